@@ -1,0 +1,33 @@
+#pragma once
+// The error classes of our platform layer. Every error carries the message
+// text that is shown to the user as it stands.
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& message) : message_(message), utf8_(message.toUtf8()) {}
+    const QString& Message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+// A text that is not a number or a date ("'abc' is not a valid floating point value").
+class EConvertError : public Exception { using Exception::Exception; };
+// Reading a stream failed ("Stream read error", "Invalid property value").
+class EReadError : public Exception { using Exception::Exception; };
+// Writing a stream failed.
+class EWriteError : public Exception { using Exception::Exception; };
+// A file could not be opened ("Cannot open file ...").
+class EFOpenError : public Exception { using Exception::Exception; };
+// A file could not be created.
+class EFCreateError : public Exception { using Exception::Exception; };
+// A value outside its allowed range or a list index out of bounds.
+class ERangeError : public Exception { using Exception::Exception; };
+// An error raised by the database layer.
+class EDatabaseError : public Exception { using Exception::Exception; };
