@@ -1,0 +1,80 @@
+#include "Cp1252.h"
+
+#include <QList>
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+// Bytes 0x80 .. 0xFF. Only 0x80 .. 0x9F differ from Latin-1.
+constexpr std::array<char16_t, 128> kHighHalf = [] {
+    std::array<char16_t, 128> t{};
+    constexpr char16_t c1[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
+    };
+    for (int i = 0; i < 32; ++i)
+        t[i] = c1[i];
+    for (int i = 32; i < 128; ++i)
+        t[i] = char16_t(0x80 + i);
+    return t;
+}();
+
+} // namespace
+
+QChar Cp1252ToChar(unsigned char byte) {
+    return byte < 0x80 ? QChar(byte) : QChar(kHighHalf[byte - 0x80]);
+}
+
+int CharToCp1252(char32_t codePoint) {
+    if (codePoint < 0x80)
+        return int(codePoint);
+    if (codePoint >= 0xA0 && codePoint <= 0xFF)
+        return int(codePoint);
+    for (int i = 0; i < 32; ++i)
+        if (kHighHalf[i] == codePoint)
+            return 0x80 + i;
+    return -1;
+}
+
+QString Cp1252ToString(const char* data, qsizetype size) {
+    QString out(size, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = Cp1252ToChar(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+QString Cp1252ToString(const QByteArray& bytes) {
+    return Cp1252ToString(bytes.constData(), bytes.size());
+}
+
+QByteArray StringToCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        const int b = CharToCp1252(cp);
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+bool IsCp1252Text(const QString& text) {
+    for (const char32_t cp : text.toUcs4())
+        if (CharToCp1252(cp) < 0)
+            return false;
+    return true;
+}
+
+QString DecodeTextFile(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(view);
+    if (!utf8.hasError())
+        return text;
+    return Cp1252ToString(view.data(), view.size());
+}
