@@ -1,0 +1,712 @@
+#include "DbDatabase.h"
+
+#include "DbDataSet.h"
+#include "Exceptions.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+namespace {
+
+QAtomicInt gConnectionCounter;
+QAtomicInt gSessionCounter;
+
+QString NewConnectionName() {
+    return QStringLiteral("zequor-db-%1").arg(gConnectionCounter.fetchAndAddRelaxed(1) + 1);
+}
+
+using DbValues::QuoteIdent;
+
+} // namespace
+
+// ================================================================ TSession
+
+TSession::TSession(QObject* parent) : QObject(parent) {
+    name_ = QStringLiteral("Session_%1").arg(gSessionCounter.fetchAndAddRelaxed(1) + 1);
+}
+
+TSession::~TSession() {
+    Close();
+}
+
+void TSession::SetPrivateDir(const QString& folder) {
+    if (folder == privateDir_) return;
+    RemoveOwnPrivateDir();
+    privateDir_ = folder;
+}
+
+QString TSession::CreateOwnPrivateDir(const QString& baseFolder) {
+    if (ownsPrivateDir_ && QDir(privateDir_).exists()) return privateDir_;
+    RemoveOwnPrivateDir();
+    const QString base = baseFolder.isEmpty() ? QDir::tempPath() : baseFolder;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QTemporaryDir dir(QDir(base).filePath(stamp + QStringLiteral("-XXXXXX")));
+    if (!dir.isValid())
+        throw EDatabaseError(QStringLiteral("De tijdelijke map in '%1' kan niet worden gemaakt.").arg(base));
+    dir.setAutoRemove(false);
+    privateDir_ = dir.path();
+    ownsPrivateDir_ = true;
+    return privateDir_;
+}
+
+void TSession::RemoveOwnPrivateDir() {
+    if (ownsPrivateDir_ && !privateDir_.isEmpty()) QDir(privateDir_).removeRecursively();
+    if (ownsPrivateDir_) privateDir_.clear();
+    ownsPrivateDir_ = false;
+}
+
+void TSession::Open() {
+    if (!privateDir_.isEmpty() && !QDir(privateDir_).exists() && !QDir().mkpath(privateDir_))
+        throw EDatabaseError(QStringLiteral("De map '%1' kan niet worden gemaakt.").arg(privateDir_));
+    active_ = true;
+}
+
+void TSession::Close() {
+    for (const auto& db : databases_)
+        if (db) db->Close();
+    active_ = false;
+    RemoveOwnPrivateDir();
+}
+
+QList<TDatabase*> TSession::Databases() const {
+    QList<TDatabase*> list;
+    for (const auto& db : databases_)
+        if (db) list << db.data();
+    return list;
+}
+
+// ================================================================ TDatabase
+
+TDatabase::TDatabase(QObject* parent) : QObject(parent), connectionName_(NewConnectionName()) {}
+
+TDatabase::~TDatabase() {
+    Close();
+    for (TDataSet* ds : dataSets_) ds->database_ = nullptr;
+    dataSets_.clear();
+    if (session_) session_->databases_.removeAll(QPointer<TDatabase>(this));
+}
+
+void TDatabase::SetDirectory(const QString& folder) {
+    const bool was = connected_;
+    if (was) Close();
+    directory_ = folder;
+    fileName_.clear();
+    if (was) Open();
+}
+
+void TDatabase::SetFileName(const QString& file) {
+    const bool was = connected_;
+    if (was) Close();
+    fileName_ = file;
+    if (was) Open();
+}
+
+QString TDatabase::FileName() const {
+    if (!fileName_.isEmpty()) return fileName_;
+    if (directory_.isEmpty()) return QString();
+    return QDir(directory_).filePath(QLatin1String(kDatabaseFileName));
+}
+
+void TDatabase::SetParams(const QStringList& params) {
+    for (const QString& line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = line.left(eq).trimmed().toUpper();
+        const QString value = line.mid(eq + 1);
+        if (key == QLatin1String("PATH")) SetDirectory(value);
+        else if (key == QLatin1String("USER NAME")) userName_ = value;
+    }
+}
+
+QStringList TDatabase::Params() const {
+    return {QStringLiteral("USER NAME=") + userName_, QStringLiteral("PATH=") + directory_};
+}
+
+void TDatabase::SetSession(TSession* session) {
+    if (session_ == session) return;
+    if (session_) session_->databases_.removeAll(QPointer<TDatabase>(this));
+    session_ = session;
+    if (session_) session_->databases_.append(QPointer<TDatabase>(this));
+}
+
+void TDatabase::SetBusyTimeout(int msecs) {
+    busyTimeout_ = msecs;
+    if (connected_) ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(msecs));
+}
+
+void TDatabase::Open() {
+    if (connected_) return;
+    const QString file = FileName();
+    if (file.isEmpty())
+        throw EDatabaseError(QStringLiteral("Er is geen map voor de database opgegeven."));
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir(folder).exists())
+        throw EDatabaseError(QStringLiteral("De map '%1' bestaat niet.").arg(QDir::toNativeSeparators(folder)));
+    if (session_ && !session_->Active()) session_->Open();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_));
+        if (!db.open()) {
+            const QSqlError err = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName_);
+            throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden geopend.\n(%2)")
+                                     .arg(QDir::toNativeSeparators(file), err.text()));
+        }
+    }
+    connected_ = true;
+    try {
+        ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout_));
+        ExecPlain(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        ExecPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TDatabase::Close() {
+    if (!connected_) return;
+    const auto sets = dataSets_;
+    for (TDataSet* ds : sets) ds->Close();
+    ForgetStatements();
+    if (inTransaction_) {
+        ExecPlain(QStringLiteral("ROLLBACK"));
+        inTransaction_ = false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    connected_ = false;
+}
+
+void TDatabase::CheckConnected() const {
+    if (!connected_)
+        throw EDatabaseError(QStringLiteral("De database is niet geopend."));
+}
+
+void TDatabase::Register(TDataSet* ds) {
+    if (!dataSets_.contains(ds)) dataSets_.append(ds);
+}
+
+void TDatabase::Unregister(TDataSet* ds) {
+    dataSets_.removeAll(ds);
+}
+
+// ---------------------------------------------------------------- statements
+
+std::shared_ptr<QSqlQuery> TDatabase::Prepared(const QString& sql) {
+    CheckConnected();
+    if (auto it = statements_.constFind(sql); it != statements_.constEnd()) return it.value();
+    if (statements_.size() >= 300) statements_.clear();
+    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        const QSqlError err = q->lastError();
+        Fail(err);
+    }
+    statements_.insert(sql, q);
+    return q;
+}
+
+void TDatabase::ForgetStatements() {
+    for (auto& q : statements_) q->finish();
+    statements_.clear();
+}
+
+void TDatabase::Fail(const QSqlError& error, const QString& table) {
+    const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString code = error.nativeErrorCode();
+    QString message;
+    if (code == QLatin1String("5") || code == QLatin1String("6") ||
+        engine.contains(QLatin1String("database is locked")) || engine.contains(QLatin1String("is busy"))) {
+        message = QStringLiteral("De database is in gebruik door een ander programma en bleef te lang bezet.\n"
+                                 "Probeer het zo dadelijk opnieuw.");
+    } else if (engine.contains(QLatin1String("UNIQUE constraint failed"))) {
+        message = table.isEmpty()
+                      ? QStringLiteral("Dubbele sleutel: er bestaat al een record met deze sleutel.")
+                      : QStringLiteral("Dubbele sleutel: in tabel '%1' bestaat al een record met deze sleutel.").arg(table);
+    } else if (engine.contains(QLatin1String("NOT NULL constraint failed"))) {
+        QString field = engine.section(QLatin1Char(':'), 1).trimmed();
+        field = field.section(QLatin1Char('.'), 1);
+        message = QStringLiteral("Veld '%1' moet een waarde hebben.").arg(field);
+    } else if (engine.startsWith(QLatin1String("no such table"))) {
+        message = QStringLiteral("Tabel '%1' bestaat niet.").arg(engine.section(QLatin1Char(':'), 1).trimmed());
+    } else if (engine.startsWith(QLatin1String("no such column"))) {
+        message = QStringLiteral("Veld '%1' bestaat niet.").arg(engine.section(QLatin1Char(':'), 1).trimmed());
+    } else {
+        message = QStringLiteral("Fout in de database.");
+    }
+    throw EDatabaseError(message + QStringLiteral("\n(") + engine + QLatin1Char(')'));
+}
+
+void TDatabase::Exec(QSqlQuery& query, const QString& table) {
+    if (!query.exec()) {
+        const QSqlError err = query.lastError();
+        query.finish();
+        Fail(err, table);
+    }
+}
+
+void TDatabase::ExecPlain(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    if (!q.exec(sql)) Fail(q.lastError());
+    q.finish();
+}
+
+int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
+    CheckConnected();
+    const DbSql::TParsedSql parsed = DbSql::ParseParams(sql);
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(parsed.Sql)) Fail(q.lastError());
+    QVariantMap lower;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        QString key = it.key();
+        if (key.startsWith(QLatin1Char(':'))) key.remove(0, 1);
+        lower.insert(key.toLower(), it.value());
+    }
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const auto it = lower.constFind(parsed.Names[i].toLower());
+        if (it == lower.constEnd())
+            throw EDatabaseError(QStringLiteral("Geen waarde voor parameter '%1'.").arg(parsed.Names[i]));
+        q.bindValue(i, DbSql::BindValue(it.value()));
+    }
+    Exec(q);
+    const int affected = q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
+int TDatabase::ExecSQL(const QStringList& lines, const QVariantMap& params) {
+    return ExecSQL(lines.join(QLatin1Char('\n')), params);
+}
+
+// ---------------------------------------------------------------- transactions
+
+void TDatabase::StartTransaction() {
+    CheckConnected();
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("Er loopt al een transactie op deze database."));
+    ExecPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    inTransaction_ = true;
+}
+
+void TDatabase::Commit() {
+    CheckConnected();
+    if (!inTransaction_) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
+    ExecPlain(QStringLiteral("COMMIT"));
+    inTransaction_ = false;
+}
+
+void TDatabase::Rollback() {
+    CheckConnected();
+    if (!inTransaction_) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
+    // statements of the transaction must not keep it alive
+    for (auto& q : statements_) q->finish();
+    inTransaction_ = false;
+    ExecPlain(QStringLiteral("ROLLBACK"));
+    for (TDataSet* ds : dataSets_) ds->AfterRollback();
+}
+
+template <typename F> void TDatabase::InWriteStep(F&& step) {
+    CheckConnected();
+    if (inTransaction_) {
+        const QString name = QStringLiteral("zq_step_%1").arg(++savepointCounter_);
+        ExecPlain(QStringLiteral("SAVEPOINT ") + name);
+        try {
+            step();
+        } catch (...) {
+            try {
+                ExecPlain(QStringLiteral("ROLLBACK TO ") + name);
+                ExecPlain(QStringLiteral("RELEASE ") + name);
+            } catch (...) {
+            }
+            throw;
+        }
+        ExecPlain(QStringLiteral("RELEASE ") + name);
+    } else {
+        ExecPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            step();
+        } catch (...) {
+            try {
+                ExecPlain(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+            throw;
+        }
+        ExecPlain(QStringLiteral("COMMIT"));
+    }
+}
+
+// ---------------------------------------------------------------- schema
+
+bool TDatabase::TableExists(const QString& table) {
+    auto q = Prepared(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE LIMIT 1"));
+    q->bindValue(0, table);
+    Exec(*q);
+    const bool found = q->next();
+    q->finish();
+    return found;
+}
+
+QStringList TDatabase::TableNames() {
+    auto q = Prepared(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    Exec(*q);
+    QStringList names;
+    while (q->next()) names << q->value(0).toString();
+    q->finish();
+    return names;
+}
+
+QString TDatabase::SqliteIndexName(const QString& table, const TIndexDef& index) {
+    // "<table>$<name>", a primary index "<table>$$<name>": index names are
+    // global in SQLite, and the marker tells the primary index apart.
+    return table + (index.IsPrimary() ? QStringLiteral("$$") : QStringLiteral("$")) + index.Name;
+}
+
+QString TDatabase::CreateTableSql(const QString& schema, const QString& table, const TFieldDefs& fields) const {
+    if (fields.Count() == 0)
+        throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen velden.").arg(table));
+    QStringList cols;
+    for (const TFieldDef& f : fields) {
+        if (f.DataType == TFieldType::ftUnknown)
+            throw EDatabaseError(QStringLiteral("Veld '%1' heeft geen type.").arg(f.Name));
+        QString col = QuoteIdent(f.Name) + QLatin1Char(' ') + f.DeclaredType();
+        if (f.Required) col += QStringLiteral(" NOT NULL");
+        cols << col;
+    }
+    return QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(QuoteIdent(schema), QuoteIdent(table), cols.join(QStringLiteral(", ")));
+}
+
+QStringList TDatabase::CreateIndexSql(const QString& schema, const QString& table, const TIndexDefs& indexes) const {
+    QStringList list;
+    for (const TIndexDef& ix : indexes) {
+        const QStringList fl = ix.FieldList();
+        if (fl.isEmpty())
+            throw EDatabaseError(QStringLiteral("Index '%1' van tabel '%2' heeft geen velden.").arg(ix.Name, table));
+        QStringList cols;
+        for (const QString& f : fl) {
+            QString c = QuoteIdent(f);
+            if (ix.CaseInsensitive()) c += QStringLiteral(" COLLATE NOCASE");
+            if (ix.Descending()) c += QStringLiteral(" DESC");
+            cols << c;
+        }
+        list << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                    .arg(ix.IsUnique() ? QStringLiteral("UNIQUE ") : QString(), QuoteIdent(schema),
+                         QuoteIdent(SqliteIndexName(table, ix)), QuoteIdent(table), cols.join(QStringLiteral(", ")));
+    }
+    return list;
+}
+
+void TDatabase::CreateTable(const QString& table, const TFieldDefs& fields, const TIndexDefs& indexes) {
+    CheckConnected();
+    if (table.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Er is geen tabelnaam opgegeven."));
+    for (const TIndexDef& ix : indexes)
+        for (const QString& f : ix.FieldList())
+            if (fields.IndexOf(f) < 0)
+                throw EDatabaseError(
+                    QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(f, table));
+    const QString createSql = CreateTableSql(QStringLiteral("main"), table, fields);
+    const QStringList indexSql = CreateIndexSql(QStringLiteral("main"), table, indexes);
+    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    ForgetStatements();
+    InWriteStep([&] {
+        ExecPlain(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteIdent(table));
+        ExecPlain(createSql);
+        for (const QString& s : indexSql) ExecPlain(s);
+    });
+}
+
+bool TDatabase::DropTable(const QString& table) {
+    CheckConnected();
+    if (!TableExists(table)) return false;
+    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    ForgetStatements();
+    InWriteStep([&] { ExecPlain(QStringLiteral("DROP TABLE ") + QuoteIdent(table)); });
+    return true;
+}
+
+void TDatabase::RenameTable(const QString& table, const QString& newName) {
+    CheckConnected();
+    if (!TableExists(table)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(table));
+    if (TableExists(newName)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat al.").arg(newName));
+    for (TDataSet* ds : dataSets_) {
+        ds->CloseIfOnTable(table);
+        ds->CloseIfOnTable(newName);
+    }
+    const TIndexDefs indexes = ReadIndexDefs(table);
+    // our own indexes carry the table name: they are made again under the new one
+    QStringList ownNames;
+    TIndexDefs own;
+    {
+        auto q = Prepared(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+        q->bindValue(0, table);
+        Exec(*q);
+        while (q->next()) {
+            const QString n = q->value(0).toString();
+            if (n.contains(QLatin1Char('$'))) ownNames << n;
+        }
+        q->finish();
+    }
+    for (const TIndexDef& ix : indexes)
+        if (ownNames.contains(SqliteIndexName(table, ix), Qt::CaseInsensitive)) own.Add(ix.Name, ix.Fields, ix.Options);
+    const QStringList indexSql = CreateIndexSql(QStringLiteral("main"), newName, own);
+    ForgetStatements();
+    InWriteStep([&] {
+        for (const QString& n : ownNames) ExecPlain(QStringLiteral("DROP INDEX ") + QuoteIdent(n));
+        ExecPlain(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteIdent(table), QuoteIdent(newName)));
+        for (const QString& s : indexSql) ExecPlain(s);
+    });
+}
+
+void TDatabase::EmptyTable(const QString& table) {
+    CheckConnected();
+    ExecSQL(QStringLiteral("DELETE FROM ") + QuoteIdent(table));
+    for (TDataSet* ds : dataSets_) ds->RefreshIfOnTable(table);
+}
+
+void TDatabase::AddColumn(const QString& table, const TFieldDef& field) {
+    CheckConnected();
+    if (FieldExists(table, field.Name))
+        throw EDatabaseError(QStringLiteral("Veld '%1' bestaat al in tabel '%2'.").arg(field.Name, table));
+    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    ForgetStatements();
+    ExecPlain(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                  .arg(QuoteIdent(table), QuoteIdent(field.Name), field.DeclaredType()));
+}
+
+bool TDatabase::FieldExists(const QString& table, const QString& field) {
+    return ReadFieldDefs(table).IndexOf(field) >= 0;
+}
+
+TFieldDefs TDatabase::ReadFieldDefs(const QString& table) {
+    auto q = Prepared(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
+    q->bindValue(0, table);
+    Exec(*q);
+    TFieldDefs defs;
+    while (q->next()) {
+        TFieldDef d = TFieldDef::FromDeclaredType(q->value(0).toString(), q->value(1).toString());
+        d.Required = q->value(2).toInt() != 0;
+        defs.Add(d);
+    }
+    q->finish();
+    return defs;
+}
+
+TIndexDefs TDatabase::ReadIndexDefs(const QString& table) {
+    struct Row {
+        QString name;
+        bool unique;
+        QString origin;
+    };
+    QList<Row> rows;
+    {
+        auto q = Prepared(QStringLiteral(
+            "SELECT il.name, il.\"unique\", il.origin FROM pragma_index_list(?) il "
+            "LEFT JOIN sqlite_master m ON m.type = 'index' AND m.name = il.name ORDER BY m.rowid, il.seq"));
+        q->bindValue(0, table);
+        Exec(*q);
+        while (q->next()) rows.append({q->value(0).toString(), q->value(1).toInt() != 0, q->value(2).toString()});
+        q->finish();
+    }
+    TIndexDefs defs;
+    for (const Row& r : rows) {
+        auto q = Prepared(QStringLiteral(
+            "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        q->bindValue(0, r.name);
+        Exec(*q);
+        QStringList fields;
+        bool allDesc = true, allNoCase = true;
+        while (q->next()) {
+            fields << q->value(0).toString();
+            allDesc = allDesc && q->value(1).toInt() != 0;
+            allNoCase = allNoCase && q->value(2).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        }
+        q->finish();
+        if (fields.isEmpty()) continue;   // an index on an expression
+        TIndexOptions options = r.unique ? ixUnique : 0;
+        if (allDesc) options |= ixDescending;
+        if (allNoCase) options |= ixCaseInsensitive;
+        QString name = r.name;
+        const int dollar = name.indexOf(QLatin1Char('$'));
+        if (dollar >= 0) {
+            name = name.mid(dollar + 1);
+            if (name.startsWith(QLatin1Char('$'))) {
+                name.remove(0, 1);
+                options |= ixPrimary;
+            }
+        } else if (r.origin == QLatin1String("pk")) {
+            name.clear();
+            options |= ixPrimary;
+        }
+        if ((options & ixPrimary) && defs.Primary()) options &= ~ixPrimary;
+        if (!(options & ixPrimary) && name.isEmpty()) name = r.name;
+        defs.Add(name, fields.join(QLatin1Char(';')), options);
+    }
+    return defs;
+}
+
+void TDatabase::ExportTable(const QString& table, const QString& targetFile, const QString& targetTable) {
+    CheckConnected();
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("Een tabel kan niet binnen een transactie worden geëxporteerd."));
+    if (!TableExists(table)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(table));
+    const QString target = targetTable.isEmpty() ? table : targetTable;
+    const TFieldDefs fields = ReadFieldDefs(table);
+    const TIndexDefs indexes = ReadIndexDefs(table);
+    if (QFileInfo::exists(targetFile) && !QFile::remove(targetFile))
+        throw EDatabaseError(QStringLiteral("Het bestand '%1' kan niet worden vervangen.")
+                                 .arg(QDir::toNativeSeparators(targetFile)));
+    QFile::remove(targetFile + QStringLiteral("-journal"));
+    const QString alias = QStringLiteral("zq_export");
+    Attach(alias, targetFile);
+    try {
+        QStringList cols;
+        for (const TFieldDef& f : fields) cols << QuoteIdent(f.Name);
+        const QString colList = cols.join(QStringLiteral(", "));
+        const QString createSql = CreateTableSql(alias, target, fields);
+        const QStringList indexSql = CreateIndexSql(alias, target, indexes);
+        InWriteStep([&] {
+            ExecPlain(createSql);
+            for (const QString& s : indexSql) ExecPlain(s);
+            ExecPlain(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM main.%4")
+                          .arg(QuoteIdent(alias), QuoteIdent(target), colList, QuoteIdent(table)));
+        });
+    } catch (...) {
+        try {
+            Detach(alias);
+        } catch (...) {
+        }
+        QFile::remove(targetFile);
+        throw;
+    }
+    Detach(alias);
+}
+
+void TDatabase::Attach(const QString& alias, const QString& folderOrFile) {
+    CheckConnected();
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("Een database kan niet binnen een transactie worden gekoppeld."));
+    QString file = folderOrFile;
+    if (QFileInfo(file).isDir()) file = QDir(file).filePath(QLatin1String(kDatabaseFileName));
+    if (!QDir(QFileInfo(file).absolutePath()).exists())
+        throw EDatabaseError(QStringLiteral("De map '%1' bestaat niet.")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
+    ForgetStatements();
+    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + QuoteIdent(alias))) Fail(q.lastError());
+    q.bindValue(0, file);
+    Exec(q);
+    q.finish();
+}
+
+void TDatabase::Detach(const QString& alias) {
+    CheckConnected();
+    ForgetStatements();
+    ExecPlain(QStringLiteral("DETACH DATABASE ") + QuoteIdent(alias));
+}
+
+// ================================================================ TTransaction
+
+TTransaction::TTransaction(TDatabase& db) : db_(db) {
+    if (!db_.InTransaction()) {
+        db_.StartTransaction();
+        owns_ = true;
+    }
+}
+
+TTransaction::~TTransaction() {
+    if (owns_ && !done_ && db_.Connected() && db_.InTransaction()) {
+        try {
+            db_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TTransaction::Commit() {
+    if (owns_ && !done_) db_.Commit();
+    done_ = true;
+}
+
+// ================================================================ DbSql
+
+namespace DbSql {
+
+TParsedSql ParseParams(const QString& sql) {
+    TParsedSql out;
+    out.Sql.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.Sql += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            out.Sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out.Sql += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out.Sql += QLatin1String("::");
+            i += 2;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1]) &&
+                   !(i > 0 && isNameChar(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            out.Names << sql.mid(i + 1, j - i - 1);
+            out.Sql += QLatin1Char('?');
+            i = j;
+        } else {
+            out.Sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QVariant BindValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool: return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return value;
+    }
+}
+
+} // namespace DbSql

@@ -1,0 +1,219 @@
+#pragma once
+// Session and database of the table engine.
+//
+// A TDatabase is bound to one data folder and opens the SQLite file
+// "zequor.sqlite" in it (TDatabase::kDatabaseFileName), or to a file of its
+// own (an exported table, a backup). Each TDatabase has its own QtSql
+// connection. Every connection waits up to its busy timeout for another
+// program's lock (10 s by default), uses the rollback journal (never WAL: the
+// folder may be on a network share) and a case-sensitive LIKE.
+//
+// Statements are prepared once per connection and kept, but every one is
+// reset as soon as its rows are read: no statement holds a lock between calls,
+// so another program can always write.
+
+#include "DbTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class TDataSet;
+class TDatabase;
+class QSqlError;
+
+// The session of a program instance: its private folder (for temporary
+// files) and the network-control folder (kept for the settings; the engine
+// needs no lock files). Closing the session closes its databases.
+class TSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TSession(QObject* parent = nullptr);
+    ~TSession() override;
+
+    QString SessionName() const { return name_; }
+
+    void SetPrivateDir(const QString& folder);
+    QString PrivateDir() const { return privateDir_; }
+    // Makes a private folder of its own below baseFolder (the system's
+    // temporary folder by default): the date and time "yyyymmddhhnnss" plus a
+    // unique tail, so two instances started in the same second never share
+    // one. It becomes PrivateDir; Close removes it with everything in it.
+    QString CreateOwnPrivateDir(const QString& baseFolder = QString());
+    bool OwnsPrivateDir() const { return ownsPrivateDir_; }
+
+    void SetNetFileDir(const QString& folder) { netFileDir_ = folder; }
+    QString NetFileDir() const { return netFileDir_; }
+
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+
+    QList<TDatabase*> Databases() const;
+
+private:
+    friend class TDatabase;
+    void RemoveOwnPrivateDir();
+
+    QString name_;
+    QString privateDir_;
+    QString netFileDir_;
+    bool ownsPrivateDir_ = false;
+    bool active_ = false;
+    QList<QPointer<TDatabase>> databases_;
+};
+
+class TDatabase : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kDatabaseFileName = "zequor.sqlite";
+    static constexpr int kDefaultBusyTimeout = 10000;   // ms
+
+    explicit TDatabase(QObject* parent = nullptr);
+    ~TDatabase() override;
+
+    // The data folder ("PATH"); the database file is kDatabaseFileName in it.
+    void SetDirectory(const QString& folder);
+    QString Directory() const { return directory_; }
+    // Binds to one SQLite file instead of a folder (an exported table).
+    void SetFileName(const QString& file);
+    // The file that Open opens.
+    QString FileName() const;
+    // "USER NAME": kept, not used by the engine.
+    void SetUserName(const QString& name) { userName_ = name; }
+    QString UserName() const { return userName_; }
+    // "PATH=..." and "USER NAME=..." lines, as the old parameters.
+    void SetParams(const QStringList& params);
+    QStringList Params() const;
+
+    void SetSession(TSession* session);
+    TSession* Session() const { return session_; }
+
+    void SetBusyTimeout(int msecs);
+    int BusyTimeout() const { return busyTimeout_; }
+    QString ConnectionName() const { return connectionName_; }
+
+    // Opens the file (created when missing; the folder must exist).
+    void Open();
+    // Closes every table and query on this database first.
+    void Close();
+    bool Connected() const { return connected_; }
+    void SetConnected(bool on) { on ? Open() : Close(); }
+
+    // ------------------------------------------------------------ schema
+    // Table names compare case-insensitively, as SQLite does.
+    bool TableExists(const QString& table);
+    QStringList TableNames();
+    // Creates the table with its fields and indexes, replacing a table of that
+    // name (all in one step: on an error the old table stays).
+    void CreateTable(const QString& table, const TFieldDefs& fields, const TIndexDefs& indexes);
+    // False when there was no such table.
+    bool DropTable(const QString& table);
+    // Renames the table and its indexes; an existing target is an error.
+    void RenameTable(const QString& table, const QString& newName);
+    // Removes every row.
+    void EmptyTable(const QString& table);
+    void AddColumn(const QString& table, const TFieldDef& field);
+    bool FieldExists(const QString& table, const QString& field);
+    // The layout of an existing table, read from its schema.
+    TFieldDefs ReadFieldDefs(const QString& table);
+    TIndexDefs ReadIndexDefs(const QString& table);
+    // Writes the table, with its layout and indexes, into a SQLite file of its
+    // own (a backup, an export such as "EtiketNaw.db"); an existing file of
+    // that name is replaced. The table keeps its name unless targetTable is given.
+    void ExportTable(const QString& table, const QString& targetFile, const QString& targetTable = QString());
+
+    // ------------------------------------------------------------ transactions
+    // The transaction takes the write lock at once (waiting up to the busy
+    // timeout), so it cannot fail half-way for a lock held by another program.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
+    // ------------------------------------------------------------ statements
+    // Runs one statement with ":name" parameters bound from params (names
+    // without the colon; a bool is bound as 0/1, a QDate as 'YYYY-MM-DD',
+    // a QDateTime as 'YYYY-MM-DD HH:MM:SS'). Returns the rows affected.
+    int ExecSQL(const QStringList& lines, const QVariantMap& params = {});
+    int ExecSQL(const QString& sql, const QVariantMap& params = {});
+
+    // Makes the database of another match folder (or a SQLite file) readable
+    // as alias."Table" in statements of this one. Not inside a transaction.
+    void Attach(const QString& alias, const QString& folderOrFile);
+    void Detach(const QString& alias);
+
+    // ------------------------------------------------------------ for the datasets
+    // A prepared statement for this text, from the connection's cache. The
+    // caller binds, executes, reads and then calls finish() on it at once.
+    std::shared_ptr<QSqlQuery> Prepared(const QString& sql);
+    // Throws EDatabaseError for a failed statement, with a Dutch message
+    // (key violation, locked database, missing value) and the engine's text.
+    [[noreturn]] static void Fail(const QSqlError& error, const QString& table = QString());
+    // Executes a prepared statement, failing with a clear message.
+    static void Exec(QSqlQuery& query, const QString& table = QString());
+    void ForgetStatements();
+    void CheckConnected() const;
+
+private:
+    friend class TDataSet;
+    friend class TSession;
+    void Register(TDataSet* ds);
+    void Unregister(TDataSet* ds);
+    void ExecPlain(const QString& sql);
+    QString CreateTableSql(const QString& schema, const QString& table, const TFieldDefs& fields) const;
+    QStringList CreateIndexSql(const QString& schema, const QString& table, const TIndexDefs& indexes) const;
+    static QString SqliteIndexName(const QString& table, const TIndexDef& index);
+    // A write step in its own transaction, or in a savepoint inside the caller's.
+    template <typename F> void InWriteStep(F&& step);
+
+    QString connectionName_;
+    QString directory_;
+    QString fileName_;
+    QString userName_;
+    int busyTimeout_ = kDefaultBusyTimeout;
+    bool connected_ = false;
+    bool inTransaction_ = false;
+    int savepointCounter_ = 0;
+    QPointer<TSession> session_;
+    QList<TDataSet*> dataSets_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
+};
+
+// Commits at Commit(), rolls back when it goes out of scope uncommitted. Inside
+// a transaction that is already running it does nothing: the outer one decides.
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& db);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit();
+    bool Owns() const { return owns_; }
+
+private:
+    TDatabase& db_;
+    bool owns_ = false;
+    bool done_ = false;
+};
+
+namespace DbSql {
+// Turns ":name" parameters into positional ones: Names lists the name of each
+// '?' in order (a name used twice appears twice). Quotes, "identifiers",
+// [brackets] and comments are left alone; "::" is not a parameter.
+struct TParsedSql {
+    QString Sql;
+    QStringList Names;
+};
+TParsedSql ParseParams(const QString& sql);
+// The value as bound to SQLite (bool 0/1, dates as ISO text).
+QVariant BindValue(const QVariant& value);
+} // namespace DbSql

@@ -1,0 +1,181 @@
+#pragma once
+// A table with a current row that moves through the rows in the order of an
+// index. A table never reads itself whole: every move is one or a few keyed
+// statements ("the first row after this key in index order"), so finding or
+// storing a row costs the same in a table of ten rows or of a hundred
+// thousand. Rows tied on every index field are kept apart by their rowid.
+// No statement stays open between calls.
+//
+// The old engine's habits kept: Edit on an empty table inserts; moving,
+// switching the index or setting a range or filter first posts pending
+// changes (or cancels when nothing was changed); Close cancels them; Last
+// sets Eof, First sets Bof.
+
+#include "DbDataSet.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+// A row's place, valid as long as the row exists.
+struct TBookmark {
+    qint64 RowId = 0;
+    bool Valid = false;
+};
+
+struct TFilterTerm {
+    QString Field;
+    QVariant Value;
+};
+
+class TTable : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TTable(QObject* parent = nullptr);
+    ~TTable() override;
+
+    void SetTableName(const QString& name);
+    QString TableName() const { return tableName_; }
+    // Kept for the callers that set them; the engine has one kind of table.
+    void SetTableType(const QString& type) { tableType_ = type; }
+    QString TableType() const { return tableType_; }
+    void SetTableLevel(int level) { tableLevel_ = level; }
+    int TableLevel() const { return tableLevel_; }
+
+    // The layout for CreateTable; after Open the layout of the open table.
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+    TIndexDefs& IndexDefs() { return indexDefs_; }
+
+    // Creates the table from FieldDefs and IndexDefs, replacing one of that
+    // name (the table is closed first).
+    void CreateTable();
+    bool Exists();
+    void DeleteTable();
+    void RenameTable(const QString& newName);
+    void EmptyTable();
+
+    // ------------------------------------------------------------ order
+    // "" selects the primary index (rowid order when there is none). The
+    // current row stays current; a range is cancelled.
+    void SetIndexName(const QString& name);
+    QString IndexName() const { return indexName_; }
+    // An order by fields "A;B" without a named index.
+    void SetIndexFieldNames(const QString& fields);
+    QString IndexFieldNames() const { return indexFieldNames_; }
+    // The fields of the current order (without the rowid).
+    QStringList IndexFields() const;
+
+    // ------------------------------------------------------------ moving
+    void First() override;
+    void Next() override;
+    void Prior() override;
+    void Last() override;
+    int RecordCount() override;
+    bool IsEmpty() override;
+    // Values for the leading fields of the current index (fewer than its
+    // fields: a partial key). The first matching row in index order becomes
+    // current; when none matches the position stays and the result is false.
+    bool FindKey(const QVariantList& values);
+    // Moves to the first row at or after the (partial) key; false (and Eof)
+    // when there is none.
+    bool FindNearest(const QVariantList& values);
+    bool Locate(const QString& fields, const QVariantList& values, TLocateOptions options = 0) override;
+    using TDataSet::Locate;
+
+    // Limits the rows to the keys from start to end on the leading fields
+    // of the current index, and moves to the first.
+    void SetRange(const QVariantList& start, const QVariantList& end);
+    void CancelRange();
+    bool HasRange() const { return !rangeStart_.isEmpty(); }
+
+    // Limits the rows to those whose fields equal the values (bound, never
+    // parsed; a text "" also matches NULL) and moves to the first.
+    void SetFilter(const QList<TFilterTerm>& terms);
+    void CancelFilter();
+    bool Filtered() const { return !filter_.isEmpty(); }
+
+    TBookmark GetBookmark() const;
+    // False (position unchanged) when the row is gone or outside range/filter.
+    bool GotoBookmark(const TBookmark& bookmark);
+    // Re-reads the current row; when another program deleted it, the next
+    // row by key (or the last) becomes current.
+    void Refresh();
+
+    // ------------------------------------------------------------ changing
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+
+    // For views (TDataSetModel): up to count rows after the row with this
+    // rowid and values (none: from the first), in index order, each as
+    // rowid followed by the field values. Not the current row.
+    QVector<QVector<QVariant>> ReadRows(const QVector<QVariant>* afterRow, int count);
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    QVariant FieldValue(int index) const override;
+    void SetFieldValue(int index, const QVariant& stored) override;
+    void AfterRollback() override;
+    void CloseIfOnTable(const QString& table) override;
+    void RefreshIfOnTable(const QString& table) override;
+    QString DataSetName() const override;
+
+private:
+    struct OrderCol {
+        QString Sql;      // quoted name, with COLLATE when case-insensitive
+        int Field;        // index into the fields, -1 for the rowid
+        bool Desc;
+        bool IsText;
+    };
+    struct Condition {
+        QString Sql;
+        QVariantList Values;
+    };
+
+    void CheckBrowseMode();
+    void CheckEditing() const;
+    void BuildOrder();
+    const TIndexDef* CurrentIndex() const;
+    Condition ExtraConditions() const;
+    QString EqualSql(const OrderCol& col, const QVariant& value, QVariantList& binds, bool emptyMatchesNull) const;
+    // The rows at or after (inclusive) or after a key of n values in the
+    // order columns, walking forwards or backwards; at most limit rows.
+    QVector<QVector<QVariant>> Probe(const QVector<QVariant>& key, int n, bool forward, bool inclusive,
+                                     int limit, bool equalOnly = false);
+    QVector<QVector<QVariant>> Select(const QString& where, const QVariantList& binds, const QString& orderBy,
+                                      int limit);
+    bool ReadRowId(qint64 rowId, bool withConditions);
+    void Load(const QVector<QVariant>& row);
+    void SetNoRow();
+    QVector<QVariant> CurrentKey() const;
+    QVariant StoredKeyValue(int orderIndex, const QVariant& value) const;
+    void AfterMove(bool found);
+
+    QString tableName_;
+    QString tableType_;
+    int tableLevel_ = 0;
+    TFieldDefs fieldDefs_;
+    TIndexDefs indexDefs_;
+    QString indexName_;
+    QString indexFieldNames_;
+    QVector<OrderCol> order_;
+    QString selectList_;
+    bool hasAutoInc_ = false;
+
+    QVariantList rangeStart_;
+    QVariantList rangeEnd_;
+    QList<TFilterTerm> filter_;
+
+    QVector<QVariant> buffer_;
+    QVector<QVariant> saved_;
+    QVector<bool> changed_;
+    qint64 rowId_ = 0;
+    bool hasRow_ = false;
+    bool savedHasRow_ = false;
+    qint64 savedRowId_ = 0;
+    bool modified_ = false;
+};

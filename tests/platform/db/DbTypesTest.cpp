@@ -1,0 +1,145 @@
+#include "DbDatabase.h"
+#include "DbTypes.h"
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace DbValues;
+
+TEST(DbTypes, DeclaredTypeReadsBackAsTheSameDefinition) {
+    const TFieldDef defs[] = {
+        {"A", TFieldType::ftString, 8},  {"B", TFieldType::ftInteger},  {"C", TFieldType::ftSmallint},
+        {"D", TFieldType::ftWord},       {"E", TFieldType::ftFloat},    {"F", TFieldType::ftBoolean},
+        {"G", TFieldType::ftDate},       {"H", TFieldType::ftTime},     {"I", TFieldType::ftDateTime},
+        {"J", TFieldType::ftMemo},       {"K", TFieldType::ftBlob},     {"L", TFieldType::ftAutoInc},
+    };
+    for (const TFieldDef& d : defs) {
+        SCOPED_TRACE(d.DeclaredType().toStdString());
+        EXPECT_EQ(TFieldDef::FromDeclaredType(d.Name, d.DeclaredType()), d);
+    }
+    TFieldDef bcd("M", TFieldType::ftBCD, 8);
+    bcd.Scale = 2;
+    EXPECT_EQ(bcd.DeclaredType(), "NUMERIC(8,2)");
+    EXPECT_EQ(TFieldDef::FromDeclaredType("M", bcd.DeclaredType()), bcd);
+}
+
+TEST(DbTypes, DeclaredTypesWrittenByHandAreUnderstood) {
+    struct Case {
+        const char* declared;
+        TFieldType type;
+        int size;
+        int scale;
+    } cases[] = {
+        {"CHAR(1)", TFieldType::ftString, 1, 0},      {"char(10)", TFieldType::ftString, 10, 0},
+        {"Numeric(8,2)", TFieldType::ftBCD, 8, 2},    {"Boolean", TFieldType::ftBoolean, 0, 0},
+        {"TEXT", TFieldType::ftMemo, 0, 0},           {"BIGINT", TFieldType::ftInteger, 0, 0},
+        {"DOUBLE PRECISION", TFieldType::ftFloat, 0, 0}, {"TIMESTAMP", TFieldType::ftDateTime, 0, 0},
+        {"", TFieldType::ftUnknown, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const TFieldDef d = TFieldDef::FromDeclaredType("X", c.declared);
+        EXPECT_EQ(d.DataType, c.type);
+        EXPECT_EQ(d.Size, c.size);
+        EXPECT_EQ(d.Scale, c.scale);
+    }
+}
+
+TEST(DbTypes, TextIsCutToItsSizeAndLosesTrailingBlanksOnly) {
+    const TFieldDef lic("LicNr", TFieldType::ftString, 8);
+    struct Case {
+        QVariant in;
+        QString out;
+    } cases[] = {
+        {QString("abcdefghij"), "abcdefgh"},
+        {QString("     123"), "     123"},     // leading blanks are the key form
+        {QString("  12   "), "  12"},
+        {QString("1234567 9"), "1234567"},     // cut first, then the blank at the end goes
+        {QString(""), ""},
+        {QString("   "), ""},
+        {QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString());
+        const QVariant stored = ToStored(lic, c.in);
+        EXPECT_EQ(stored.toString(), c.out);
+        EXPECT_FALSE(stored.isNull()) << "an empty text is '' and never NULL";
+    }
+    const TFieldDef memo("Opm", TFieldType::ftMemo);
+    EXPECT_EQ(ToStored(memo, QString(300, 'x') + "  ").toString(), QString(300, 'x'));
+}
+
+TEST(DbTypes, ValuesTakeTheirStoredForm) {
+    const TFieldDef integer("I", TFieldType::ftInteger), logical("B", TFieldType::ftBoolean),
+        number("F", TFieldType::ftFloat), date("D", TFieldType::ftDate), stamp("T", TFieldType::ftDateTime),
+        time("H", TFieldType::ftTime);
+    TFieldDef bcd("N", TFieldType::ftBCD, 8);
+    bcd.Scale = 2;
+    EXPECT_EQ(ToStored(integer, QString(" 12 ")), QVariant(qint64(12)));
+    EXPECT_EQ(ToStored(integer, 2.5), QVariant(qint64(2)));   // halves to even
+    EXPECT_TRUE(ToStored(integer, QString("")).isNull());
+    EXPECT_EQ(ToStored(logical, true), QVariant(qint64(1)));
+    EXPECT_EQ(ToStored(logical, QString("False")), QVariant(qint64(0)));
+    EXPECT_EQ(ToStored(number, QString("9,5")), QVariant(9.5));
+    EXPECT_EQ(ToStored(bcd, 1.005), QVariant(1.01));
+    EXPECT_EQ(ToStored(bcd, 95.254), QVariant(95.25));
+    EXPECT_EQ(ToStored(date, 45000.75), QVariant(QString("2023-03-15")));
+    EXPECT_EQ(ToStored(stamp, 45000.5), QVariant(QString("2023-03-15 12:00:00")));
+    EXPECT_EQ(ToStored(stamp, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 600))),
+              QVariant(QString("2024-03-01 00:00:00")));
+    EXPECT_EQ(ToStored(time, 0.75), QVariant(QString("18:00:00")));
+    EXPECT_TRUE(ToStored(date, 0.0).isNull()) << "day 0 is no date";
+    EXPECT_TRUE(ToStored(stamp, QString("")).isNull());
+    EXPECT_THROW(ToStored(integer, QString("abc")), EConvertError);
+    EXPECT_THROW(ToStored(date, QString("31-02-2024")), EConvertError);
+    EXPECT_THROW(ToStored(TFieldDef("S", TFieldType::ftSmallint), 40000), ERangeError);
+    EXPECT_THROW(ToStored(TFieldDef("W", TFieldType::ftWord), -1), ERangeError);
+}
+
+TEST(DbTypes, DayNumbersCountFrom30December1899) {
+    EXPECT_EQ(DayNumber(QDate(1899, 12, 30)), 0);
+    EXPECT_EQ(DayNumber(QDate(1900, 1, 1)), 2);
+    EXPECT_EQ(DayNumber(QDate(2023, 3, 15)), 45000);
+    EXPECT_DOUBLE_EQ(DayNumber(QDateTime(QDate(2023, 3, 15), QTime(6, 0))), 45000.25);
+    EXPECT_EQ(FromDayNumber(45000.25), QDateTime(QDate(2023, 3, 15), QTime(6, 0)));
+    double d = 0;
+    ASSERT_TRUE(ParseDayNumber("2023-03-15 18:00:00", d));
+    EXPECT_DOUBLE_EQ(d, 45000.75);
+    ASSERT_TRUE(ParseDayNumber("15-03-2023", d));
+    EXPECT_DOUBLE_EQ(d, 45000);
+    EXPECT_FALSE(ParseDayNumber("gisteren", d));
+}
+
+TEST(DbTypes, ReadersGiveEmptyValuesForNull) {
+    EXPECT_EQ(AsString(TFieldType::ftString, QVariant()), "");
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant()), 0);
+    EXPECT_EQ(AsFloat(TFieldType::ftFloat, QVariant()), 0.0);
+    EXPECT_FALSE(AsBoolean(TFieldType::ftBoolean, QVariant()));
+    EXPECT_EQ(AsDateTime(TFieldType::ftDateTime, QVariant()), 0.0);
+    EXPECT_DOUBLE_EQ(AsDateTime(TFieldType::ftDateTime, QString("2023-03-15 12:00:00")), 45000.5);
+    EXPECT_EQ(AsString(TFieldType::ftFloat, 95.25), "95.25");
+    EXPECT_EQ(AsString(TFieldType::ftBoolean, qint64(1)), "True");
+}
+
+TEST(DbTypes, NamedParametersBecomePositionalOutsideQuotesAndComments) {
+    const auto p = DbSql::ParseParams(
+        "SELECT * FROM \"T:1\" WHERE a = :Lic AND b = ':not' AND c = :Disc -- :comment\n"
+        "AND d = :lic /* :x */ AND e::text = 1");
+    EXPECT_EQ(p.Names, (QStringList{"Lic", "Disc", "lic"}));
+    EXPECT_EQ(p.Sql,
+              "SELECT * FROM \"T:1\" WHERE a = ? AND b = ':not' AND c = ? -- :comment\n"
+              "AND d = ? /* :x */ AND e::text = 1");
+}
+
+TEST(DbTypes, IndexDefinitionsRefuseASecondPrimaryAndDuplicateNames) {
+    TIndexDefs defs;
+    defs.Add("", "A;B", ixPrimary);
+    EXPECT_THROW(defs.Add("Other", "B", ixPrimary), EDatabaseError);
+    defs.Add("ZoekIndex", "B");
+    EXPECT_THROW(defs.Add("zoekindex", "A"), EDatabaseError);
+    EXPECT_EQ(defs.Find("")->Fields, "A;B");
+    EXPECT_EQ(defs.Find("ZOEKINDEX")->FieldList(), (QStringList{"B"}));
+    TFieldDefs fields;
+    fields.Add("Gem.", TFieldType::ftFloat);
+    EXPECT_THROW(fields.Add("GEM.", TFieldType::ftFloat), EDatabaseError);
+}
