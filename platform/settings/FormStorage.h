@@ -1,0 +1,108 @@
+#pragma once
+// Window placement and stored values of a window, kept in the registry.
+//
+// A TAppRegistryStorage is a root key of the registry ("Software\Quenvix\Zequor\").
+// A TFormStorage belongs to one window; it is bound to a storage and a path
+// below its root ("Forms\%FORM_NAME%\", %FORM_NAME% being the window's
+// objectName). Under root + path it keeps:
+//   Left, Top, Width, Height   integers, the window's normal (not maximised) geometry
+//   Maximized                  boolean
+//   <object>.<property>        each stored property ("DBGrid_Naw2.OrderBy"; a
+//                              name without '.' is a property of the window)
+//   StoredValues\<name>        each stored value (string, integer or boolean)
+// The placement is restored when the window is shown for the first time and
+// saved when it is hidden (which every accepted close does).
+
+#include "Registry.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <QWidget>
+
+class TAppRegistryStorage {
+public:
+    explicit TAppRegistryStorage(const QString& root = QString()) : root_(root) {}
+
+    QString Root() const { return root_; }
+    void SetRoot(const QString& root) { root_ = root; }
+    // Root and path joined into one registry path.
+    QString FullPath(const QString& path) const;
+
+    bool PathExists(const QString& path) const;
+    // The value of a name below the root, or the default when it is missing;
+    // a stored value is converted to the default's type when it has one.
+    QVariant ReadValue(const QString& path, const QString& name, const QVariant& defaultValue = {}) const;
+    // Writes several values in one go (bool, integer types and the rest as text).
+    void WriteValues(const QString& path, const QList<QPair<QString, QVariant>>& values);
+    void WriteValue(const QString& path, const QString& name, const QVariant& value);
+    // Erases the path with everything below it.
+    void DeleteSubTree(const QString& path);
+
+private:
+    QString root_;
+};
+
+// Where a placement can go: the window is kept on one of the screen areas.
+// A rectangle that shows at least a strip of its top (its title bar) on some
+// area is left as it is, shrunk when it is larger than that area; otherwise
+// it is moved onto the first area (the primary screen).
+QRect KeepOnScreens(const QRect& rect, const QList<QRect>& areas);
+
+class TFormStorage : public QObject {
+    Q_OBJECT
+public:
+    enum Option { fpState = 1, fpSize = 2, fpLocation = 4 };
+    // The window becomes the parent; its Show and Hide events are watched.
+    explicit TFormStorage(QWidget* form);
+
+    QWidget* Form() const { return form_; }
+
+    TAppRegistryStorage* AppStorage() const { return storage_; }
+    void SetAppStorage(TAppRegistryStorage* storage) { storage_ = storage; }
+    QString AppStoragePath() const { return path_; }
+    void SetAppStoragePath(const QString& path) { path_ = path; }
+    // The path with %FORM_NAME% replaced by the window's objectName.
+    QString ResolvedPath() const;
+
+    int Options() const { return options_; }
+    void SetOptions(int options) { options_ = options; }
+
+    // "Object.Property" entries (object found by objectName below the window)
+    // or "Property" of the window itself; Qt properties are read and written.
+    QStringList& StoredProps() { return storedProps_; }
+
+    // A named value the window keeps between runs. Reading one loads the
+    // stored values first when that has not happened yet.
+    QVariant StoredValue(const QString& name, const QVariant& defaultValue = {});
+    void SetStoredValue(const QString& name, const QVariant& value);
+
+    // Restores placement, stored properties and stored values now.
+    void RestoreFormPlacement();
+    // Saves them now.
+    void SaveFormPlacement();
+    bool Restored() const { return restored_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadStoredValues();
+    QObject* FindPropOwner(const QString& entry, QString& property) const;
+
+    QPointer<QWidget> form_;
+    TAppRegistryStorage* storage_ = nullptr;
+    QString path_ = QStringLiteral("Forms\\%FORM_NAME%\\");
+    int options_ = fpState | fpSize | fpLocation;
+    QStringList storedProps_;
+    QMap<QString, QVariant> values_;    // keyed by lower-case name
+    QMap<QString, QString> valueNames_; // lower-case -> name as given
+    bool valuesLoaded_ = false;
+    bool restored_ = false;
+    bool shownSinceSave_ = false;
+};

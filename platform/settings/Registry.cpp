@@ -1,0 +1,654 @@
+#include "Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QChar kSep = QLatin1Char('\\');
+
+QString LowerPath(const QString& path) { return path.toLower(); }
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+enum class EscapeKind { Name, KeyPath, Text };
+
+// Writes the characters that would break the line format as %XX.
+QByteArray Escape(const QString& s, EscapeKind kind) {
+    const QByteArray utf8 = s.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (int i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        bool escape = c < 0x20 || c == 0x7f || c == '%';
+        if (kind != EscapeKind::Text) {
+            if (c == '=' || c == '[' || c == ']')
+                escape = true;
+            if (c == ' ' && (i == 0 || i == utf8.size() - 1))
+                escape = true;
+            if (i == 0 && (c == '@' || c == ';'))
+                escape = true;
+        }
+        if (escape) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0f];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+QString Unescape(const QByteArray& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && IsHex(s[i + 1]) && IsHex(s[i + 2])) {
+            out += static_cast<char>(QByteArray(s.constData() + i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+QStringList Components(const QString& path) {
+    return path.split(kSep, Qt::SkipEmptyParts);
+}
+
+bool HasPrefix(const QString& lowerPath, const QString& lowerPrefix) {
+    if (lowerPrefix.isEmpty())
+        return true;
+    return lowerPath.size() > lowerPrefix.size() && lowerPath.startsWith(lowerPrefix)
+           && lowerPath[lowerPrefix.size()] == kSep;
+}
+
+// Keeps an exclusive lock on "<file>.lock" for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const QString& fileName) {
+        const QString lockName = fileName + QStringLiteral(".lock");
+        fd_ = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw ERegistryException(QStringLiteral("Cannot open the registry lock file '%1': %2")
+                                         .arg(lockName, QString::fromLocal8Bit(std::strerror(errno))));
+        int rc;
+        do {
+            rc = ::flock(fd_, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int err = errno;
+            ::close(fd_);
+            throw ERegistryException(QStringLiteral("Cannot lock the registry file '%1': %2")
+                                         .arg(fileName, QString::fromLocal8Bit(std::strerror(err))));
+        }
+    }
+    ~FileLock() {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+TRegistryData ReadFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw ERegistryException(
+            QStringLiteral("Cannot read the registry file '%1': %2").arg(fileName, file.errorString()));
+    return TRegistryData::Parse(file.readAll());
+}
+
+} // namespace
+
+QString RegistryFileName() {
+    const QString env = qEnvironmentVariable("ZEQUOR_REGISTRY");
+    if (!env.isEmpty())
+        return env;
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Quenvix/registry.ini");
+}
+
+// ---------------------------------------------------------------------------
+// TRegistryData
+
+QString TRegistryData::NormalizePath(const QString& path) {
+    return Components(path).join(kSep);
+}
+
+TRegistryData TRegistryData::Parse(const QByteArray& text) {
+    TRegistryData data;
+    QString current;
+    bool inKey = false;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = NormalizePath(Unescape(line.mid(1, line.size() - 2)));
+            data.CreateKey(current);
+            inKey = true;
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (!inKey || eq < 0)
+            continue;
+        const int colon = line.indexOf(':', eq + 1);
+        if (colon < 0)
+            continue;
+        const QByteArray rawName = line.left(eq);
+        const QByteArray type = line.mid(eq + 1, colon - eq - 1);
+        const QByteArray raw = line.mid(colon + 1);
+        TRegValue v;
+        v.name = rawName == "@" ? QString() : Unescape(rawName);
+        bool ok = true;
+        if (type == "str") {
+            v.type = TRegDataType::rdString;
+            v.text = Unescape(raw);
+        } else if (type == "int") {
+            v.type = TRegDataType::rdInteger;
+            v.integer = raw.toInt(&ok);
+        } else if (type == "bool") {
+            v.type = TRegDataType::rdBool;
+            v.integer = raw.toInt(&ok) != 0 ? 1 : 0;
+        } else if (type == "bin") {
+            v.type = TRegDataType::rdBinary;
+            for (char c : raw)
+                ok = ok && IsHex(c);
+            ok = ok && raw.size() % 2 == 0;
+            v.binary = QByteArray::fromHex(raw);
+        } else {
+            ok = false;
+        }
+        if (ok)
+            data.SetValue(current, v);
+    }
+    return data;
+}
+
+QByteArray TRegistryData::Serialize() const {
+    QByteArray out = "; Zequor registry of the current user. Written by the programs; "
+                     "edit only while none of them runs.\n";
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+        const Key& key = it->second;
+        // An empty key with keys below it is implied by them.
+        if (key.values.empty()) {
+            auto next = std::next(it);
+            if (next != keys_.end() && HasPrefix(next->first, it->first) && !it->first.isEmpty())
+                continue;
+            if (it->first.isEmpty())
+                continue;
+        }
+        out += '\n';
+        out += '[';
+        out += Escape(key.path, EscapeKind::KeyPath);
+        out += "]\n";
+        for (const TRegValue& v : key.values) {
+            out += v.name.isEmpty() ? QByteArray("@") : Escape(v.name, EscapeKind::Name);
+            out += '=';
+            switch (v.type) {
+            case TRegDataType::rdString:
+                out += "str:" + Escape(v.text, EscapeKind::Text);
+                break;
+            case TRegDataType::rdInteger:
+                out += "int:" + QByteArray::number(v.integer);
+                break;
+            case TRegDataType::rdBool:
+                out += v.integer ? "bool:1" : "bool:0";
+                break;
+            case TRegDataType::rdBinary:
+                out += "bin:" + v.binary.toHex();
+                break;
+            case TRegDataType::rdUnknown:
+                out += "str:";
+                break;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool TRegistryData::KeyExists(const QString& path) const {
+    const QString lower = LowerPath(NormalizePath(path));
+    if (lower.isEmpty())
+        return true;
+    if (keys_.count(lower))
+        return true;
+    auto it = keys_.lower_bound(lower + kSep);
+    return it != keys_.end() && HasPrefix(it->first, lower);
+}
+
+QString TRegistryData::DisplayPath(const QString& path) const {
+    const QStringList parts = Components(path);
+    QStringList shown;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString prefix = LowerPath((shown + parts.mid(i, 1)).join(kSep));
+        QString found;
+        auto it = keys_.lower_bound(prefix);
+        if (it != keys_.end() && (it->first == prefix || HasPrefix(it->first, prefix))) {
+            const QStringList stored = Components(it->second.path);
+            if (stored.size() > i)
+                found = stored[i];
+        }
+        shown << (found.isEmpty() ? parts[i] : found);
+    }
+    return shown.join(kSep);
+}
+
+void TRegistryData::CreateKey(const QString& path) {
+    const QStringList parts = Components(path);
+    if (!keys_.count(QString()))
+        keys_[QString()] = Key{};
+    for (int n = 1; n <= parts.size(); ++n) {
+        const QString sub = parts.mid(0, n).join(kSep);
+        const QString lower = LowerPath(sub);
+        if (keys_.count(lower))
+            continue;
+        Key key;
+        key.path = DisplayPath(sub);
+        keys_[lower] = key;
+    }
+}
+
+bool TRegistryData::DeleteKey(const QString& path) {
+    const QString lower = LowerPath(NormalizePath(path));
+    if (lower.isEmpty())
+        return false;
+    bool erased = keys_.erase(lower) > 0;
+    auto it = keys_.lower_bound(lower + kSep);
+    while (it != keys_.end() && HasPrefix(it->first, lower)) {
+        it = keys_.erase(it);
+        erased = true;
+    }
+    return erased;
+}
+
+QStringList TRegistryData::KeyNames(const QString& path) const {
+    const QString norm = NormalizePath(path);
+    const QString lower = LowerPath(norm);
+    const int depth = Components(norm).size();
+    QStringList names;
+    QStringList lowerNames;
+    for (auto it = lower.isEmpty() ? keys_.begin() : keys_.lower_bound(lower + kSep); it != keys_.end(); ++it) {
+        if (!HasPrefix(it->first, lower)) {
+            if (lower.isEmpty())
+                continue;
+            break;
+        }
+        const QStringList parts = Components(it->second.path);
+        if (parts.size() <= depth)
+            continue;
+        const QString name = parts[depth];
+        if (!lowerNames.contains(name.toLower())) {
+            lowerNames << name.toLower();
+            names << name;
+        }
+    }
+    return names;
+}
+
+const TRegValue* TRegistryData::Value(const QString& path, const QString& name) const {
+    auto it = keys_.find(LowerPath(NormalizePath(path)));
+    if (it == keys_.end())
+        return nullptr;
+    const auto at = it->second.index.constFind(name.toLower());
+    return at == it->second.index.constEnd() ? nullptr : &it->second.values[*at];
+}
+
+QStringList TRegistryData::ValueNames(const QString& path) const {
+    QStringList names;
+    auto it = keys_.find(LowerPath(NormalizePath(path)));
+    if (it != keys_.end())
+        for (const TRegValue& v : it->second.values)
+            names << v.name;
+    return names;
+}
+
+void TRegistryData::SetValue(const QString& path, const TRegValue& value) {
+    const QString norm = NormalizePath(path);
+    const QString lower = LowerPath(norm);
+    auto it = keys_.find(lower);
+    if (it == keys_.end()) {
+        CreateKey(norm);
+        it = keys_.find(lower);
+    }
+    Key& key = it->second;
+    const QString lowerName = value.name.toLower();
+    const auto at = key.index.constFind(lowerName);
+    if (at != key.index.constEnd()) {
+        TRegValue& v = key.values[*at];
+        const QString name = v.name;
+        v = value;
+        v.name = name;
+        return;
+    }
+    key.index.insert(lowerName, int(key.values.size()));
+    key.values.push_back(value);
+}
+
+bool TRegistryData::DeleteValue(const QString& path, const QString& name) {
+    auto it = keys_.find(LowerPath(NormalizePath(path)));
+    if (it == keys_.end())
+        return false;
+    Key& key = it->second;
+    const auto at = key.index.constFind(name.toLower());
+    if (at == key.index.constEnd())
+        return false;
+    key.values.erase(key.values.begin() + *at);
+    key.index.clear();
+    for (int i = 0; i < int(key.values.size()); ++i)
+        key.index.insert(key.values[i].name.toLower(), i);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// RegistryStore
+
+TRegistryData RegistryStore::Read() {
+    return ReadFile(RegistryFileName());
+}
+
+void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
+    const QString fileName = RegistryFileName();
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ERegistryException(
+            QStringLiteral("Cannot create the folder of the registry file '%1'").arg(fileName));
+    FileLock lock(fileName);
+    TRegistryData data = ReadFile(fileName);
+    if (!change(data))
+        return;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ERegistryException(
+            QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, file.errorString()));
+    const QByteArray text = data.Serialize();
+    if (file.write(text) != text.size() || !file.commit())
+        throw ERegistryException(
+            QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, file.errorString()));
+}
+
+// ---------------------------------------------------------------------------
+// TRegistry
+
+QString TRegistry::Resolve(const QString& key) const {
+    if (key.startsWith(kSep))
+        return TRegistryData::NormalizePath(key);
+    return TRegistryData::NormalizePath(current_ + kSep + key);
+}
+
+bool TRegistry::OpenKey(const QString& key, bool canCreate) {
+    const QString path = Resolve(key);
+    if (!RegistryStore::Read().KeyExists(path)) {
+        if (!canCreate)
+            return false;
+        RegistryStore::Update([&](TRegistryData& d) {
+            if (d.KeyExists(path))
+                return false;
+            d.CreateKey(path);
+            return true;
+        });
+    }
+    current_ = path;
+    return true;
+}
+
+void TRegistry::CloseKey() {
+    current_.clear();
+}
+
+bool TRegistry::KeyExists(const QString& key) const {
+    return RegistryStore::Read().KeyExists(Resolve(key));
+}
+
+bool TRegistry::DeleteKey(const QString& key) {
+    const QString path = Resolve(key);
+    bool deleted = false;
+    RegistryStore::Update([&](TRegistryData& d) {
+        deleted = d.DeleteKey(path);
+        return deleted;
+    });
+    return deleted;
+}
+
+bool TRegistry::HasSubKeys() const {
+    return !GetKeyNames().isEmpty();
+}
+
+QStringList TRegistry::GetKeyNames() const {
+    return RegistryStore::Read().KeyNames(current_);
+}
+
+QStringList TRegistry::GetValueNames() const {
+    return RegistryStore::Read().ValueNames(current_);
+}
+
+bool TRegistry::ValueExists(const QString& name) const {
+    return RegistryStore::Read().Value(current_, name) != nullptr;
+}
+
+bool TRegistry::DeleteValue(const QString& name) {
+    bool deleted = false;
+    RegistryStore::Update([&](TRegistryData& d) {
+        deleted = d.DeleteValue(current_, name);
+        return deleted;
+    });
+    return deleted;
+}
+
+TRegDataType TRegistry::GetDataType(const QString& name) const {
+    const TRegistryData data = RegistryStore::Read();
+    const TRegValue* v = data.Value(current_, name);
+    return v ? v->type : TRegDataType::rdUnknown;
+}
+
+TRegValue TRegistry::Get(const QString& name) const {
+    const TRegistryData data = RegistryStore::Read();
+    const TRegValue* v = data.Value(current_, name);
+    return v ? *v : TRegValue{};
+}
+
+void TRegistry::Put(const TRegValue& value) {
+    const QString path = current_;
+    RegistryStore::Update([&](TRegistryData& d) {
+        d.SetValue(path, value);
+        return true;
+    });
+}
+
+QString TRegistry::ReadString(const QString& name) const {
+    const TRegValue v = Get(name);
+    if (v.type == TRegDataType::rdUnknown)
+        return QString();
+    if (v.type != TRegDataType::rdString)
+        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return v.text;
+}
+
+qint32 TRegistry::ReadInteger(const QString& name) const {
+    const TRegValue v = Get(name);
+    if (v.type == TRegDataType::rdUnknown)
+        throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
+    if (v.type != TRegDataType::rdInteger && v.type != TRegDataType::rdBool)
+        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return v.integer;
+}
+
+bool TRegistry::ReadBool(const QString& name) const {
+    return ReadInteger(name) != 0;
+}
+
+QByteArray TRegistry::ReadBinaryData(const QString& name) const {
+    const TRegValue v = Get(name);
+    if (v.type == TRegDataType::rdUnknown)
+        throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
+    if (v.type != TRegDataType::rdBinary)
+        throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return v.binary;
+}
+
+void TRegistry::WriteString(const QString& name, const QString& value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdString;
+    v.text = value;
+    Put(v);
+}
+
+void TRegistry::WriteInteger(const QString& name, qint32 value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdInteger;
+    v.integer = value;
+    Put(v);
+}
+
+void TRegistry::WriteBool(const QString& name, bool value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdBool;
+    v.integer = value ? 1 : 0;
+    Put(v);
+}
+
+void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdBinary;
+    v.binary = value;
+    Put(v);
+}
+
+// ---------------------------------------------------------------------------
+// TRegIniFile
+
+TRegIniFile::TRegIniFile(const QString& key) : key_(TRegistryData::NormalizePath(key)) {}
+
+QString TRegIniFile::SectionPath(const QString& section) const {
+    const QString sub = TRegistryData::NormalizePath(section);
+    return sub.isEmpty() ? key_ : key_ + kSep + sub;
+}
+
+QString TRegIniFile::ReadString(const QString& section, const QString& name,
+                                const QString& defaultValue) const {
+    const TRegistryData data = RegistryStore::Read();
+    const TRegValue* v = data.Value(SectionPath(section), name);
+    if (!v)
+        return defaultValue;
+    switch (v->type) {
+    case TRegDataType::rdString:
+        return v->text;
+    case TRegDataType::rdInteger:
+    case TRegDataType::rdBool:
+        return QString::number(v->integer);
+    default:
+        return defaultValue;
+    }
+}
+
+qint32 TRegIniFile::ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const {
+    const TRegistryData data = RegistryStore::Read();
+    const TRegValue* v = data.Value(SectionPath(section), name);
+    if (!v)
+        return defaultValue;
+    switch (v->type) {
+    case TRegDataType::rdInteger:
+    case TRegDataType::rdBool:
+        return v->integer;
+    case TRegDataType::rdString: {
+        bool ok = false;
+        const qint32 n = v->text.trimmed().toInt(&ok);
+        return ok ? n : defaultValue;
+    }
+    default:
+        return defaultValue;
+    }
+}
+
+bool TRegIniFile::ReadBool(const QString& section, const QString& name, bool defaultValue) const {
+    return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+void TRegIniFile::WriteString(const QString& section, const QString& name, const QString& value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdString;
+    v.text = value;
+    const QString path = SectionPath(section);
+    RegistryStore::Update([&](TRegistryData& d) {
+        d.SetValue(path, v);
+        return true;
+    });
+}
+
+void TRegIniFile::WriteInteger(const QString& section, const QString& name, qint32 value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdInteger;
+    v.integer = value;
+    const QString path = SectionPath(section);
+    RegistryStore::Update([&](TRegistryData& d) {
+        d.SetValue(path, v);
+        return true;
+    });
+}
+
+void TRegIniFile::WriteBool(const QString& section, const QString& name, bool value) {
+    TRegValue v;
+    v.name = name;
+    v.type = TRegDataType::rdBool;
+    v.integer = value ? 1 : 0;
+    const QString path = SectionPath(section);
+    RegistryStore::Update([&](TRegistryData& d) {
+        d.SetValue(path, v);
+        return true;
+    });
+}
+
+bool TRegIniFile::SectionExists(const QString& section) const {
+    return RegistryStore::Read().KeyExists(SectionPath(section));
+}
+
+bool TRegIniFile::ValueExists(const QString& section, const QString& name) const {
+    return RegistryStore::Read().Value(SectionPath(section), name) != nullptr;
+}
+
+QStringList TRegIniFile::ReadSection(const QString& section) const {
+    return RegistryStore::Read().ValueNames(SectionPath(section));
+}
+
+QStringList TRegIniFile::ReadSections() const {
+    return RegistryStore::Read().KeyNames(key_);
+}
+
+void TRegIniFile::EraseSection(const QString& section) {
+    const QString path = SectionPath(section);
+    RegistryStore::Update([&](TRegistryData& d) { return d.DeleteKey(path); });
+}
+
+void TRegIniFile::DeleteKey(const QString& section, const QString& name) {
+    const QString path = SectionPath(section);
+    RegistryStore::Update([&](TRegistryData& d) { return d.DeleteValue(path, name); });
+}
