@@ -85,17 +85,32 @@ QString NativePath(const QString& fileName)
     return name;
 }
 
+namespace {
+
+// Resolves "." and ".."; going above the root stays at the root.
+QString CleanAbsolute(const QString& path)
+{
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QLatin1String("/../")))
+        clean.remove(0, 3);
+    if (clean == QLatin1String("/.."))
+        clean = QStringLiteral("/");
+    return clean;
+}
+
+} // namespace
+
 QString ExpandFileName(const QString& fileName, const QString& baseFolder)
 {
     if (fileName.isEmpty())
         return QString();
     const QString name = NativePath(fileName);
     if (name.startsWith('/'))
-        return QDir::cleanPath(name);
+        return CleanAbsolute(name);
     const QString base = baseFolder.isEmpty() ? QDir::currentPath() : ExpandFileName(baseFolder, QString());
     if (name.isEmpty())
-        return QDir::cleanPath(base); // "C:" alone
-    return QDir::cleanPath(base + '/' + name);
+        return CleanAbsolute(base); // "C:" alone
+    return CleanAbsolute(base + '/' + name);
 }
 
 bool FileExists(const QString& fileName)

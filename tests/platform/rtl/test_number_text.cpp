@@ -1,9 +1,11 @@
 #include "FormatSettings.h"
 #include "NumberText.h"
 
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
+
+// Texts are compared as UTF-8 so that a failure shows them readably.
+#define EXPECT_QSTR_EQ(a, b) EXPECT_EQ(QString(a).toStdString(), QString(b).toStdString())
+#define EXPECT_QSTR_NE(a, b) EXPECT_NE(QString(a).toStdString(), QString(b).toStdString())
 
 #include <cmath>
 #include <limits>
@@ -28,28 +30,28 @@ struct FloatCase {
 
 TEST_F(NumberText, FormatIntegersAndTexts)
 {
-    EXPECT_EQ(Format("%d", 42), "42");
-    EXPECT_EQ(Format("%5d|", 42), "   42|");
-    EXPECT_EQ(Format("%-5d|", 42), "42   |");
-    EXPECT_EQ(Format("%3.3d", 7), "007");
-    EXPECT_EQ(Format("%2.2d", 1), "01");
-    EXPECT_EQ(Format("%1.1d", 5), "5");
-    EXPECT_EQ(Format("%4.4d", 12345), "12345");
-    EXPECT_EQ(Format("%4.4d", -12), "-0012");
-    EXPECT_EQ(Format("%x", 255), "FF");
-    EXPECT_EQ(Format("%x", -1), "FFFFFFFF");
-    EXPECT_EQ(Format("%s%.8x", "K", 0xABC), "K00000ABC");
-    EXPECT_EQ(Format("%u", 3u), "3");
-    EXPECT_EQ(Format("%d", qint64(9000000000)), "9000000000");
-    EXPECT_EQ(Format("%8.8s", "123"), "     123");
-    EXPECT_EQ(Format("%8.8s", "1234567890"), "12345678");
-    EXPECT_EQ(Format("%8.8s", ""), "        ");
-    EXPECT_EQ(Format("%-6s|", QString("ab")), "ab    |");
-    EXPECT_EQ(Format("%s", QChar(0x00EB)), QString(QChar(0x00EB)));
-    EXPECT_EQ(Format("100%% %s", "af"), "100% af");
-    EXPECT_EQ(Format("%1:s %0:s %s", "a", "b"), "b a b");
-    EXPECT_EQ(Format("%*d|%-*d|", 4, 7, 3, 8), "   7|8  |");
-    EXPECT_EQ(Format("geen argumenten"), "geen argumenten");
+    EXPECT_QSTR_EQ(Format("%d", 42), "42");
+    EXPECT_QSTR_EQ(Format("%5d|", 42), "   42|");
+    EXPECT_QSTR_EQ(Format("%-5d|", 42), "42   |");
+    EXPECT_QSTR_EQ(Format("%3.3d", 7), "007");
+    EXPECT_QSTR_EQ(Format("%2.2d", 1), "01");
+    EXPECT_QSTR_EQ(Format("%1.1d", 5), "5");
+    EXPECT_QSTR_EQ(Format("%4.4d", 12345), "12345");
+    EXPECT_QSTR_EQ(Format("%4.4d", -12), "-0012");
+    EXPECT_QSTR_EQ(Format("%x", 255), "FF");
+    EXPECT_QSTR_EQ(Format("%x", -1), "FFFFFFFF");
+    EXPECT_QSTR_EQ(Format("%s%.8x", "K", 0xABC), "K00000ABC");
+    EXPECT_QSTR_EQ(Format("%u", 3u), "3");
+    EXPECT_QSTR_EQ(Format("%d", qint64(9000000000)), "9000000000");
+    EXPECT_QSTR_EQ(Format("%8.8s", "123"), "     123");
+    EXPECT_QSTR_EQ(Format("%8.8s", "1234567890"), "12345678");
+    EXPECT_QSTR_EQ(Format("%8.8s", ""), "        ");
+    EXPECT_QSTR_EQ(Format("%-6s|", QString("ab")), "ab    |");
+    EXPECT_QSTR_EQ(Format("%s", QChar(0x00EB)), QString(QChar(0x00EB)));
+    EXPECT_QSTR_EQ(Format("100%% %s", "af"), "100% af");
+    EXPECT_QSTR_EQ(Format("%1:s %0:s %s", "a", "b"), "b a b");
+    EXPECT_QSTR_EQ(Format("%*d|%-*d|", 4, 7, 3, 8), "   7|8  |");
+    EXPECT_QSTR_EQ(Format("geen argumenten"), "geen argumenten");
 }
 
 TEST_F(NumberText, FormatFixedRoundsHalvesAwayFromZeroOnTheDecimalValue)
@@ -91,16 +93,16 @@ TEST_F(NumberText, FormatFixedRoundsHalvesAwayFromZeroOnTheDecimalValue)
         {"%g", 1e20, "1E20"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Format(c.format, c.value), c.expected) << c.format << " of " << c.value;
+        EXPECT_QSTR_EQ(Format(c.format, c.value), c.expected) << c.format << " of " << c.value;
 }
 
 TEST_F(NumberText, FormatUsesTheCurrentDecimalSeparator)
 {
     Formats().DecimalSeparator = ',';
-    EXPECT_EQ(Format("%3.1f", 10.5), "10,5");
-    EXPECT_EQ(Format("%.2f", -0.125), "-0,13");
-    EXPECT_EQ(FloatToStr(0.1), "0,1");
-    EXPECT_EQ(FormatFloat("#0.0", 10.5), "10,5");
+    EXPECT_QSTR_EQ(Format("%3.1f", 10.5), "10,5");
+    EXPECT_QSTR_EQ(Format("%.2f", -0.125), "-0,13");
+    EXPECT_QSTR_EQ(FloatToStr(0.1), "0,1");
+    EXPECT_QSTR_EQ(FormatFloat("#0.0", 10.5), "10,5");
 }
 
 TEST_F(NumberText, FormatRefusesWrongOrMissingArguments)
@@ -114,13 +116,13 @@ TEST_F(NumberText, FormatRefusesWrongOrMissingArguments)
         Format("%d %d", 1);
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "No argument for format '%d %d'");
+        EXPECT_QSTR_EQ(e.Message(), "No argument for format '%d %d'");
     }
     try {
         Format("%d", "x");
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "Format '%d' invalid or incompatible with argument");
+        EXPECT_QSTR_EQ(e.Message(), "Format '%d' invalid or incompatible with argument");
     }
 }
 
@@ -154,10 +156,10 @@ TEST_F(NumberText, FloatToStrGivesFifteenSignificantDigits)
         {std::nan(""), "NAN"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FloatToStr(c.value), c.expected) << c.value;
-    EXPECT_EQ(FloatToStrF(2.675, FloatFormat::Fixed, 15, 2), "2.68");
-    EXPECT_EQ(FloatToStrF(1e20, FloatFormat::Fixed, 15, 2), "1E20");
-    EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::Number, 15, 1), "1,234.5");
+        EXPECT_QSTR_EQ(FloatToStr(c.value), c.expected) << c.value;
+    EXPECT_QSTR_EQ(FloatToStrF(2.675, FloatFormat::Fixed, 15, 2), "2.68");
+    EXPECT_QSTR_EQ(FloatToStrF(1e20, FloatFormat::Fixed, 15, 2), "1E20");
+    EXPECT_QSTR_EQ(FloatToStrF(1234.5, FloatFormat::Number, 15, 1), "1,234.5");
 }
 
 TEST_F(NumberText, FormatFloatPatterns)
@@ -203,15 +205,15 @@ TEST_F(NumberText, FormatFloatPatterns)
         {"", 0.1 + 0.2, "0.3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFloat(c.format, c.value), c.expected) << c.format << " of " << c.value;
+        EXPECT_QSTR_EQ(FormatFloat(c.format, c.value), c.expected) << c.format << " of " << c.value;
 }
 
 TEST_F(NumberText, IntToStrAndHex)
 {
-    EXPECT_EQ(IntToStr(-42), "-42");
-    EXPECT_EQ(IntToStr(Q_INT64_C(9223372036854775807)), "9223372036854775807");
-    EXPECT_EQ(IntToHex(255, 4), "00FF");
-    EXPECT_EQ(IntToHex(0x12345, 2), "12345");
+    EXPECT_QSTR_EQ(IntToStr(-42), "-42");
+    EXPECT_QSTR_EQ(IntToStr(Q_INT64_C(9223372036854775807)), "9223372036854775807");
+    EXPECT_QSTR_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_QSTR_EQ(IntToHex(0x12345, 2), "12345");
 }
 
 TEST_F(NumberText, StrToFloatAcceptsTheCurrentSeparatorOnly)
@@ -257,7 +259,7 @@ TEST_F(NumberText, StrToFloatAcceptsTheCurrentSeparatorOnly)
         StrToFloat("9.5");
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'9.5' is not a valid floating point value");
+        EXPECT_QSTR_EQ(e.Message(), "'9.5' is not a valid floating point value");
     }
 }
 
@@ -287,7 +289,7 @@ TEST_F(NumberText, StrToIntReadsDecimalAndHex)
         StrToInt("12a");
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
+        EXPECT_QSTR_EQ(e.Message(), "'12a' is not a valid integer value");
     }
 
     EXPECT_EQ(StrToInt64("9223372036854775807"), Q_INT64_C(9223372036854775807));
@@ -326,16 +328,16 @@ TEST(FormatSettingsTest, DefaultsResetAndGuard)
     ResetFormats();
     EXPECT_EQ(Formats().DecimalSeparator, QChar('.'));
     EXPECT_EQ(Formats().DateSeparator, QChar('/'));
-    EXPECT_EQ(Formats().ShortDateFormat, "M/d/yyyy");
+    EXPECT_QSTR_EQ(Formats().ShortDateFormat, "M/d/yyyy");
     {
         FormatSettingsGuard guard;
         Formats().DecimalSeparator = ',';
         Formats().DateSeparator = '-';
         Formats().ShortDateFormat = "dd-mm-yyyy";
-        EXPECT_EQ(FloatToStr(1.5), "1,5");
+        EXPECT_QSTR_EQ(FloatToStr(1.5), "1,5");
     }
     EXPECT_EQ(Formats().DecimalSeparator, QChar('.'));
-    EXPECT_EQ(Formats().ShortDateFormat, "M/d/yyyy");
+    EXPECT_QSTR_EQ(Formats().ShortDateFormat, "M/d/yyyy");
     Formats().DecimalSeparator = 'b';
     ResetFormats();
     EXPECT_EQ(Formats().DecimalSeparator, QChar('.'));
