@@ -62,7 +62,18 @@ public:
 // The service in use: the real Qt dialogs unless a test installed another one.
 DialogService& Dialogs();
 // Installs a service (not owned); nullptr goes back to the real dialogs.
-void SetDialogs(DialogService* service);
+// Returns the one installed before (nullptr: the real dialogs).
+DialogService* SetDialogs(DialogService* service);
+
+// The buttons in the order a box shows them; the first of them is the default
+// when a request names none.
+MsgButton FirstButton(MsgButtons buttons);
+// The button that is the default of a request: its own when it is one of the
+// box's buttons, otherwise the first.
+MsgButton DefaultButtonOf(const MessageRequest& request);
+// The answer that a button gives, and the other way round (mbNone for None).
+ModalResult ResultOf(MsgButton button);
+MsgButton ButtonOf(ModalResult result);
 
 // Short forms of the message box.
 ModalResult MessageDlg(const QString& caption, const QString& text, MsgIcon icon,

@@ -1,0 +1,57 @@
+#include "Application.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleCurrentException();
+    }
+    return false;
+}
+
+QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+
+void SetApplicationTitle(const QString& title) { QApplication::setApplicationDisplayName(title); }
+
+namespace {
+
+void ShowError(QString message) {
+    // The old handler closed a sentence that did not end in punctuation.
+    if (!message.isEmpty() && message.back().isLetterOrNumber())
+        message += '.';
+    MessageDlg(ApplicationTitle(), message, MsgIcon::Error, mbOK);
+}
+
+} // namespace
+
+void HandleException(const std::exception& error) {
+    if (auto* own = dynamic_cast<const Exception*>(&error))
+        ShowError(own->Message());
+    else
+        ShowError(QString::fromUtf8(error.what()));
+}
+
+void HandleCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        ShowError(QStringLiteral("Onbekende fout"));
+    }
+}
+
+bool RunGuarded(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        HandleCurrentException();
+        return false;
+    }
+}

@@ -1,0 +1,87 @@
+#include "KeyFilter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+// The character of a key press, as the old key-press event gave it; QChar(0)
+// for keys that type nothing (arrows, function keys, Shift ...).
+QChar CharOf(const QKeyEvent* key) {
+    const QString text = key->text();
+    if (!text.isEmpty())
+        return text.front();
+    switch (key->key()) {
+    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    default: return QChar(0);
+    }
+}
+
+// The key code that goes with a typed character.
+int KeyOf(QChar c) {
+    switch (c.unicode()) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    default: break;
+    }
+    const QChar upper = c.toUpper();
+    if (upper.unicode() >= 0x20 && upper.unicode() < 0x7F)
+        return upper.unicode();
+    return Qt::Key_unknown;
+}
+
+bool IsWindowKey(int key) {
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+           key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+TKeyFilter::TKeyFilter(TKeyFilterFunction function, QObject* parent)
+    : QObject(parent), function_(std::move(function)) {}
+
+bool TKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || replaying_ || !function_)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QChar typed = CharOf(key);
+    if (typed.isNull())
+        return false;
+    const QChar result = function_(typed);
+    if (result == typed)
+        return false;
+    if (result.isNull()) {
+        if (IsWindowKey(key->key())) {
+            // Not for the field, but the window still acts on it.
+            event->ignore();
+            return true;
+        }
+        return true;
+    }
+    // Another character: the field gets that one instead.
+    const int newKey = KeyOf(result);
+    Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::ControlModifier;
+    QKeyEvent replaced(QEvent::KeyPress, newKey, modifiers, QString(result), key->isAutoRepeat(),
+                       key->count());
+    replaying_ = true;
+    QCoreApplication::sendEvent(watched, &replaced);
+    replaying_ = false;
+    // The replacement went its own way (also to the window when the field
+    // ignored it); the original key is done with.
+    event->accept();
+    return true;
+}
+
+TKeyFilter* InstallKeyFilter(QWidget* field, TKeyFilterFunction function) {
+    auto* filter = new TKeyFilter(std::move(function), field);
+    field->installEventFilter(filter);
+    return filter;
+}

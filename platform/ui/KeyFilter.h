@@ -1,0 +1,35 @@
+#pragma once
+// A character filter for edit fields: every character the user types is
+// handed to a function first, which returns it, another character to type in
+// its place, or QChar(0) to drop it.
+//
+// Control keys (Backspace 8, Tab 9, Enter 13, Escape 27, Ctrl+letter 1..26)
+// are offered too and pass unless the function drops them. A dropped Tab,
+// Enter or Escape is not handled by the field but still reaches its window,
+// so focus moves, the default button answers Enter and Cancel answers Escape,
+// as they did in the old forms, where the window took those keys before the
+// field's filter saw them.
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+using TKeyFilterFunction = std::function<QChar(QChar)>;
+
+class TKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    TKeyFilter(TKeyFilterFunction function, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TKeyFilterFunction function_;
+    bool replaying_ = false;
+};
+
+// Installs a filter on a field (a QLineEdit, or any widget that takes typed
+// text); the filter belongs to the field. Returns it so it can be removed.
+TKeyFilter* InstallKeyFilter(QWidget* field, TKeyFilterFunction function);

@@ -1,0 +1,101 @@
+#pragma once
+// The dialogs service of tests: installed while it lives (restoring the one
+// before it), answers every box and dialog from queues the test fills, and
+// records what was shown.
+//
+// A box without a queued answer is answered with its default button and
+// recorded as such; in strict mode it also fails the test. A file, folder,
+// colour or font dialog without a queued answer is cancelled (and fails the
+// test in strict mode). A queued answer that is not one of the box's buttons
+// always fails the test.
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <functional>
+#include <optional>
+
+class ScriptedDialogs : public DialogService {
+public:
+    enum class Mode { Lenient, Strict };
+
+    explicit ScriptedDialogs(Mode mode = Mode::Lenient);
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    void SetStrict(bool strict) { mode_ = strict ? Mode::Strict : Mode::Lenient; }
+
+    // The next answers, in order.
+    void QueueAnswer(ModalResult answer);
+    // For the open, save and folder dialogs; an empty name is a cancel.
+    void QueueFileName(const QString& fileName);
+    void QueueColor(const QColor& color);
+    void QueueFont(const QFont& font);
+    // The next colour or font dialog is cancelled.
+    void QueueColorCancel();
+    void QueueFontCancel();
+
+    // Every box shown, in order, with the answer it got and whether that
+    // answer was queued or the box's default.
+    struct ShownMessage {
+        MessageRequest request;
+        ModalResult answer = ModalResult::None;
+        bool defaulted = false;
+    };
+    const QList<ShownMessage>& Shown() const { return shown_; }
+    QList<MessageRequest> Messages() const;
+    // The texts of the boxes shown, in order.
+    QStringList Texts() const;
+    int MessageCount() const { return int(shown_.size()); }
+    // The boxes that had no queued answer.
+    int DefaultedCount() const;
+    // Forgets what was shown so far.
+    void ClearShown() { shown_.clear(); files_.clear(); }
+
+    struct FileRequest {
+        enum class Kind { Open, Save, Directory } kind = Kind::Open;
+        QString caption;
+        QString dir;
+        QString filter;
+        QString answer;
+    };
+    const QList<FileRequest>& FileRequests() const { return files_; }
+    int ColorRequests() const { return colorRequests_; }
+    int FontRequests() const { return fontRequests_; }
+
+    // Called while a box is "up", to look at the program's state at that moment.
+    void SetOnMessage(std::function<void(const MessageRequest&)> callback) { onMessage_ = std::move(callback); }
+
+    // Queued answers not used yet.
+    int PendingAnswers() const { return int(answers_.size()); }
+    int PendingFileNames() const { return int(fileNames_.size()); }
+
+    ModalResult MessageBox(const MessageRequest& request) override;
+    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override;
+    QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+    bool GetColor(QWidget* parent, QColor& color) override;
+    bool GetFont(QWidget* parent, QFont& font) override;
+
+private:
+    QString NextFileName(FileRequest request);
+
+    Mode mode_;
+    DialogService* previous_;
+    QQueue<ModalResult> answers_;
+    QQueue<QString> fileNames_;
+    QQueue<std::optional<QColor>> colors_;
+    QQueue<std::optional<QFont>> fonts_;
+    QList<ShownMessage> shown_;
+    QList<FileRequest> files_;
+    int colorRequests_ = 0;
+    int fontRequests_ = 0;
+    std::function<void(const MessageRequest&)> onMessage_;
+};
+
+// For failure messages: "Yes", "Cancel", ...
+const char* ModalResultName(ModalResult result);
