@@ -1,13 +1,18 @@
-// The one main of every test program: a QApplication on the offscreen
-// platform, then GoogleTest.
-#include <QApplication>
+// The one main of every test program: the programs' application object on the
+// offscreen platform, then GoogleTest. A strict scripted dialogs service stays
+// installed for the whole run, so a box that a test did not expect fails that
+// test instead of waiting for a click that never comes.
+#include "Application.h"
+#include "ScriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     ::testing::InitGoogleTest(&argc, argv);
+    ScriptedDialogs noUnexpectedDialogs(ScriptedDialogs::Mode::Strict);
     return RUN_ALL_TESTS();
 }
