@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -390,6 +392,22 @@ TEST_F(Filer, FileIsHeldExclusivelyWhileOpen) {
     first.Close(); // twice is fine
     second.OpenForRead(name);
     EXPECT_EQ(second.Reader()->ReadString(), "ZQC");
+}
+
+TEST_F(Filer, AnotherProgramIsRefusedToo) {
+    const QString flock = QStandardPaths::findExecutable("flock");
+    if (flock.isEmpty())
+        GTEST_SKIP() << "no flock program to play the other program";
+    const QString name = dir.File("match.zqc");
+    WriteFile(name, Hex("02 01"));
+    auto otherProgramGetsIt = [&] {
+        return QProcess::execute(flock, {"--exclusive", "--nonblock", name, "true"}) == 0;
+    };
+    TQXFileStream s;
+    s.OpenForRead(name);
+    EXPECT_FALSE(otherProgramGetsIt());
+    s.Close();
+    EXPECT_TRUE(otherProgramGetsIt());
 }
 
 TEST_F(Filer, OpenErrors) {
