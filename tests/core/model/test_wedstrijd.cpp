@@ -783,6 +783,33 @@ TEST_F(WedstrijdTest, FoldersOfTheMatch)
     EXPECT_EQ(m.GetTempDir(), QDir::tempPath());
 }
 
+TEST_F(WedstrijdTest, FoldersStoredInWindowsFormAreReadAndWrittenNatively)
+{
+    TWedstrijd windows;
+    windows.DB().SetDataDirectory(QStringLiteral(".\\Data2"));
+    windows.DB().SetTempDirectory(QStringLiteral("C:\\Temp\\zq"));
+    windows.DB().SetNetFileDirectory(QStringLiteral("..\\Gedeeld\\Net"));
+    const QString file = MatchFolder("Club");
+    WriteVersionFile(file, "3.1", windows); // as a program on Windows wrote it
+    ASSERT_TRUE(FileBytes(file).contains("..\\Gedeeld\\Net"));
+
+    TWedstrijd m;
+    ASSERT_TRUE(m.LoadFromFile(file));
+    const QString matchDir = dir.Path() + "/Club/";
+    EXPECT_EQ(m.GetDataDir(), matchDir + "./Data2");
+    EXPECT_EQ(m.GetTempDir(), QStringLiteral("/Temp/zq"));
+    EXPECT_EQ(m.GetNetFileDir(), matchDir + "../Gedeeld/Net");
+
+    ASSERT_TRUE(m.SaveToFile(QString()));
+    EXPECT_FALSE(FileBytes(file).contains('\\'));
+    TWedstrijd again;
+    ASSERT_TRUE(again.LoadFromFile(file));
+    EXPECT_EQ(again.DB().DataDirectory(), QStringLiteral("./Data2"));
+    EXPECT_EQ(again.DB().TempDirectory(), QStringLiteral("/Temp/zq"));
+    EXPECT_EQ(again.DB().NetFileDirectory(), QStringLiteral("../Gedeeld/Net"));
+    EXPECT_EQ(again.GetDataDir(), m.GetDataDir());
+}
+
 TEST_F(WedstrijdTest, MatchFolderFallsBackToTheCurrentDirectory)
 {
     const QString cwd = QDir::currentPath();
