@@ -218,6 +218,17 @@ std::shared_ptr<QSqlQuery> TDatabase::Prepared(const QString& sql) {
     return q;
 }
 
+std::shared_ptr<QSqlQuery> TDatabase::PrepareOnce(const QString& sql) {
+    CheckConnected();
+    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        const QSqlError err = q->lastError();
+        Fail(err);
+    }
+    return q;
+}
+
 void TDatabase::ForgetStatements() {
     for (auto& q : statements_) q->finish();
     statements_.clear();

@@ -154,7 +154,12 @@ public:
     // ------------------------------------------------------------ for the datasets
     // A prepared statement for this text, from the connection's cache. The
     // caller binds, executes, reads and then calls finish() on it at once.
+    // Only for statements whose result columns are fixed by their text (no
+    // "SELECT *"): the driver sizes a statement's row once, and a table that
+    // gains a column would no longer fit it.
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql);
+    // A statement of its own, prepared now and not kept (for any text).
+    std::shared_ptr<QSqlQuery> PrepareOnce(const QString& sql);
     // Throws EDatabaseError for a failed statement, with a Dutch message
     // (key violation, locked database, missing value) and the engine's text.
     [[noreturn]] static void Fail(const QSqlError& error, const QString& table = QString());

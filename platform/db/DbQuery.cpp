@@ -97,7 +97,7 @@ void TQuery::Prepare() {
     if (!database_) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
     if (!database_->Connected()) database_->Open();
     SyncParams();
-    database_->Prepared(DbSql::ParseParams(parsedText_).Sql);
+    database_->PrepareOnce(DbSql::ParseParams(parsedText_).Sql);
 }
 
 int TQuery::ExecSQL() {
@@ -106,7 +106,7 @@ int TQuery::ExecSQL() {
     if (!database_->Connected()) database_->Open();
     SyncParams();
     const DbSql::TParsedSql parsed = DbSql::ParseParams(parsedText_);
-    auto q = database_->Prepared(parsed.Sql);
+    auto q = database_->PrepareOnce(parsed.Sql);
     Bind(*q, parsed.Names);
     TDatabase::Exec(*q);
     rowsAffected_ = q->numRowsAffected();
@@ -119,7 +119,7 @@ void TQuery::DoOpen() {
     if (parsedText_.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("%1: er is geen SQL-opdracht opgegeven.").arg(DataSetName()));
     const DbSql::TParsedSql parsed = DbSql::ParseParams(parsedText_);
-    auto q = database_->Prepared(parsed.Sql);
+    auto q = database_->PrepareOnce(parsed.Sql);
     Bind(*q, parsed.Names);
     TDatabase::Exec(*q);
     const QSqlRecord record = q->record();

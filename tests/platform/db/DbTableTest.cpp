@@ -455,3 +455,23 @@ TEST_F(TableTest, RollbackLeavesTheOldStateAndACommitKeepsTheNew) {
     }
     EXPECT_EQ(t.RecordCount(), 3);
 }
+
+TEST_F(TableTest, AColumnAddedByAnotherProgramDoesNotDisturbAnOpenTable) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    Add(t, "1", "GK", 1);
+    Add(t, "2", "GK", 1);
+    t.First();
+    t.Next();   // the keyed statements are prepared now
+    TDatabase other;
+    other.SetDirectory(dir.Path());
+    other.Open();
+    other.ExecSQL("ALTER TABLE Scores ADD COLUMN Nieuw INTEGER");
+    other.ExecSQL("INSERT INTO Scores (LicNr, Discipline, Nummer, Nieuw) VALUES ('3', 'GK', 1, 5)");
+    EXPECT_EQ(WalkForward(t, "LicNr"), (QStringList{"1", "2", "3"}));
+    t.Close();
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"3"}));
+    EXPECT_EQ(t.FieldByName("Nieuw").AsInteger(), 5);
+}

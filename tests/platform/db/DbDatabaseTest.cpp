@@ -1,0 +1,243 @@
+#include "DbFixture.h"
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <thread>
+
+using DatabaseTest = DbTest;
+
+TEST_F(DatabaseTest, OneFileInTheDataFolderWithTheRollbackJournal) {
+    EXPECT_EQ(db.FileName(), QDir(dir.Path()).filePath("zequor.sqlite"));
+    EXPECT_TRUE(QFileInfo::exists(db.FileName()));
+    EXPECT_EQ(Scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(Scalar("PRAGMA busy_timeout").toInt(), TDatabase::kDefaultBusyTimeout);
+    EXPECT_EQ(db.Params(), (QStringList{"USER NAME=", "PATH=" + dir.Path()}));
+    TDatabase other;
+    EXPECT_NE(other.ConnectionName(), db.ConnectionName());
+    other.SetDirectory(dir.File("bestaat-niet"));
+    EXPECT_THROW(other.Open(), EDatabaseError);
+    EXPECT_FALSE(other.Connected());
+}
+
+TEST_F(DatabaseTest, RenameDropAndColumnsOfTables) {
+    TTable t;
+    MakeScores(t, "PSC2");
+    t.Open();
+    Add(t, "1", "GK", 1);
+    t.RenameTable("tmpPSC2");
+    EXPECT_FALSE(db.TableExists("PSC2"));
+    EXPECT_TRUE(db.TableExists("TMPPSC2"));
+    // the indexes moved with the table, so a new table of the old name can be made
+    TTable fresh;
+    MakeScores(fresh, "PSC2");
+    t.SetIndexName("ZoekIndex");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"GK", 1}));
+    EXPECT_EQ(db.ReadIndexDefs("tmpPSC2").Find("")->Name, "PrimaryIndex");
+    try {
+        db.RenameTable("tmpPSC2", "PSC2");
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Tabel 'PSC2' bestaat al.");
+    }
+    EXPECT_TRUE(t.Active()) << "a refused rename changes nothing";
+    EXPECT_TRUE(db.DropTable("tmpPSC2"));
+    EXPECT_FALSE(t.Active()) << "a table that is dropped is closed first";
+    EXPECT_FALSE(db.DropTable("tmpPSC2"));
+    EXPECT_EQ(db.TableNames(), QStringList{"PSC2"});
+
+    EXPECT_FALSE(db.FieldExists("PSC2", "IntervalPrijs"));
+    db.AddColumn("PSC2", TFieldDef("IntervalPrijs", TFieldType::ftBoolean));
+    EXPECT_TRUE(db.FieldExists("psc2", "intervalprijs"));
+    EXPECT_THROW(db.AddColumn("PSC2", TFieldDef("IntervalPrijs", TFieldType::ftBoolean)), EDatabaseError);
+    EXPECT_EQ(db.ReadFieldDefs("PSC2").Names().last(), "IntervalPrijs");
+}
+
+TEST_F(DatabaseTest, CreateTableIsAllOrNothing) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    Add(t, "1", "GK", 1);
+    TFieldDefs fields;
+    fields.Add("A", TFieldType::ftInteger);
+    TIndexDefs bad;
+    bad.Add("X", "B");
+    EXPECT_THROW(db.CreateTable("Scores", fields, bad), EDatabaseError);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Scores").toInt(), 1) << "the old table stays";
+}
+
+TEST_F(DatabaseTest, AttachReadsTheTablesOfAnotherMatchFolder) {
+    TempDir otherDir;
+    {
+        TDatabase other;
+        other.SetDirectory(otherDir.Path());
+        TTable t;
+        t.SetDatabase(&other);
+        MakeScores(t);   // on this database first, then copy to the other
+        t.SetDatabase(&other);
+        t.CreateTable();
+        t.Open();
+        Add(t, "7", "GK", 1, "Elders");
+    }
+    TTable here;
+    MakeScores(here);
+    db.Attach("bron", otherDir.Path());
+    EXPECT_EQ(db.ExecSQL({"INSERT INTO Scores (LicNr, Discipline, Nummer, Naam)",
+                          "SELECT LicNr, Discipline, Nummer, Naam FROM bron.Scores WHERE Naam = :n"},
+                         {{"n", "Elders"}}),
+              1);
+    db.Detach("bron");
+    EXPECT_THROW(db.ExecSQL("SELECT * FROM bron.Scores"), EDatabaseError);
+    here.Open();
+    ASSERT_TRUE(here.FindKey({"7"}));
+    EXPECT_EQ(here.FieldByName("Naam").AsString(), "Elders");
+}
+
+TEST_F(DatabaseTest, ExportWritesOneTableIntoAFileOfItsOwn) {
+    TTable t;
+    MakeScores(t, "SNaw");
+    t.Open();
+    Add(t, "1", "GK", 1, "Een");
+    Add(t, "2", "GK", 1, "Twee");
+    TTable other;
+    MakeScores(other, "VER2");
+    QDir(dir.Path()).mkdir("Backup");
+    const QString file = dir.File("Backup/tmpSNaw.db");
+    QFile stale(file);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+    db.ExportTable("SNaw", file, "tmpSNaw");
+
+    TDatabase exported;
+    exported.SetFileName(file);
+    exported.Open();
+    EXPECT_EQ(exported.TableNames(), QStringList{"tmpSNaw"});
+    EXPECT_EQ(exported.ReadFieldDefs("tmpSNaw"), db.ReadFieldDefs("SNaw"));
+    TTable copy;
+    copy.SetDatabase(&exported);
+    copy.SetTableName("tmpSNaw");
+    copy.SetIndexName("NaamIndex");
+    copy.Open();
+    EXPECT_EQ(WalkForward(copy, "Naam"), (QStringList{"Een", "Twee"}));
+    EXPECT_EQ(copy.IndexDefs().Count(), 3);
+    // the export file is a plain SQLite file beside the data folder's database
+    EXPECT_TRUE(db.TableExists("SNaw"));
+}
+
+TEST_F(DatabaseTest, ClosingTheDatabaseOrSessionClosesItsDataSets) {
+    TSession session;
+    db.SetSession(&session);
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SQL() << "SELECT * FROM Scores";
+    q.Open();
+    session.Close();
+    EXPECT_FALSE(db.Connected());
+    EXPECT_FALSE(t.Active());
+    EXPECT_FALSE(q.Active());
+    t.Open();   // opens its database again
+    EXPECT_TRUE(db.Connected());
+}
+
+TEST_F(DatabaseTest, PrivateFoldersAreUniquePerSession) {
+    TempDir base;
+    TSession a, b;
+    const QString pa = a.CreateOwnPrivateDir(base.Path());
+    const QString pb = b.CreateOwnPrivateDir(base.Path());   // the same second
+    EXPECT_NE(pa, pb);
+    EXPECT_NE(a.SessionName(), b.SessionName());
+    EXPECT_TRUE(QFileInfo(pa).fileName().startsWith(QDateTime::currentDateTime().toString("yyyyMMdd")));
+    QFile f(QDir(pa).filePath("tmp.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    a.Open();
+    a.Close();
+    EXPECT_FALSE(QFileInfo::exists(pa)) << "its own folder goes with everything in it";
+    EXPECT_TRUE(a.PrivateDir().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pb));
+    TSession given;
+    given.SetPrivateDir(base.Path());
+    given.Close();
+    EXPECT_TRUE(QFileInfo::exists(base.Path())) << "a folder it was given is never removed";
+}
+
+namespace {
+// Another program holding the write lock: a connection in a thread of its
+// own that takes the lock, reports it, and keeps it until released.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& file) {
+        thread_ = std::thread([this, file] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
+                db.setDatabaseName(file);
+                db.open();
+                QSqlQuery q(db);
+                q.exec("BEGIN EXCLUSIVE");
+                q.exec("INSERT INTO Scores (LicNr, Discipline, Nummer) VALUES ('other', 'GK', 1)");
+                locked_ = true;
+                while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                committedFirst_ = true;
+                q.exec("COMMIT");
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("lock-holder");
+        });
+        while (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    void Release() { release_ = true; }
+    ~LockHolder() {
+        release_ = true;
+        thread_.join();
+    }
+    std::atomic<bool> committedFirst_{false};
+
+private:
+    std::thread thread_;
+    std::atomic<bool> locked_{false};
+    std::atomic<bool> release_{false};
+};
+} // namespace
+
+TEST_F(DatabaseTest, AWriteLockOfAnotherProgramMakesUsWaitNotFail) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    LockHolder other(db.FileName());
+    // release the lock a moment after we start waiting for it
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Release();
+    });
+    EXPECT_NO_THROW(Add(t, "1", "GK", 1));
+    releaser.join();
+    EXPECT_TRUE(other.committedFirst_);
+    EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutGivesAClearMessage) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    db.SetBusyTimeout(50);
+    LockHolder other(db.FileName());
+    try {
+        db.StartTransaction();
+        FAIL() << "the lock should have stopped us";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith("De database is in gebruik door een ander programma"))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(db.InTransaction());
+    other.Release();
+}

@@ -1,0 +1,181 @@
+#include "DbFixture.h"
+#include "Exceptions.h"
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        MakeScores(scores);
+        scores.Open();
+        Add(scores, "     123", "GK", 1, "Anna");
+        Add(scores, "     124", "GK", 2, "bert");
+        Add(scores, "      12", "LG", 3, "Berend");
+        TTable naw;
+        naw.SetDatabase(&db);
+        naw.SetTableName("Naw");
+        naw.FieldDefs().Add("LicNr", TFieldType::ftString, 8);
+        naw.FieldDefs().Add("AchterNaam", TFieldType::ftString, 30);
+        naw.IndexDefs().Add("PrimaryIndex", "LicNr", ixPrimary);
+        naw.CreateTable();
+        db.ExecSQL("INSERT INTO Naw VALUES ('     123', 'O''Brien'), ('     124', 'Smit')");
+        query.SetDatabase(&db);
+    }
+    TTable scores;
+    TQuery query;
+};
+
+TEST_F(QueryTest, AnOpenQueryIsASnapshot) {
+    query.SQL() << "SELECT LicNr, Naam" << "FROM Scores" << "ORDER BY Nummer";
+    query.Open();
+    db.ExecSQL("DELETE FROM Scores");
+    // another program can write while the query is open: it holds no lock
+    TDatabase other;
+    other.SetDirectory(dir.Path());
+    other.SetBusyTimeout(0);
+    other.Open();
+    EXPECT_NO_THROW(other.ExecSQL("INSERT INTO Naw VALUES ('9', 'x')"));
+    ASSERT_EQ(query.RecordCount(), 3);
+    QStringList names;
+    for (query.First(); !query.Eof(); query.Next()) names << query.FieldByName("Naam").AsString();
+    EXPECT_EQ(names, (QStringList{"Anna", "bert", "Berend"}));
+    names.clear();
+    for (query.Last(); !query.Bof(); query.Prior()) names << query.FieldByName("naam").AsString();
+    EXPECT_EQ(names, (QStringList{"Berend", "bert", "Anna"}));
+}
+
+TEST_F(QueryTest, DuplicateColumnNamesAreNumbered) {
+    query.SQL() << "SELECT * FROM Scores s JOIN Naw n ON (n.LicNr = s.LicNr)"
+                << "JOIN Naw m ON (m.LicNr = s.LicNr) ORDER BY s.Nummer";
+    query.Open();
+    const QStringList names = query.FieldNames();
+    EXPECT_EQ(names.count("LicNr"), 1);
+    EXPECT_TRUE(names.contains("LicNr_1"));
+    EXPECT_TRUE(names.contains("LicNr_2"));
+    EXPECT_TRUE(names.contains("AchterNaam_1"));
+    EXPECT_EQ(query.FieldByName("LicNr").Index(), 0) << "the first column keeps the name";
+    EXPECT_EQ(query.FieldByName("AchterNaam").AsString(), "O'Brien");
+    // the columns keep the layout of their table
+    EXPECT_EQ(query.FieldByName("LicNr").Size(), 8);
+    EXPECT_EQ(query.FieldByName("Extra").DataType(), TFieldType::ftBoolean);
+    EXPECT_EQ(query.FieldByName("Naam").Size(), 10);
+}
+
+TEST_F(QueryTest, ParametersAreBoundNeverPasted) {
+    query.SQL() << "SELECT n.AchterNaam FROM Naw n" << "WHERE n.AchterNaam = :Naam OR n.LicNr = :Lic OR n.LicNr = :LIC";
+    query.ParamByName("Naam").SetAsString("O'Brien");
+    query.ParamByName(":lic").SetAsString("nobody");
+    EXPECT_EQ(query.ParamCount(), 2);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.Fields(0).AsString(), "O'Brien");
+    // a text like an attack is only a value
+    query.Close();
+    query.ParamByName("Naam").SetAsString("x' OR '1'='1");
+    query.Open();
+    EXPECT_TRUE(query.IsEmpty());
+    query.Close();
+    EXPECT_THROW(query.ParamByName("Onbekend"), EDatabaseError);
+
+    TQuery q2;
+    q2.SetDatabase(&db);
+    q2.SQL() << "SELECT * FROM Naw WHERE LicNr = :Lic";
+    EXPECT_THROW(q2.Open(), EDatabaseError) << "a parameter without a value";
+    q2.ParamByName("Lic").SetAsString("     124");
+    q2.Open();
+    EXPECT_EQ(q2.FieldByName("AchterNaam").AsString(), "Smit");
+}
+
+TEST_F(QueryTest, ExecSqlWithParametersAndLogicals) {
+    query.SQL() << "UPDATE Scores SET Extra = :Extra, InvDatum = :Wanneer WHERE Discipline = :Disc";
+    query.ParamByName("Extra").SetAsBoolean(true);
+    query.ParamByName("Wanneer").SetAsDateTime(45000.5);
+    query.ParamByName("Disc").SetAsString("GK");
+    EXPECT_EQ(query.ExecSQL(), 2);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Scores WHERE Extra = TRUE AND InvDatum = '2023-03-15 12:00:00'").toInt(), 2);
+    EXPECT_EQ(db.ExecSQL("DELETE FROM Scores WHERE Extra = :e", {{"e", false}}), 1);
+    EXPECT_THROW(db.ExecSQL("DELETE FROM Scores WHERE Extra = :e"), EDatabaseError);
+    EXPECT_THROW(db.ExecSQL("DELETE FROM Scores; DELETE FROM Naw"), EDatabaseError) << "one statement at a time";
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Naw").toInt(), 2);
+}
+
+TEST_F(QueryTest, LocateExactPartialAndCaseInsensitive) {
+    query.SQL() << "SELECT * FROM Scores ORDER BY Nummer";
+    query.Open();
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        TLocateOptions options;
+        int found;   // Nummer of the row found, 0: none
+    } cases[] = {
+        {"Naam", {"bert"}, 0, 2},
+        {"Naam", {"BERT"}, 0, 0},
+        {"Naam", {"BERT"}, loCaseInsensitive, 2},
+        {"Naam", {"Be"}, loPartialKey, 3},
+        {"Naam", {"be"}, loPartialKey | loCaseInsensitive, 2},
+        {"LicNr", {"     12"}, loPartialKey, 1},   // leading blanks of the key form count
+        {"LicNr", {"      12"}, 0, 3},
+        {"Discipline;Nummer", {"GK", 2}, 0, 2},
+        {"Discipline;Nummer", {"LG", 2}, 0, 0},
+        {"Extra", {false}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fields) + " " + c.values.first().toString().toStdString());
+        query.Last();
+        const bool found = query.Locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, c.found != 0);
+        EXPECT_EQ(query.FieldByName("Nummer").AsInteger(), c.found ? c.found : 3) << "not found: position stays";
+    }
+    // the same on a table, by statement
+    scores.SetIndexName("ZoekIndex");
+    ASSERT_TRUE(scores.Locate("Naam", QVariant("be"), loPartialKey | loCaseInsensitive));
+    EXPECT_EQ(scores.FieldByName("Nummer").AsInteger(), 2);
+    EXPECT_FALSE(scores.Locate("Naam", QVariant("BE"), loPartialKey));
+}
+
+TEST_F(QueryTest, LikeIsCaseSensitive) {
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Scores WHERE Naam LIKE 'B%'").toInt(), 1);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Scores WHERE lower(Naam) LIKE 'b%'").toInt(), 2);
+}
+
+TEST_F(QueryTest, AddedColumnsAreFoundWithTheirDeclaredSize) {
+    query.SQL() << "SELECT * FROM Naw";
+    query.Open();
+    EXPECT_EQ(query.FindField("Geslacht"), nullptr);
+    query.Close();
+    TQuery alter;
+    alter.SetDatabase(&db);
+    alter.SQL() << "ALTER TABLE Naw ADD COLUMN Geslacht CHAR(1)";
+    alter.ExecSQL();
+    alter.SetSQL("alter table Naw add column Totaal2 Numeric(8,2)");
+    alter.ExecSQL();
+    query.Open();
+    ASSERT_NE(query.FindField("Geslacht"), nullptr);
+    EXPECT_TRUE(query.FieldByName("Geslacht").IsNull());
+    TTable naw;
+    naw.SetDatabase(&db);
+    naw.SetTableName("Naw");
+    naw.Open();
+    EXPECT_EQ(naw.FieldByName("Geslacht").Size(), 1);
+    EXPECT_EQ(naw.FieldByName("Totaal2").DataType(), TFieldType::ftBCD);
+    naw.Edit();
+    naw.FieldByName("Geslacht").SetAsString("VM");
+    naw.FieldByName("Totaal2").SetAsFloat(12.345);
+    naw.Post();
+    EXPECT_EQ(naw.FieldByName("Geslacht").AsString(), "V");
+    EXPECT_DOUBLE_EQ(naw.FieldByName("Totaal2").AsFloat(), 12.35);
+}
+
+TEST_F(QueryTest, ControlsDisabledBatchTheChangeNotices) {
+    int notices = 0;
+    QObject receiver;
+    QObject::connect(&query, &TDataSet::DataChanged, &receiver, [&] { ++notices; });
+    query.SQL() << "SELECT * FROM Naw";
+    query.DisableControls();
+    query.Open();
+    query.Close();
+    query.Open();
+    EXPECT_EQ(notices, 0);
+    query.EnableControls();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(query.RecordCount(), 2);
+}
