@@ -1,0 +1,335 @@
+#include "unit_BaseSchutter.h"
+
+#include "Dialogs.h"
+#include "EventLoop.h"
+#include "Paths.h"
+#include "WaitCursor.h"
+#include "unit_Wedstrijd.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Switches a table to another index and back when it goes out of scope. A
+// pending edit is cancelled first, so switching back never posts half a row.
+class TIndexGuard {
+public:
+    TIndexGuard(TTable& table, const QString& index) : table_(table), saved_(table.IndexName()) {
+        if (table_.IndexName().compare(index, Qt::CaseInsensitive) != 0) table_.SetIndexName(index);
+    }
+    ~TIndexGuard() {
+        try {
+            if (!table_.Active()) return;
+            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
+            if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
+        } catch (...) {
+            // the error that brought us here is the one the caller must see
+        }
+    }
+    TIndexGuard(const TIndexGuard&) = delete;
+    TIndexGuard& operator=(const TIndexGuard&) = delete;
+
+private:
+    TTable& table_;
+    QString saved_;
+};
+
+// Closes a table again on every path when it was closed before.
+class TOpenGuard {
+public:
+    explicit TOpenGuard(TTable& table) : table_(table), opened_(!table.Active()) {
+        if (opened_) table_.Open();
+    }
+    ~TOpenGuard() {
+        if (!opened_) return;
+        try {
+            table_.Close();
+        } catch (...) {
+        }
+    }
+    TOpenGuard(const TOpenGuard&) = delete;
+    TOpenGuard& operator=(const TOpenGuard&) = delete;
+
+private:
+    TTable& table_;
+    bool opened_;
+};
+
+QString DataFileText(const TTable& table) {
+    QString folder = table.Database() ? table.Database()->Directory() : QString();
+    return rtl::IncludeTrailingPathDelimiter(rtl::NativePath(folder)) + table.TableName() + QStringLiteral(".db");
+}
+
+} // namespace
+
+// ================================================================ TBaseSchutter
+
+TBaseSchutter::TBaseSchutter(TTable* table) : fTable(table) {}
+
+TBaseSchutter::~TBaseSchutter() = default;
+
+void TBaseSchutter::SetLicentie(const QString& value) { fLicentie = value.left(8).toUpper(); }
+
+void TBaseSchutter::SetDiscipline(const QString& value) { fDiscipline = DisciplineKey(value); }
+
+void TBaseSchutter::Assign(const TBaseSchutter& source) {
+    SetDiscipline(source.Discipline());
+    SetLicentie(source.Licentie());
+}
+
+void TBaseSchutter::CreateTable() {
+    if (!fTable) return;
+    fTable->Close();
+    fTable->SetTableType(QStringLiteral("PARADOX"));
+    fTable->SetTableLevel(7);
+}
+
+void TBaseSchutter::LoadFromTable() {}
+
+void TBaseSchutter::SaveToTable(const QString&, const QString&) {}
+
+bool TBaseSchutter::FindByKey(const QVariantList& KeyValues, const QString& IndexName) {
+    if (!fTable) return false;
+    TOpenGuard open(*fTable);
+    if (fTable->IsEmpty()) return false;
+    TIndexGuard index(*fTable, IndexName);
+    return fTable->FindKey(KeyValues);
+}
+
+bool TBaseSchutter::DeleteCurrent() {
+    if (!fTable || !fTable->Active() || fTable->IsEmpty()) return false;
+    fTable->Delete();
+    return true;
+}
+
+bool TBaseSchutter::OpenTable() {
+    if (!fTable || fTable->Active()) return false;
+    fTable->Open();
+    return true;
+}
+
+bool TBaseSchutter::CloseTable() {
+    if (!fTable || !fTable->Active()) return false;
+    fTable->Close();
+    return true;
+}
+
+void TBaseSchutter::StoreByRule(const QString& searchIndex, const QVariantList& currentKey,
+                                const QVariantList& oldKey, bool isEmpty,
+                                const std::function<void()>& writeFields) {
+    if (!fTable) throw EDatabaseError(QStringLiteral("Er is geen tabel om in op te slaan."));
+    TTable& t = *fTable;
+    TIndexGuard index(t, searchIndex);
+    if (isEmpty) {
+        if (!oldKey.isEmpty() && t.FindKey(oldKey)) t.Delete();
+        if (t.FindKey(currentKey)) t.Delete();
+        return;
+    }
+    if (!oldKey.isEmpty() && oldKey != currentKey) {
+        if (t.FindKey(currentKey)) t.Delete();
+        if (t.FindKey(oldKey))
+            t.Edit();
+        else
+            t.Append();
+    } else if (t.FindKey(currentKey)) {
+        t.Edit();
+    } else {
+        t.Append();
+    }
+    writeFields();
+    t.Post();
+}
+
+void TBaseSchutter::LoadRebuildRow(TTable& oldTable) {
+    TTable* own = fTable;
+    fTable = &oldTable;
+    try {
+        LoadFromTable();
+    } catch (...) {
+        fTable = own;
+        throw;
+    }
+    fTable = own;
+}
+
+void TBaseSchutter::SaveRebuildRow() { SaveToTable(QString(), QString()); }
+
+bool TBaseSchutter::RebuildTable(bool Forwards) {
+    TRebuildJob job;
+    job.Table = fTable;
+    job.Subject = RebuildSubject();
+    job.CreateTable = [this] { CreateTable(); };
+    job.CopyRow = [this](TTable& old) {
+        LoadRebuildRow(old);
+        SaveRebuildRow();
+    };
+    return RebuildThroughTemporary(job, Forwards);
+}
+
+// ------------------------------------------------------------ key forms
+
+QString TBaseSchutter::KeyForm(const QString& value) { return value.left(8).rightJustified(8, QLatin1Char(' ')); }
+
+QString TBaseSchutter::StoreKeyForm(const QString& value) {
+    // a value already in key form keeps its form
+    QString rest = FromKeyForm(value);
+    qsizetype i = 0;
+    while (i < rest.size() && rest[i] == QLatin1Char('0')) ++i;
+    rest = rest.mid(i);
+    if (rest.isEmpty()) rest = QStringLiteral("0");
+    return KeyForm(rest);
+}
+
+QString TBaseSchutter::FromKeyForm(const QString& stored) {
+    qsizetype i = 0;
+    while (i < stored.size() && stored[i] == QLatin1Char(' ')) ++i;
+    return stored.mid(i);
+}
+
+QString TBaseSchutter::DisciplineKey(const QString& value) { return value.left(6).toUpper(); }
+
+bool TBaseSchutter::IsEmptyKlasse(const QString& klasse) {
+    const QString k = klasse.trimmed();
+    return k.isEmpty() || k == QLatin1String("NB");
+}
+
+bool TBaseSchutter::OldKeyGiven(const QString& OldLicentie, const QString& OldDiscipline) {
+    return !OldLicentie.isEmpty() && !OldDiscipline.isEmpty();
+}
+
+// ================================================================ rebuild
+
+QString RebuildQuestion(const QString& subject) {
+    return QStringLiteral(" Let op !!!!!!") + kCrLf + kCrLf + QStringLiteral(" Weet U zeker dat de ") + subject +
+           QStringLiteral(" opnieuw") + kCrLf + QStringLiteral(" opgezet moeten worden ?");
+}
+
+QString MatchBackupFolder(const QString& dataFolder) {
+    if (TWedstrijd* match = TWedstrijd::Current(); match && !match->FileName().isEmpty())
+        return QDir::cleanPath(rtl::NativePath(match->GetMatchDir()) + QStringLiteral("/Backup"));
+    // no match loaded: the data folder sits in the match folder
+    return QDir::cleanPath(QFileInfo(rtl::NativePath(dataFolder)).absoluteFilePath() + QStringLiteral("/../Backup"));
+}
+
+namespace {
+
+// Puts the old table back under its own name: the partial new table goes.
+void RestoreOldTable(TDatabase& db, const QString& name, const QString& tmpName) {
+    db.DropTable(name);
+    db.RenameTable(tmpName, name);
+}
+
+} // namespace
+
+bool RebuildThroughTemporary(const TRebuildJob& job, bool Forwards) {
+    if (!job.Table) throw EDatabaseError(QStringLiteral("Er is geen tabel om opnieuw op te zetten."));
+    const QString question = job.Question.isEmpty() ? RebuildQuestion(job.Subject) : job.Question;
+    if (MessageDlg(QStringLiteral(" LET OP "), question, MsgIcon::Warning, mbYesNo, mbNo) != ModalResult::Yes)
+        return true;
+
+    TTable& table = *job.Table;
+    TDatabase* db = table.Database();
+    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
+    const QString name = table.TableName();
+    const QString tmpName = QStringLiteral("tmp") + name;
+
+    if (job.BeforeRename) job.BeforeRename();
+    table.Close();
+
+    bool stopped = false;
+    std::exception_ptr fileError;
+    QString fileErrorText;
+    {
+        TTransaction tx(*db);
+        // the old table gets the temporary name
+        if (!db->TableExists(name)) {
+            fileErrorText = QStringLiteral(" Fout tijdens openen bestand : [") + DataFileText(table) + QStringLiteral("] ");
+            fileError = std::make_exception_ptr(EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(name)));
+        } else {
+            try {
+                db->RenameTable(name, tmpName);
+            } catch (const Exception&) {
+                fileErrorText =
+                    QStringLiteral(" Fout tijdens hernoemen bestand : [") + DataFileText(table) + QStringLiteral("] ");
+                fileError = std::current_exception();
+            }
+        }
+        if (!fileError) {
+            // a new table, filled from the old rows
+            TTable old;
+            old.SetDatabase(db);
+            old.SetTableName(tmpName);
+            try {
+                job.CreateTable();
+                TSQLWaitCursor cursor;
+                old.Open();
+                table.Open();
+                if (Forwards)
+                    old.First();
+                else
+                    old.Last();
+                while (!old.IsEmpty() && !(Forwards ? old.Eof() : old.Bof())) {
+                    ProcessMessages();
+                    if (EscapeHeld()) {
+                        stopped = true;
+                        break;
+                    }
+                    job.CopyRow(old);
+                    if (Forwards)
+                        old.Next();
+                    else
+                        old.Prior();
+                }
+                old.Close();
+                table.Close();
+                if (stopped)
+                    RestoreOldTable(*db, name, tmpName);
+                else if (!job.MoveToBackup)
+                    db->DropTable(tmpName);
+                tx.Commit();
+            } catch (...) {
+                try {
+                    old.Close();
+                    table.Close();
+                } catch (...) {
+                }
+                if (!tx.Owns()) {
+                    // inside a caller's transaction: put the old table back ourselves
+                    try {
+                        RestoreOldTable(*db, name, tmpName);
+                    } catch (...) {
+                    }
+                }
+                throw; // our own transaction rolls back on the way out
+            }
+        }
+    }
+    // the boxes come after the transaction ended: no lock is held while one waits
+    if (fileError) {
+        MessageDlg(QStringLiteral("Fout !"), fileErrorText, MsgIcon::Error);
+        std::rethrow_exception(fileError);
+    }
+    if (stopped) {
+        MessageDlg(QStringLiteral("Waarschuwing !"), QStringLiteral("Het proces is onderbroken !"), MsgIcon::Warning);
+        return true;
+    }
+
+    if (job.MoveToBackup) {
+        try {
+            const QString folder =
+                job.BackupFolder.isEmpty() ? MatchBackupFolder(db->Directory()) : rtl::NativePath(job.BackupFolder);
+            if (!QDir().mkpath(folder))
+                throw EDatabaseError(QStringLiteral("De map '%1' kan niet worden gemaakt.").arg(folder));
+            db->ExportTable(tmpName, folder + QStringLiteral("/") + tmpName + QStringLiteral(".db"));
+            db->DropTable(tmpName);
+        } catch (const Exception&) {
+            MessageDlg(QStringLiteral("Fout"), QStringLiteral("Fout tijdens verplaatsen orgineel"), MsgIcon::Error);
+        }
+    }
+    return true;
+}
