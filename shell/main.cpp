@@ -1,13 +1,14 @@
 // Entry point of ZQ, the main program.
+#include "Application.h"
 #include "unit_Main.h"
-
-#include <QApplication>
+#include "unit_ZQStore.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setApplicationName("Zequor");
-    QApplication::setApplicationDisplayName("Zequor");
+    SetApplicationTitle("Zequor");
     QApplication::setStyle("Fusion");
+    SetStoreProgram(TStoreProgram::ZQ);
     TMainForm mainForm;
     mainForm.show();
     return app.exec();

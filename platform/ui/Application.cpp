@@ -1,9 +1,14 @@
 #include "Application.h"
 
 #include "Dialogs.h"
+#include "EventLoop.h"
 #include "Exceptions.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // From the first event on, so an Escape pressed before the first long
+    // walk asks is already known.
+    InstallEscapeProbe();
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

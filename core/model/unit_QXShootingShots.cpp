@@ -1,0 +1,12 @@
+#include "unit_QXShootingShots.h"
+
+#include "NumberText.h"
+
+#include <limits>
+
+void TShotItem::SetShotReal(double value) {
+    const qint64 tenths = rtl::Round(value * 10);
+    if (tenths < std::numeric_limits<int>::min() || tenths > std::numeric_limits<int>::max())
+        throw ERangeError(QStringLiteral("Schotwaarde buiten bereik"));
+    shot_ = int(tenths);
+}

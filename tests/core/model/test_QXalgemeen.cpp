@@ -1,0 +1,258 @@
+#include "FormatSettings.h"
+#include "Graphics.h"
+#include "ScriptedDialogs.h"
+#include "unit_QXalgemeen.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(QXalgemeen, PadZerosAndBlanks) {
+    struct Case {
+        QString s;
+        int len;
+        bool leading;
+        QString zeros;
+        QString blanks;
+    } cases[] = {
+        {"1234", 8, true, "00001234", "    1234"},
+        {"1234", 8, false, "12340000", "1234    "},
+        {"1234567890", 8, true, "12345678", "12345678"},
+        {"1234", 4, true, "1234", "1234"},
+        {"", 3, true, "000", "   "},
+        {"AB", 0, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        QString zeros = c.s;
+        PadZeros(zeros, c.len, c.leading);
+        EXPECT_EQ(zeros, c.zeros) << c.s.toStdString() << " " << c.len;
+        QString blanks = c.s;
+        PadBlanks(blanks, c.len, c.leading);
+        EXPECT_EQ(blanks, c.blanks) << c.s.toStdString() << " " << c.len;
+    }
+}
+
+TEST(QXalgemeen, StripZeros) {
+    struct Case {
+        QString s;
+        bool leading;
+        QString expected;
+    } cases[] = {
+        {"000", true, "0"},   {"000", false, "0"},   {"00120", true, "120"}, {"12000", false, "12"},
+        {"0", true, "0"},     {"", true, "0"},       {"", false, "0"},       {"105", true, "105"},
+    };
+    for (const Case& c : cases) {
+        QString s = c.s;
+        EXPECT_EQ(StripZeros(s, c.leading), c.expected) << c.s.toStdString();
+        EXPECT_EQ(s, c.expected) << "the text itself changes too";
+    }
+}
+
+TEST(QXalgemeen, StripBlanks) {
+    struct Case {
+        QString s;
+        bool leading;
+        QString expected;
+    } cases[] = {
+        {"   ", true, ""},          {"   ", false, ""},        {"    1234", true, "1234"},
+        {"ab  ", false, "ab"},      {"  ab  ", true, "ab  "},  {"", true, ""},
+        {" ", false, ""},           {"a", true, "a"},
+    };
+    for (const Case& c : cases) {
+        QString s = c.s;
+        EXPECT_EQ(StripBlanks(s, c.leading), c.expected) << '"' << c.s.toStdString() << '"';
+        EXPECT_EQ(s, c.expected);
+    }
+}
+
+TEST(QXalgemeen, KeyFiltersAsCharacters) {
+    struct Case {
+        char16_t key;
+        bool digitPasses;
+        bool codePasses;
+    } cases[] = {
+        {'5', true, true},   {'a', false, true},  {'Z', false, true},  {'(', false, true},
+        {')', false, true},  {'*', false, true},  {'+', false, true},  {',', false, true},
+        {'-', false, true},  {'.', false, true},  {'/', false, false}, {' ', false, false},
+        {'\'', false, false}, {'@', false, false}, {8, true, true},     {27, true, true},
+        {9, true, false},    {13, true, false},   {3, true, false},    {0xE9, false, false}, // é
+        {0x20AC, false, false},                                                                // €
+    };
+    for (const Case& c : cases) {
+        const QChar key(c.key);
+        EXPECT_EQ(FilterDigitKey(key), c.digitPasses ? key : QChar(0)) << int(c.key);
+        EXPECT_EQ(FilterCodeKey(key), c.codePasses ? key : QChar(0)) << int(c.key);
+    }
+}
+
+TEST(QXalgemeen, KeyFiltersOnEditFields) {
+    QLineEdit licence;
+    InstallCodeKeyFilter(&licence);
+    QTest::keyClicks(&licence, "ab-12 ");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QCoreApplication::sendEvent(&licence, &accented);
+    QTest::keyClicks(&licence, "/(3)");
+    EXPECT_EQ(licence.text(), "ab-12(3)");
+
+    QLineEdit number;
+    InstallDigitKeyFilter(&number);
+    QTest::keyClicks(&number, "4x5,6");
+    QTest::keyClick(&number, Qt::Key_Backspace);
+    EXPECT_EQ(number.text(), "45");
+}
+
+TEST(QXalgemeen, TenthsToStr) {
+    rtl::FormatSettingsGuard formats;
+    rtl::Formats().DecimalSeparator = ',';
+    struct Case {
+        int value;
+        QString text;
+    } cases[] = {{105, "10,5"}, {100, "10"}, {5, "0,5"},  {1, "0,1"}, {109, "10,9"},
+                 {0, "0"},      {110, "0"},  {-10, ""},   {-1, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TenthsToStr(c.value), c.text) << c.value;
+    rtl::Formats().DecimalSeparator = '.';
+    EXPECT_EQ(TenthsToStr(105), "10.5");
+}
+
+TEST(QXalgemeen, StrToTenthsReadsWithTheCurrentSeparatorOrTheTypedOne) {
+    struct Case {
+        QChar separator;
+        QString text;
+        int tenths;
+        QChar separatorAfter;
+    } cases[] = {
+        {',', "", 0, ','},        {',', "10,5", 105, ','},   {',', "10,95", 109, ','},
+        {',', "10", 100, ','},    {',', "-0,5", -5, ','},    {',', "9,", 90, ','},
+        {',', "10.9", 109, '.'},  {'.', "10,5", 105, ','},   {',', "10a5", 105, 'a'},
+        {'.', "7;5", 75, ';'},
+    };
+    for (const Case& c : cases) {
+        rtl::FormatSettingsGuard formats;
+        ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+        rtl::Formats().DecimalSeparator = c.separator;
+        EXPECT_EQ(StrToTenths(c.text), c.tenths) << c.text.toStdString();
+        EXPECT_EQ(rtl::Formats().DecimalSeparator, c.separatorAfter) << c.text.toStdString();
+    }
+}
+
+TEST(QXalgemeen, StrToTenthsThatFailsTellsWhyAndKeepsTheSeparator) {
+    const QString first = " Conversie Error van String naar Integer !\n";
+    struct Case {
+        QString text;
+        QString reason;
+    } cases[] = {
+        {"1.2.3", " komma of punt op foute positie"},
+        {"1,2,3", " komma of punt op foute positie"},
+        {"x.5", " komma of punt op foute positie"},
+        {"abc", " onbekend scheidingsteken"},
+        {"ab", " onbekend scheidingsteken"},
+        {"1e5x", " onbekend scheidingsteken"},
+        {"7;25", " onbekend scheidingsteken"}, // the guess is the next-to-last character
+    };
+    for (const Case& c : cases) {
+        rtl::FormatSettingsGuard formats;
+        rtl::Formats().DecimalSeparator = ',';
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(StrToTenths(c.text), 0) << c.text.toStdString();
+        ASSERT_EQ(dialogs.MessageCount(), 1) << c.text.toStdString();
+        const MessageRequest& box = dialogs.Messages()[0];
+        EXPECT_EQ(box.caption, " Program Error");
+        EXPECT_EQ(box.icon, MsgIcon::Error);
+        EXPECT_EQ(box.buttons, mbOK);
+        EXPECT_EQ(box.text, first + c.reason);
+        // The failed guess did not become the program's separator.
+        EXPECT_EQ(rtl::Formats().DecimalSeparator, QChar(',')) << c.text.toStdString();
+        EXPECT_EQ(TenthsToStr(105), "10,5");
+    }
+}
+
+TEST(QXalgemeen, UpCaseParts) {
+    struct Case {
+        QString s;
+        bool first;
+        bool last;
+        QString expected;
+    } cases[] = {
+        {"ab cd e", false, false, "Ab Cd E"},
+        {"  jan de vries  ", false, false, "Jan De Vries"},
+        {"jan  piet", false, false, "Jan  Piet"},
+        {"ab cd ef", false, true, "ab cd Ef"},
+        {"van der berg", false, true, "van der Berg"},
+        {"berg", false, true, "Berg"},
+        {"ab cd", true, false, "Ab cd"},
+        {"ab cd", true, true, "Ab Cd"},
+        {"élan ëd", false, false, "élan ëd"},
+        {"MC donald", false, false, "MC Donald"},
+        {"1e straat", true, false, "1e straat"},
+        {"", false, false, ""},
+        {"   ", false, true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpCaseParts(c.s, c.first, c.last), c.expected) << '"' << c.s.toStdString() << '"';
+}
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage Canvas() {
+    QImage canvas(10, 10, QImage::Format_RGB32);
+    canvas.fill(Qt::blue);
+    return canvas;
+}
+
+} // namespace
+
+TEST(QXalgemeen, StretchDrawGraphicFillsTheRectangle) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const TGraphic graphic(TGraphic::Kind::Bitmap, Encoded(red, "BMP"));
+    ASSERT_EQ(graphic.Width(), 2);
+    QImage canvas = Canvas();
+    {
+        QPainter painter(&canvas);
+        StretchDrawGraphic(painter, QRect(2, 2, 6, 6), &graphic);
+    }
+    EXPECT_EQ(canvas.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(7, 7), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(canvas.pixelColor(8, 8), QColor(Qt::blue));
+}
+
+TEST(QXalgemeen, StretchDrawGraphicPaintsTransparentPartsWhite) {
+    QImage icon(4, 4, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    const TGraphic graphic(TGraphic::Kind::Icon, Encoded(icon, "ICO"));
+    if (graphic.Image().isNull())
+        GTEST_SKIP() << "no ICO support in this Qt";
+    QImage canvas = Canvas();
+    {
+        QPainter painter(&canvas);
+        StretchDrawGraphic(painter, QRect(0, 0, 10, 10), &graphic);
+    }
+    EXPECT_EQ(canvas.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST(QXalgemeen, StretchDrawGraphicWithoutAPictureDrawsNothing) {
+    const TGraphic metafile(TGraphic::Kind::Metafile, QByteArray("\x01\x00\x00\x00", 4));
+    const TGraphic empty(TGraphic::Kind::Bitmap, QByteArray());
+    for (const TGraphic* graphic : {static_cast<const TGraphic*>(nullptr), &metafile, &empty}) {
+        QImage canvas = Canvas();
+        {
+            QPainter painter(&canvas);
+            EXPECT_NO_THROW(StretchDrawGraphic(painter, QRect(0, 0, 10, 10), graphic));
+        }
+        EXPECT_EQ(canvas, Canvas());
+    }
+}
