@@ -6,6 +6,13 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "unit_BaseSchutter.h"
+#include "unit_JRes.h"
+#include "unit_LigaControl.h"
+#include "unit_Naw.h"
+#include "unit_Naw_v1.h"
+#include "unit_Shots.h"
+#include "unit_Totals.h"
+#include "unit_Ver.h"
 
 #include <QDate>
 #include <QDir>
@@ -40,12 +47,6 @@ const TMissingLine kMissingLines[] = {
     {"FinalControl", " - FinaleControl (Finale controle gegevens)"},
     {"LigaControl", " - LigaControl (Liga controle gegevens)"},
 };
-
-// The order in which missing tables are created.
-const char* const kCreationOrder[] = {"SNaw",    "SDisciplines", "JRES2",    "VER2",
-                                      "PSC2",    "NVB2",         "KSC2",     "TotVB",
-                                      "TotKvX",  "TotPers",      "TotKorps", "TotIntervalPrijs",
-                                      "Finale",  "FinalControl", "LigaControl"};
 
 // The tables CreateMissingTables requires afterwards.
 const char* const kRequiredTables[] = {"SNaw",    "SDisciplines", "JRES2",    "VER2",
@@ -419,11 +420,24 @@ QString TdmBasis::MissingTablesText(const QStringList& missing) const {
 
 void TdmBasis::CreateTables(const QStringList& missing) {
     auto isMissing = [&](const char* t) { return missing.contains(QString::fromLatin1(t), Qt::CaseInsensitive); };
-    for (const char* t : kCreationOrder) {
-        if (!isMissing(t)) continue;
-        // each table is made by the record class that owns its layout
-        (void)t;
+    // each table is made by the record class that owns its layout, in this order
+    if (isMissing("SNaw") || isMissing("SDisciplines")) {
+        TNaw naw(tblSNaw, tblSDisciplines);
+        naw.CreateTables(false, false);   // each only when missing
     }
+    if (isMissing("JRES2")) TJRes(TJRES2).CreateTable();
+    if (isMissing("VER2")) TVer(TVER2).CreateTable();   // with the default club
+    if (isMissing("PSC2")) TPSC(TPSC2).CreateTable();
+    if (isMissing("NVB2")) TNVB(TNVB2).CreateTable();
+    if (isMissing("KSC2")) TKSC(TKSC2).CreateTable();
+    if (isMissing("TotVB")) ::TTotVB(TTotVB).CreateTable();
+    if (isMissing("TotKvX")) ::TTotKvX(TTotKvX).CreateTable();
+    if (isMissing("TotPers")) ::TTotPers(TTotPers).CreateTable();
+    if (isMissing("TotKorps")) ::TTotKorps(TTotKorps).CreateTable();
+    if (isMissing("TotIntervalPrijs")) TTotIntervalPrijs(tblTotIntervalPrijs).CreateTable();
+    if (isMissing("Finale")) TZQFinale(tblFinale).CreateTable(false);
+    if (isMissing("FinalControl")) TFinalControl(tblFinalControl).CreateTable(false);
+    if (isMissing("LigaControl")) TLigaControl(tblLigaControl).CreateTable(false);
 }
 
 void TdmBasis::UpgradeTables() {
@@ -492,9 +506,7 @@ bool TdmBasis::OpenDatabase() {
 
     tblSNaw->Open();
     tblSDisciplines->Open();
-    if (convert) {
-        // the older shooter table goes into SNaw and SDisciplines
-    }
+    if (convert) TZQConvertNaw_v1(tblNAW_v1, tblSNaw, tblSDisciplines).Execute();
 
     QNAW2->Open();
     tmpVER2->Open();

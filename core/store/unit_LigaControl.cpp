@@ -1,0 +1,164 @@
+#include "unit_LigaControl.h"
+
+#include "NumberText.h"
+#include "unit_StoreSupport.h"
+#include "unitdm_basis.h"
+
+using store::TIndexSwitch;
+using store::TTableOpener;
+
+namespace {
+
+const QString kSection = QStringLiteral("Section");
+const QString kKey = QStringLiteral("Key");
+const QString kValue = QStringLiteral("Value");
+
+TDataSet* Bound(TDataSet* given, TTable* TdmBasis::*component) {
+    if (given) return given;
+    return dmBasis ? dmBasis->*component : nullptr;
+}
+
+} // namespace
+
+void CreateKeyValueTable(TTable& table, const QString& name, bool Force) {
+    table.SetTableName(name);
+    if (!Force && table.Exists()) return;
+    table.Close();
+    TFieldDefs& f = table.FieldDefs();
+    f.Clear();
+    f.Add(kSection, TFieldType::ftString, 30, true);
+    f.Add(kKey, TFieldType::ftString, 30, true);
+    f.Add(kValue, TFieldType::ftString, 100);
+    TIndexDefs& ix = table.IndexDefs();
+    ix.Clear();
+    ix.Add(QString(), QStringLiteral("Section;Key"), ixPrimary | ixUnique);
+    table.CreateTable();
+}
+
+// ================================================================ TLigaControl
+
+TLigaControl::TLigaControl(TDataSet* DataSource) : fDataSource(Bound(DataSource, &TdmBasis::tblLigaControl)) {}
+
+TLigaControl::~TLigaControl() = default;
+
+TTable* TLigaControl::Table() const { return qobject_cast<TTable*>(fDataSource.data()); }
+
+void TLigaControl::CreateTable(bool Force) {
+    if (TTable* t = Table()) CreateKeyValueTable(*t, QStringLiteral("LigaControl"), Force);
+}
+
+void TLigaControl::OpenTable() {
+    if (TTable* t = Table()) t->Open();
+}
+
+void TLigaControl::CloseTable() {
+    if (TTable* t = Table()) t->Close();
+}
+
+bool TLigaControl::Locate(const QString& Section, const QString& Key) {
+    TTable* t = Table();
+    if (!t) return false;
+    TTableOpener open(*t);
+    TIndexSwitch index(*t, QString());
+    if (!t->IsEmpty() && t->FindKey({Section.trimmed(), Key.trimmed()})) {
+        fSection = t->FieldByName(kSection).AsString();
+        fKey = t->FieldByName(kKey).AsString();
+        fValue = t->FieldByName(kValue).AsString();
+        return true;
+    }
+    Clear();
+    return false;
+}
+
+void TLigaControl::Clear() {
+    fValue.clear();
+    fSection.clear();
+    fKey.clear();
+}
+
+void TLigaControl::SetAsInteger(int Value) { fValue = QString::number(Value); }
+
+int TLigaControl::GetAsInteger() const { return rtl::StrToInt(fValue); }
+
+QString TLigaControl::ReadString(const QString& Section, const QString& Key, const QString& Default) {
+    return Locate(Section, Key) ? fValue : Default;
+}
+
+int TLigaControl::ReadInteger(const QString& Section, const QString& Key, int Default) {
+    return Locate(Section, Key) ? GetAsInteger() : Default;
+}
+
+void TLigaControl::Store(const QString& Section, const QString& Key) {
+    TTable* t = Table();
+    if (!t) return;
+    TTableOpener open(*t);
+    TIndexSwitch index(*t, QString());
+    const QString section = Section.trimmed();
+    const QString key = Key.trimmed();
+    if (!t->IsEmpty() && t->FindKey({section, key})) {
+        t->Edit();
+    } else {
+        t->Insert();
+        t->FieldByName(kSection).SetAsString(section);
+        t->FieldByName(kKey).SetAsString(key);
+    }
+    t->FieldByName(kValue).SetAsString(fValue);
+    t->Post();
+}
+
+void TLigaControl::WriteString(const QString& Section, const QString& Key, const QString& Value) {
+    SetAsString(Value);
+    Store(Section, Key);
+}
+
+void TLigaControl::WriteInteger(const QString& Section, const QString& Key, int Value) {
+    SetAsInteger(Value);
+    Store(Section, Key);
+}
+
+// ================================================================ TFinalControl
+
+TFinalControl::TFinalControl(TDataSet* DataSource)
+    : fDataSource(Bound(DataSource, &TdmBasis::tblFinalControl)) {}
+
+TFinalControl::~TFinalControl() = default;
+
+void TFinalControl::CreateTable(bool Force) {
+    if (auto* t = qobject_cast<TTable*>(fDataSource.data())) CreateKeyValueTable(*t, QStringLiteral("FinalControl"), Force);
+}
+
+// ================================================================ TZQFinale
+
+TZQFinale::TZQFinale(TDataSet* DataSource) : fDataSource(Bound(DataSource, &TdmBasis::tblFinale)) {}
+
+TZQFinale::~TZQFinale() = default;
+
+void TZQFinale::CreateTable(bool Force) {
+    auto* t = qobject_cast<TTable*>(fDataSource.data());
+    if (!t) return;
+    t->SetTableName(QStringLiteral("Finale"));
+    if (!Force && t->Exists()) return;
+    t->Close();
+    TFieldDefs& f = t->FieldDefs();
+    f.Clear();
+    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
+    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 8, true);
+    f.Add(QStringLiteral("Baan"), TFieldType::ftInteger, 0, true);
+    f.Add(QStringLiteral("License"), TFieldType::ftString, 8);
+    f.Add(QStringLiteral("PreTotal"), TFieldType::ftFloat);
+    store::AddShotFieldDefs(f, ShotCount, QStringLiteral("X"), QStringLiteral("Y"));
+    TIndexDefs& ix = t->IndexDefs();
+    ix.Clear();
+    ix.Add(QString(), QStringLiteral("Discipline;Klasse;Baan"), ixPrimary | ixUnique);
+    t->CreateTable();
+}
+
+TShotItem& TZQFinale::Shot(int n) {
+    store::CheckIndex("Shot", n, 1, ShotCount);
+    return fShots[size_t(n - 1)];
+}
+
+const TShotItem& TZQFinale::Shot(int n) const {
+    store::CheckIndex("Shot", n, 1, ShotCount);
+    return fShots[size_t(n - 1)];
+}

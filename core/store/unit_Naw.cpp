@@ -1,0 +1,693 @@
+#include "unit_Naw.h"
+
+#include "DbQuery.h"
+#include "unit_Naw_v1.h"
+#include "unitdm_basis.h"
+
+#include <QtMath>
+
+namespace {
+
+const QString kSNaw = QStringLiteral("SNaw");
+const QString kSDisciplines = QStringLiteral("SDisciplines");
+const QString kPrimaryIndex = QStringLiteral("PrimaryIndex");
+const QString kInvDatum = QStringLiteral("InvDatum");
+const QString kLicNr = QStringLiteral("LicNr");
+const QString kDiscipline = QStringLiteral("Discipline");
+
+// Opens a closed table for one operation and closes it again on every path.
+class TOpenGuard {
+public:
+    explicit TOpenGuard(TTable& table) : table_(table), opened_(!table.Active()) {
+        if (opened_) table_.Open();
+    }
+    ~TOpenGuard() {
+        if (!opened_) return;
+        try {
+            table_.Close();
+        } catch (...) {
+        }
+    }
+    TOpenGuard(const TOpenGuard&) = delete;
+    TOpenGuard& operator=(const TOpenGuard&) = delete;
+
+private:
+    TTable& table_;
+    bool opened_;
+};
+
+// Searches on the primary index and puts the table's own index back on every
+// path; a pending edit is cancelled first so that switching back never posts
+// half a row. The row found stays current.
+class TPrimaryIndexGuard {
+public:
+    explicit TPrimaryIndexGuard(TTable& table) : table_(table), saved_(table.IndexName()) {
+        if (!saved_.isEmpty()) table_.SetIndexName(QString());
+    }
+    ~TPrimaryIndexGuard() {
+        try {
+            if (!table_.Active()) return;
+            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
+            if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
+        } catch (...) {
+            // the error that brought us here is the one the caller must see
+        }
+    }
+    TPrimaryIndexGuard(const TPrimaryIndexGuard&) = delete;
+    TPrimaryIndexGuard& operator=(const TPrimaryIndexGuard&) = delete;
+
+private:
+    TTable& table_;
+    QString saved_;
+};
+
+TDatabase& DatabaseOf(TTable& table) {
+    TDatabase* db = table.Database();
+    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
+    if (!db->Connected()) db->Open();
+    return *db;
+}
+
+// A stored time is kept to the second: both sides are compared at that
+// resolution, so an object stamped a fraction of a second before its stored
+// copy does not count as older.
+qint64 Seconds(rtl::TDateTime value) { return qRound64(value * 86400.0); }
+
+bool StoredIsNewer(TTable& table, rtl::TDateTime mine) {
+    return Seconds(table.FieldByName(kInvDatum).AsDateTime()) > Seconds(mine);
+}
+
+void SetText(TTable& t, const QString& field, const QString& value) { t.FieldByName(field).SetAsString(value); }
+void SetInt(TTable& t, const QString& field, int value) { t.FieldByName(field).SetAsInteger(value); }
+void SetBool(TTable& t, const QString& field, bool value) { t.FieldByName(field).SetAsBoolean(value); }
+QString Text(TTable& t, const QString& field) { return t.FieldByName(field).AsString(); }
+int Int(TTable& t, const QString& field) { return int(t.FieldByName(field).AsInteger()); }
+bool Bool(TTable& t, const QString& field) { return t.FieldByName(field).AsBoolean(); }
+
+} // namespace
+
+// One row's part of a store: its key, the old key when the row moves, and
+// whether the stored row under the old key is newer than the object.
+struct TNaw::TStep {
+    QVariantList Key;
+    QVariantList OldKey;
+    bool KeyChange = false;
+    bool NewerStored = false;
+};
+
+// ================================================================ TNaw
+
+TNaw::TNaw(TTable* NawTable, TTable* DisciplinesTable)
+    : TBaseSchutter(nullptr), fNawTable(NawTable), fDisciplinesTable(DisciplinesTable) {
+    if (!fNawTable && dmBasis) fNawTable = dmBasis->tblSNaw;
+    if (!fDisciplinesTable && dmBasis) fDisciplinesTable = dmBasis->tblSDisciplines;
+    if (fNawTable && fNawTable->TableName().isEmpty()) fNawTable->SetTableName(kSNaw);
+    if (fDisciplinesTable && fDisciplinesTable->TableName().isEmpty()) fDisciplinesTable->SetTableName(kSDisciplines);
+    Clear();
+    fModifiedNaw = false;
+    fModifiedDiscipline = false;
+}
+
+TNaw::~TNaw() = default;
+
+TTable& TNaw::Naw() const {
+    if (!fNawTable) throw EDatabaseError(QStringLiteral("Er is geen tabel voor de schuttergegevens (SNaw)."));
+    return *fNawTable;
+}
+
+TTable& TNaw::Disc() const {
+    if (!fDisciplinesTable)
+        throw EDatabaseError(QStringLiteral("Er is geen tabel voor de disciplines van de schutters (SDisciplines)."));
+    return *fDisciplinesTable;
+}
+
+// ------------------------------------------------------------ gender
+
+QString TNaw::GeslachtText(TGeslacht value) {
+    switch (value) {
+    case gsMan: return QStringLiteral("M");
+    case gsVrouw: return QStringLiteral("V");
+    default: return QString();
+    }
+}
+
+TGeslacht TNaw::GeslachtFromText(const QString& text) {
+    const QString t = text.trimmed().toUpper();
+    if (t == QLatin1String("M")) return gsMan;
+    if (t == QLatin1String("V")) return gsVrouw;
+    return gsOnbekend;
+}
+
+void TNaw::SetGeslachtText(const QString& Text) { SetGeslacht(GeslachtFromText(Text)); }
+
+QString TNaw::GetGeslachtText() const { return GeslachtText(Geslacht()); }
+
+// ------------------------------------------------------------ clear / assign
+
+void TNaw::Clear() {
+    SetLicentie(QString());
+    SetDiscipline(QString());
+    SetAchterNaam(QString());
+    SetNaam(QString());
+    SetAdres(QString());
+    SetPostCode(QString());
+    SetPlaats(QString());
+    SetTelNr(QString());
+    SetGebDatum(0);
+    SetBankRekNr(QString());
+    SetVerCode(QStringLiteral("00000000"));
+    SetVerNaam(QString());
+    SetRegio(QString());
+    SetDistrict(QString());
+    SetOpm(QString());
+    SetEMail(QString());
+    SetGeslacht(gsOnbekend);
+    SetKlPers(QStringLiteral("NB"));
+    SetKlKorps(QStringLiteral("NB"));
+    SetKlVB(QStringLiteral("NB"));
+    SetKlKvX(QStringLiteral("NB"));
+    SetKorpsNr(0);
+    SetVBPers(0);
+    SetVBExtra(0);
+    SetBaanNr(0);
+    SetSerieNr(0);
+    SetRugNr(0);
+    SetSchotPers(20);
+    SetSchotKorps(20);
+    SetSchotVB(10);
+    SetStartKaart(1);
+    SetEindKaart(20);
+    SetPersoonlijk(true);
+    SetPrestPrijs(false);
+    SetRecMed(false);
+    SetKvX(false);
+    SetIntervalPrijs(false);
+    SetPersIng(false);
+    SetKorpsIng(false);
+    SetVBIng(false);
+    SetKvXIng(false);
+}
+
+void TNaw::Assign(const TBaseSchutter& source) {
+    if (const auto* s = dynamic_cast<const TNaw*>(&source)) {
+        TBaseSchutter::Assign(source);
+        SetAchterNaam(s->AchterNaam());
+        SetNaam(s->Naam());
+        SetAdres(s->Adres());
+        SetPostCode(s->PostCode());
+        SetPlaats(s->Plaats());
+        SetTelNr(s->TelNr());
+        SetGebDatum(s->GebDatum());
+        SetBankRekNr(s->BankRekNr());
+        SetVerCode(s->VerCode());
+        SetVerNaam(s->VerNaam());
+        SetRegio(s->Regio());
+        SetDistrict(s->District());
+        SetOpm(s->Opm());
+        SetINetSite(s->INetSite());
+        SetEMail(s->EMail());
+        SetTussenvoegsel(s->Tussenvoegsel());
+        SetGeslacht(s->Geslacht());
+        SetKlPers(s->KlPers());
+        SetKlKorps(s->KlKorps());
+        SetKlVB(s->KlVB());
+        SetKlKvX(s->KlKvX());
+        SetKorpsNr(s->KorpsNr());
+        SetVBPers(s->VBPers());
+        SetVBExtra(s->VBExtra());
+        SetSchotPers(s->SchotPers());
+        SetSchotKorps(s->SchotKorps());
+        SetSchotVB(s->SchotVB());
+        SetBaanNr(s->BaanNr());
+        SetSerieNr(s->SerieNr());
+        SetRugNr(s->RugNr());
+        SetStartKaart(s->StartKaart());
+        SetEindKaart(s->EindKaart());
+        SetPersoonlijk(s->Persoonlijk());
+        SetPrestPrijs(s->PrestPrijs());
+        SetRecMed(s->RecMed());
+        SetKvX(s->KvX());
+        SetIntervalPrijs(s->IntervalPrijs());
+        SetPersIng(s->PersIng());
+        SetKorpsIng(s->KorpsIng());
+        SetVBIng(s->VBIng());
+        SetKvXIng(s->KvXIng());
+        fInvDatumNaw = s->InvDatumNaw();
+        fInvDatum = s->InvDatum();
+        return;
+    }
+    if (const auto* s = dynamic_cast<const TNaw_v1*>(&source)) {
+        // the older layout has no gender, name prefix or interval prize
+        TBaseSchutter::Assign(source);
+        SetNaam(s->Naam());
+        SetAchterNaam(s->AchterNaam());
+        SetAdres(s->Adres());
+        SetPostCode(s->PostCode());
+        SetPlaats(s->Plaats());
+        SetTelNr(s->TelNr());
+        SetGebDatum(s->GebDatum());
+        SetBankRekNr(s->BankRekNr());
+        SetVerCode(s->VerCode());
+        SetVerNaam(s->VerNaam());
+        SetRegio(s->Regio());
+        SetDistrict(s->District());
+        SetKlPers(s->KlPers());
+        SetKlKorps(s->KlKorps());
+        SetKlVB(s->KlVB());
+        SetKlKvX(s->KlKvX());
+        SetKorpsNr(s->KorpsNr());
+        SetVBPers(s->VBPers());
+        SetVBExtra(s->VBExtra());
+        SetSchotPers(s->SchotPers());
+        SetSchotKorps(s->SchotKorps());
+        SetSchotVB(s->SchotVB());
+        SetBaanNr(s->BaanNr());
+        SetSerieNr(s->SerieNr());
+        SetRugNr(s->RugNr());
+        SetStartKaart(s->StartKaart());
+        SetEindKaart(s->EindKaart());
+        SetPersoonlijk(s->Persoonlijk());
+        SetPrestPrijs(s->PrestPrijs());
+        SetRecMed(s->RecMed());
+        SetKvX(s->KvX());
+        SetPersIng(s->PersIng());
+        SetKorpsIng(s->KorpsIng());
+        SetVBIng(s->VBIng());
+        SetKvXIng(s->KvXIng());
+        SetOpm(s->Opm());
+        SetINetSite(s->INetSite());
+        SetEMail(s->EMail());
+        fInvDatumNaw = s->InvDatum();
+        fInvDatum = s->InvDatum();
+        return;
+    }
+    TBaseSchutter::Assign(source);
+}
+
+// ------------------------------------------------------------ tables
+
+void TNaw::CreateTables(bool ForceNaw, bool ForceDisciplines) {
+    TTable& naw = Naw();
+    if (ForceNaw || !naw.Exists()) {
+        naw.Close();
+        naw.SetTableType(QStringLiteral("PARADOX"));
+        naw.SetTableLevel(7);
+        naw.SetTableName(kSNaw);
+        TFieldDefs& f = naw.FieldDefs();
+        f.Clear();
+        f.Add(kLicNr, TFieldType::ftString, 8, true);
+        f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
+        f.Add(QStringLiteral("AchterNaam"), TFieldType::ftString, 30);
+        f.Add(QStringLiteral("Adres"), TFieldType::ftString, 30);
+        f.Add(QStringLiteral("PostCode"), TFieldType::ftString, 10);
+        f.Add(QStringLiteral("Plaats"), TFieldType::ftString, 30);
+        f.Add(QStringLiteral("TelNr"), TFieldType::ftString, 15);
+        f.Add(QStringLiteral("GebDatum"), TFieldType::ftDate);
+        f.Add(QStringLiteral("BankRekNr"), TFieldType::ftString, 15);
+        f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 9);
+        f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
+        f.Add(QStringLiteral("Regio"), TFieldType::ftString, 2);
+        f.Add(QStringLiteral("District"), TFieldType::ftString, 2);
+        f.Add(QStringLiteral("Opm"), TFieldType::ftString, 40);
+        f.Add(QStringLiteral("INetSite"), TFieldType::ftString, 100);
+        f.Add(QStringLiteral("EMail"), TFieldType::ftString, 50);
+        f.Add(kInvDatum, TFieldType::ftDateTime);
+        f.Add(QStringLiteral("Geslacht"), TFieldType::ftString, 1);
+        f.Add(QStringLiteral("Tussenvoegsel"), TFieldType::ftString, 10);
+        naw.IndexDefs().Clear();
+        naw.IndexDefs().Add(kPrimaryIndex, kLicNr, ixPrimary | ixUnique);
+        naw.CreateTable();
+    }
+    TTable& disc = Disc();
+    if (ForceDisciplines || !disc.Exists()) {
+        disc.Close();
+        disc.SetTableType(QStringLiteral("PARADOX"));
+        disc.SetTableLevel(7);
+        disc.SetTableName(kSDisciplines);
+        TFieldDefs& f = disc.FieldDefs();
+        f.Clear();
+        f.Add(kLicNr, TFieldType::ftString, 8, true);
+        f.Add(kDiscipline, TFieldType::ftString, 6, true);
+        f.Add(QStringLiteral("KlPers"), TFieldType::ftString, 4);
+        f.Add(QStringLiteral("KlKorps"), TFieldType::ftString, 4);
+        f.Add(QStringLiteral("KlVB"), TFieldType::ftString, 4);
+        f.Add(QStringLiteral("KlKvX"), TFieldType::ftString, 4);
+        for (const char* name : {"KorpsNr", "VBPers", "VBExtra", "SchotPers", "SchotKorps", "SchotVB", "BaanNr",
+                                 "SerieNr", "RugNr", "StartKaart", "EindKaart"})
+            f.Add(QString::fromLatin1(name), TFieldType::ftInteger);
+        for (const char* name : {"Persoonlijk", "PrestPrijs", "RecMed", "KvX", "IntervalPrijs", "PersIng", "KorpsIng",
+                                 "VBIng", "KvXIng"})
+            f.Add(QString::fromLatin1(name), TFieldType::ftBoolean);
+        f.Add(kInvDatum, TFieldType::ftDateTime);
+        disc.IndexDefs().Clear();
+        disc.IndexDefs().Add(kPrimaryIndex, QStringLiteral("LicNr;Discipline"), ixPrimary | ixUnique);
+        disc.CreateTable();
+    }
+}
+
+void TNaw::RefreshTables() {
+    for (TTable* t : {&Naw(), &Disc()}) {
+        t->Close();
+        t->Open();
+    }
+}
+
+// ------------------------------------------------------------ searching
+
+bool TNaw::Find(const QString& Licentie, const QString& Discipline) {
+    const QString key = StoreKeyForm(Licentie);
+    TTable& naw = Naw();
+    TOpenGuard openNaw(naw);
+    bool found;
+    {
+        TPrimaryIndexGuard index(naw);
+        found = naw.FindKey({key});
+    }
+    if (!found) return false;
+    TTable& disc = Disc();
+    TOpenGuard openDisc(disc);
+    TPrimaryIndexGuard index(disc);
+    return disc.FindKey({key, DisciplineKey(Discipline)});
+}
+
+bool TNaw::Load(const QString& Licentie, const QString& Discipline) {
+    // the rows found must still be current when they are read
+    TOpenGuard openNaw(Naw());
+    TOpenGuard openDisc(Disc());
+    if (!Find(Licentie, Discipline)) return false;
+    LoadFromTable();
+    return true;
+}
+
+bool TNaw::NawExists(const QString& Licentie) {
+    TTable& naw = Naw();
+    TOpenGuard open(naw);
+    TPrimaryIndexGuard index(naw);
+    return naw.FindKey({StoreKeyForm(Licentie)});
+}
+
+bool TNaw::DisciplineExists(const QString& Licentie, const QString& Discipline) {
+    TTable& disc = Disc();
+    TOpenGuard open(disc);
+    TPrimaryIndexGuard index(disc);
+    return disc.FindKey({StoreKeyForm(Licentie), DisciplineKey(Discipline)});
+}
+
+bool TNaw::IsBaanNrTaken(const QString& Licentie, const QString& Discipline, int SerieNr, int BaanNr) {
+    TQuery query;
+    query.SetDatabase(&DatabaseOf(Disc()));
+    query.SetSQL(QStringList{
+        QStringLiteral("SELECT  sd.BaanNr As BaanNr FROM  SDisciplines sd "),
+        QStringLiteral(" JOIN SNaw sn ON (sn.LicNr = sd.LicNr) WHERE  sd.SerieNr = :SerieNr and "),
+        QStringLiteral(" sd.BaanNr = :BaanNr and "),
+        QStringLiteral(" not (sd.LicNr = :LicNr and  sd.Discipline = :Discipline)"),
+    });
+    query.ParamByName(QStringLiteral("SerieNr")).SetAsInteger(SerieNr);
+    query.ParamByName(QStringLiteral("BaanNr")).SetAsInteger(BaanNr);
+    query.ParamByName(QStringLiteral("LicNr")).SetAsString(StoreKeyForm(Licentie));
+    query.ParamByName(QStringLiteral("Discipline")).SetAsString(DisciplineKey(Discipline));
+    query.Open();
+    const bool taken = !query.IsEmpty();
+    query.Close();
+    return taken;
+}
+
+// ------------------------------------------------------------ loading
+
+void TNaw::ReadPersonRow(TTable& t) {
+    SetLicentie(FromKeyForm(Text(t, kLicNr)));
+    SetNaam(Text(t, QStringLiteral("Naam")));
+    SetAchterNaam(Text(t, QStringLiteral("AchterNaam")));
+    SetAdres(Text(t, QStringLiteral("Adres")));
+    SetPostCode(Text(t, QStringLiteral("PostCode")));
+    SetPlaats(Text(t, QStringLiteral("Plaats")));
+    SetTelNr(Text(t, QStringLiteral("TelNr")));
+    SetGebDatum(t.FieldByName(QStringLiteral("GebDatum")).AsDateTime());
+    SetBankRekNr(Text(t, QStringLiteral("BankRekNr")));
+    SetVerCode(FromKeyForm(Text(t, QStringLiteral("VerCode"))));
+    SetVerNaam(Text(t, QStringLiteral("VerNaam")));
+    SetRegio(Text(t, QStringLiteral("Regio")));
+    SetDistrict(Text(t, QStringLiteral("District")));
+    SetOpm(Text(t, QStringLiteral("Opm")));
+    SetINetSite(Text(t, QStringLiteral("INetSite")));
+    SetEMail(Text(t, QStringLiteral("EMail")));
+    fInvDatumNaw = t.FieldByName(kInvDatum).AsDateTime();
+    // a table made before these existed reads as "unknown" and "none"
+    if (TField* f = t.FindField(QStringLiteral("Geslacht"))) SetGeslacht(GeslachtFromText(f->AsString()));
+    if (TField* f = t.FindField(QStringLiteral("Tussenvoegsel"))) SetTussenvoegsel(f->AsString());
+}
+
+void TNaw::ReadDisciplineRow(TTable& t) {
+    SetLicentie(FromKeyForm(Text(t, kLicNr)));
+    SetDiscipline(Text(t, kDiscipline));
+    SetKlPers(Text(t, QStringLiteral("KlPers")));
+    SetKlKorps(Text(t, QStringLiteral("KlKorps")));
+    SetKlVB(Text(t, QStringLiteral("KlVB")));
+    SetKlKvX(Text(t, QStringLiteral("KlKvX")));
+    SetKorpsNr(Int(t, QStringLiteral("KorpsNr")));
+    SetVBPers(Int(t, QStringLiteral("VBPers")));
+    SetVBExtra(Int(t, QStringLiteral("VBExtra")));
+    SetSchotPers(Int(t, QStringLiteral("SchotPers")));
+    SetSchotKorps(Int(t, QStringLiteral("SchotKorps")));
+    SetSchotVB(Int(t, QStringLiteral("SchotVB")));
+    SetBaanNr(Int(t, QStringLiteral("BaanNr")));
+    SetSerieNr(Int(t, QStringLiteral("SerieNr")));
+    SetRugNr(Int(t, QStringLiteral("RugNr")));
+    SetStartKaart(Int(t, QStringLiteral("StartKaart")));
+    SetEindKaart(Int(t, QStringLiteral("EindKaart")));
+    SetPersoonlijk(Bool(t, QStringLiteral("Persoonlijk")));
+    SetPrestPrijs(Bool(t, QStringLiteral("PrestPrijs")));
+    SetRecMed(Bool(t, QStringLiteral("RecMed")));
+    SetKvX(Bool(t, QStringLiteral("KvX")));
+    if (TField* f = t.FindField(QStringLiteral("IntervalPrijs"))) SetIntervalPrijs(f->AsBoolean());
+    SetPersIng(Bool(t, QStringLiteral("PersIng")));
+    SetKorpsIng(Bool(t, QStringLiteral("KorpsIng")));
+    SetVBIng(Bool(t, QStringLiteral("VBIng")));
+    SetKvXIng(Bool(t, QStringLiteral("KvXIng")));
+    fInvDatum = t.FieldByName(kInvDatum).AsDateTime();
+}
+
+void TNaw::LoadFromTable() {
+    TTable& naw = Naw();
+    if (!naw.IsEmpty()) ReadPersonRow(naw);
+    TTable& disc = Disc();
+    if (disc.IsEmpty()) return;
+    ReadDisciplineRow(disc);
+    fModifiedNaw = false;
+    fModifiedDiscipline = false;
+}
+
+// ------------------------------------------------------------ storing
+
+void TNaw::TrimNames() {
+    SetNaam(Naam().trimmed());
+    SetAchterNaam(AchterNaam().trimmed());
+}
+
+TNaw::TStep TNaw::PlanPerson(const QString& OldLicentie) {
+    TStep step;
+    const QString key = StoreKeyForm(Licentie());
+    step.Key = {key};
+    if (!OldLicentie.isEmpty()) {
+        const QString oldKey = StoreKeyForm(OldLicentie);
+        if (oldKey != key) {
+            step.KeyChange = true;
+            step.OldKey = {oldKey};
+            TTable& naw = Naw();
+            step.NewerStored = naw.FindKey(step.OldKey) && StoredIsNewer(naw, fInvDatumNaw);
+        }
+    }
+    return step;
+}
+
+TNaw::TStep TNaw::PlanDiscipline(const QString& OldLicentie, const QString& OldDiscipline) {
+    TStep step;
+    const QString key = StoreKeyForm(Licentie());
+    step.Key = {key, Discipline()};
+    if (!OldLicentie.isEmpty() || !OldDiscipline.isEmpty()) {
+        // a part of the old key that is not given is the current one
+        const QVariantList oldKey{OldLicentie.isEmpty() ? key : StoreKeyForm(OldLicentie),
+                                  OldDiscipline.isEmpty() ? Discipline() : DisciplineKey(OldDiscipline)};
+        if (oldKey != step.Key) {
+            step.KeyChange = true;
+            step.OldKey = oldKey;
+            TTable& disc = Disc();
+            step.NewerStored = disc.FindKey(step.OldKey) && StoredIsNewer(disc, fInvDatum);
+        }
+    }
+    return step;
+}
+
+void TNaw::WritePerson(const TStep& step, bool SetInvDatumNow) {
+    TTable& t = Naw();
+    if (step.KeyChange) {
+        // the row under the old key takes the new key and replaces the row that had it
+        if (t.FindKey(step.Key)) t.Delete();
+        if (t.FindKey(step.OldKey))
+            t.Edit();
+        else
+            t.Append();
+    } else if (t.FindKey(step.Key)) {
+        t.Edit();
+    } else {
+        t.Append();
+    }
+    SetText(t, kLicNr, step.Key.first().toString());
+    SetText(t, QStringLiteral("Naam"), Naam());
+    SetText(t, QStringLiteral("AchterNaam"), AchterNaam());
+    SetText(t, QStringLiteral("Adres"), Adres());
+    SetText(t, QStringLiteral("PostCode"), PostCode());
+    SetText(t, QStringLiteral("Plaats"), Plaats());
+    SetText(t, QStringLiteral("TelNr"), TelNr());
+    t.FieldByName(QStringLiteral("GebDatum")).SetAsDateTime(GebDatum());
+    SetText(t, QStringLiteral("BankRekNr"), BankRekNr());
+    SetText(t, QStringLiteral("VerCode"), KeyForm(VerCode()));
+    SetText(t, QStringLiteral("VerNaam"), VerNaam());
+    SetText(t, QStringLiteral("Regio"), Regio());
+    SetText(t, QStringLiteral("District"), District());
+    SetText(t, QStringLiteral("Opm"), Opm());
+    SetText(t, QStringLiteral("INetSite"), INetSite());
+    SetText(t, QStringLiteral("EMail"), EMail());
+    t.FieldByName(kInvDatum).SetAsDateTime(SetInvDatumNow ? rtl::Now() : fInvDatumNaw);
+    if (TField* f = t.FindField(QStringLiteral("Geslacht"))) f->SetAsString(GetGeslachtText());
+    if (TField* f = t.FindField(QStringLiteral("Tussenvoegsel"))) f->SetAsString(Tussenvoegsel());
+    t.Post();
+}
+
+void TNaw::WriteDiscipline(const TStep& step, bool SetInvDatumNow) {
+    TTable& t = Disc();
+    if (step.KeyChange) {
+        if (t.FindKey(step.Key)) t.Delete();
+        if (t.FindKey(step.OldKey))
+            t.Edit();
+        else
+            t.Append();
+    } else if (t.FindKey(step.Key)) {
+        t.Edit();
+    } else {
+        t.Append();
+    }
+    SetText(t, kLicNr, step.Key[0].toString());
+    SetText(t, kDiscipline, step.Key[1].toString());
+    SetText(t, QStringLiteral("KlPers"), KlPers());
+    SetText(t, QStringLiteral("KlKorps"), KlKorps());
+    SetText(t, QStringLiteral("KlVB"), KlVB());
+    SetText(t, QStringLiteral("KlKvX"), KlKvX());
+    SetInt(t, QStringLiteral("KorpsNr"), KorpsNr());
+    SetInt(t, QStringLiteral("VBPers"), VBPers());
+    SetInt(t, QStringLiteral("VBExtra"), VBExtra());
+    SetInt(t, QStringLiteral("SchotPers"), SchotPers());
+    SetInt(t, QStringLiteral("SchotKorps"), SchotKorps());
+    SetInt(t, QStringLiteral("SchotVB"), SchotVB());
+    SetInt(t, QStringLiteral("BaanNr"), BaanNr());
+    SetInt(t, QStringLiteral("SerieNr"), SerieNr());
+    SetInt(t, QStringLiteral("RugNr"), RugNr());
+    SetInt(t, QStringLiteral("StartKaart"), StartKaart());
+    SetInt(t, QStringLiteral("EindKaart"), EindKaart());
+    SetBool(t, QStringLiteral("Persoonlijk"), Persoonlijk());
+    SetBool(t, QStringLiteral("PrestPrijs"), PrestPrijs());
+    SetBool(t, QStringLiteral("RecMed"), RecMed());
+    SetBool(t, QStringLiteral("KvX"), KvX());
+    if (TField* f = t.FindField(QStringLiteral("IntervalPrijs"))) f->SetAsBoolean(IntervalPrijs());
+    SetBool(t, QStringLiteral("PersIng"), PersIng());
+    SetBool(t, QStringLiteral("KorpsIng"), KorpsIng());
+    SetBool(t, QStringLiteral("VBIng"), VBIng());
+    SetBool(t, QStringLiteral("KvXIng"), KvXIng());
+    t.FieldByName(kInvDatum).SetAsDateTime(SetInvDatumNow ? rtl::Now() : fInvDatum);
+    t.Post();
+}
+
+void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    SaveToTable(OldLicentie, OldDiscipline, false);
+}
+
+void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
+    TrimNames();
+    TTable& naw = Naw();
+    TTable& disc = Disc();
+    TOpenGuard openNaw(naw);
+    TOpenGuard openDisc(disc);
+    TTransaction tx(DatabaseOf(naw));
+    TPrimaryIndexGuard nawIndex(naw);
+    TPrimaryIndexGuard discIndex(disc);
+
+    // Decide first, write after: when a stored row under the old key is
+    // newer than the object, nothing is written and nothing is deleted.
+    const TStep person = PlanPerson(OldLicentie);
+    // The person row is written when its data changed and also when the
+    // licence moves or the person has no row yet: a discipline row without
+    // its person would not show in any list.
+    const bool writePerson = fModifiedNaw || person.KeyChange || !naw.FindKey(person.Key);
+    const TStep discipline = PlanDiscipline(OldLicentie, OldDiscipline);
+    if ((writePerson && person.NewerStored) || discipline.NewerStored) {
+        tx.Commit();
+        return;
+    }
+    if (writePerson) WritePerson(person, SetInvDatumNow);
+    WriteDiscipline(discipline, SetInvDatumNow);
+    tx.Commit();
+}
+
+void TNaw::SaveNawToTable(const QString& OldLicentie, bool SetInvDatumNow) {
+    TrimNames();
+    TTable& naw = Naw();
+    TOpenGuard open(naw);
+    TTransaction tx(DatabaseOf(naw));
+    TPrimaryIndexGuard index(naw);
+    const TStep person = PlanPerson(OldLicentie);
+    if (!person.NewerStored) WritePerson(person, SetInvDatumNow);
+    tx.Commit();
+}
+
+void TNaw::SaveDisciplineToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
+    TTable& disc = Disc();
+    TOpenGuard open(disc);
+    TTransaction tx(DatabaseOf(disc));
+    TPrimaryIndexGuard index(disc);
+    const TStep discipline = PlanDiscipline(OldLicentie, OldDiscipline);
+    if (!discipline.NewerStored) WriteDiscipline(discipline, SetInvDatumNow);
+    tx.Commit();
+}
+
+void TNaw::Delete(const QString& Licentie, const QString& Discipline) {
+    const QString key = StoreKeyForm(Licentie);
+    TTable& naw = Naw();
+    TTable& disc = Disc();
+    TOpenGuard openNaw(naw);
+    TOpenGuard openDisc(disc);
+    TTransaction tx(DatabaseOf(disc));
+    TPrimaryIndexGuard nawIndex(naw);
+    TPrimaryIndexGuard discIndex(disc);
+    if (disc.FindKey({key, DisciplineKey(Discipline)})) disc.Delete();
+    // the person goes with the last of its disciplines (a partial key on LicNr)
+    if (!disc.FindKey({key}) && naw.FindKey({key})) naw.Delete();
+    tx.Commit();
+}
+
+// ------------------------------------------------------------ rebuilds
+
+bool TNaw::RebuildNawTable(bool Forwards) {
+    TRebuildJob job;
+    job.Table = &Naw();
+    job.Subject = QStringLiteral("Schutter-NAW-gegevens");
+    job.CreateTable = [this] { CreateTables(true, false); };
+    job.CopyRow = [this](TTable& old) {
+        ReadPersonRow(old);
+        SaveNawToTable(QString(), false);
+    };
+    job.MoveToBackup = true;
+    return RebuildThroughTemporary(job, Forwards);
+}
+
+bool TNaw::RebuildDisciplinesTable(bool Forwards) {
+    TRebuildJob job;
+    job.Table = &Disc();
+    job.Subject = QStringLiteral("Schutter-Discipline-gegevens");
+    job.CreateTable = [this] { CreateTables(false, true); };
+    job.CopyRow = [this](TTable& old) {
+        ReadDisciplineRow(old);
+        SaveDisciplineToTable(QString(), QString(), false);
+    };
+    job.MoveToBackup = true;
+    return RebuildThroughTemporary(job, Forwards);
+}

@@ -1,0 +1,75 @@
+#include "unit_StoreSupport.h"
+
+#include "DbDatabase.h"
+#include "Exceptions.h"
+
+namespace store {
+
+TTableOpener::TTableOpener(TTable& table) : table_(table), opened_(!table.Active()) {
+    if (opened_) table_.Open();
+}
+
+TTableOpener::~TTableOpener() {
+    if (!opened_) return;
+    try {
+        table_.Close();
+    } catch (...) {
+        // the error that brought us here is the one the caller must see
+    }
+}
+
+TIndexSwitch::TIndexSwitch(TTable& table, const QString& index) : table_(table), saved_(table.IndexName()) {
+    if (table_.IndexName().compare(index, Qt::CaseInsensitive) != 0) table_.SetIndexName(index);
+}
+
+TIndexSwitch::~TIndexSwitch() {
+    try {
+        if (!table_.Active()) return;
+        if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
+        if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
+    } catch (...) {
+    }
+}
+
+void AddShotFieldDefs(TFieldDefs& defs, int count, const QString& xPrefix, const QString& yPrefix) {
+    for (int n = 1; n <= count; ++n) {
+        defs.Add(QStringLiteral("S%1").arg(n), TFieldType::ftInteger);
+        defs.Add(xPrefix + QString::number(n), TFieldType::ftInteger);
+        defs.Add(yPrefix + QString::number(n), TFieldType::ftInteger);
+    }
+}
+
+void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
+    shot.SetShot(table.FieldByName(QStringLiteral("S%1").arg(n)).AsInteger());
+    shot.SetXOffset(table.FieldByName(xPrefix + QString::number(n)).AsInteger());
+    shot.SetYOffset(table.FieldByName(yPrefix + QString::number(n)).AsInteger());
+}
+
+void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
+    table.FieldByName(QStringLiteral("S%1").arg(n)).SetAsInteger(shot.Shot());
+    table.FieldByName(xPrefix + QString::number(n)).SetAsInteger(shot.XOffset());
+    table.FieldByName(yPrefix + QString::number(n)).SetAsInteger(shot.YOffset());
+}
+
+int DeleteWhere(TTable& table, const QString& where, const QVariantMap& params) {
+    TDatabase* db = table.Database();
+    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
+    if (table.Active() && (table.State() == TDataSetState::dsEdit || table.State() == TDataSetState::dsInsert))
+        table.Post();
+    const int n = db->ExecSQL(QStringLiteral("DELETE FROM ") + DbValues::QuoteIdent(table.TableName()) +
+                                  QStringLiteral(" WHERE ") + where,
+                              params);
+    if (table.Active()) table.Refresh();
+    return n;
+}
+
+void CheckIndex(const char* property, int index, int first, int last) {
+    if (index < first || index > last)
+        throw ERangeError(QStringLiteral("%1[%2] bestaat niet (%3..%4)")
+                              .arg(QString::fromLatin1(property))
+                              .arg(index)
+                              .arg(first)
+                              .arg(last));
+}
+
+} // namespace store

@@ -1,0 +1,56 @@
+#pragma once
+// Small helpers shared by the shot, totals and key/value tables: guards that
+// put a table back as they found it, the shot fields of a card and a bound
+// delete of a shooter's rows.
+
+#include "DbTable.h"
+#include "unit_QXShootingShots.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace store {
+
+// Opens a closed table and closes it again on every path.
+class TTableOpener {
+public:
+    explicit TTableOpener(TTable& table);
+    ~TTableOpener();
+    TTableOpener(const TTableOpener&) = delete;
+    TTableOpener& operator=(const TTableOpener&) = delete;
+    bool Opened() const { return opened_; }
+
+private:
+    TTable& table_;
+    bool opened_;
+};
+
+// Switches a table to an index ("" = primary) and back on every path; the
+// current row stays current. A pending edit is cancelled before switching
+// back, so half a row is never posted.
+class TIndexSwitch {
+public:
+    TIndexSwitch(TTable& table, const QString& index);
+    ~TIndexSwitch();
+    TIndexSwitch(const TIndexSwitch&) = delete;
+    TIndexSwitch& operator=(const TIndexSwitch&) = delete;
+
+private:
+    TTable& table_;
+    QString saved_;
+};
+
+// The fields of shot n of a card: "S" + n, and the position as xPrefix + n
+// and yPrefix + n ("OX1"/"OY1" on the score tables, "X1"/"Y1" on Finale).
+void AddShotFieldDefs(TFieldDefs& defs, int count, const QString& xPrefix, const QString& yPrefix);
+void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, const QString& yPrefix);
+void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix);
+
+// Runs "DELETE FROM table WHERE where" with bound values on the table's
+// database and lets the table find its place again. Returns the rows deleted.
+int DeleteWhere(TTable& table, const QString& where, const QVariantMap& params);
+
+// Checks an index of an indexed property; raises ERangeError outside first..last.
+void CheckIndex(const char* property, int index, int first, int last);
+
+} // namespace store
