@@ -2,6 +2,8 @@
 // filters and their sort orders in the registry, and the lookups.
 #include "unitdm_basis.h"
 
+#include "unit_Naw_v1.h"
+
 #include "DateTime.h"
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -173,6 +175,77 @@ TEST_F(DmBasisTest, MissingTablesAreListedAndNoCreatesNothing) {
                           " - LigaControl (Liga controle gegevens)\r\n"
                           "\r\nDeze NU aanmaken ?");
     EXPECT_TRUE(dmBasis->Database1->TableNames().isEmpty());
+}
+
+TEST_F(DmBasisTest, YesCreatesEveryMissingTableInItsOwnLayout) {
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    EXPECT_TRUE(dmBasis->IsOpen());
+    TDatabase& db = *dmBasis->Database1;
+    for (const char* t : {"SNaw", "SDisciplines", "JRES2", "VER2", "PSC2", "NVB2", "KSC2", "TotVB", "TotKvX",
+                          "TotPers", "TotKorps", "TotIntervalPrijs", "Finale", "FinalControl", "LigaControl"})
+        EXPECT_TRUE(db.TableExists(t)) << t;
+    // each table has the layout of its record class, not a stand-in
+    EXPECT_TRUE(db.FieldExists("PSC2", "OY60"));
+    EXPECT_TRUE(db.FieldExists("KSC2", "Gem."));
+    EXPECT_TRUE(db.FieldExists("JRES2", "Res1994"));
+    EXPECT_TRUE(db.FieldExists("LigaControl", "Value"));
+    // the new club table holds the default club and nothing else
+    TQuery* q = dmBasis->tmpQuery;
+    q->Close();
+    q->SetSQL(QString("SELECT VerCode, VerNaam FROM VER2"));
+    q->Open();
+    EXPECT_EQ(Column(q, "VerCode"), QStringList({"       0"}));
+    q->Close();
+    // nothing is asked a second time
+    dmBasis->CloseDatabase();
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    EXPECT_EQ(dialogs.MessageCount(), 1);
+    // the silent variant finds nothing to do and reports success
+    EXPECT_TRUE(dmBasis->CreateMissingTables());
+}
+
+TEST_F(DmBasisTest, AFolderWithOnlyTheOlderShooterTableIsConvertedOnYes) {
+    {
+        TDatabase db;
+        db.SetDirectory(DataDir());
+        db.Open();
+        TTable naw2;
+        naw2.SetDatabase(&db);
+        naw2.SetTableName("NAW2");
+        TNaw_v1 old(&naw2);
+        old.CreateTable();
+        struct Row {
+            const char* lic;
+            const char* disc;
+            const char* naam;
+        } rows[] = {{"0123", "LG", "Jan"}, {"0123", "KKL50M", "Jan"}, {"77", "LG", "Piet"}};
+        for (const Row& r : rows) {
+            old.Clear();
+            old.SetLicentie(r.lic);
+            old.SetDiscipline(r.disc);
+            old.SetNaam(r.naam);
+            old.SetInvDatum(rtl::EncodeDate(2020, 5, 1));
+            old.SaveToTable(QString(), QString(), false);
+        }
+        naw2.Close();
+    }
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(" - SNaw (Naam-Adres-Woonplaats gegevens)"));
+    TQuery* q = dmBasis->tmpQuery;
+    q->Close();
+    q->SetSQL(QString("SELECT LicNr, Naam FROM SNaw ORDER BY LicNr"));
+    q->Open();
+    EXPECT_EQ(Column(q, "LicNr"), QStringList({"      77", "     123"}));
+    q->Close();
+    q->SetSQL(QString("SELECT LicNr || '/' || Discipline AS K FROM SDisciplines ORDER BY LicNr, Discipline"));
+    q->Open();
+    EXPECT_EQ(Column(q, "K"), QStringList({"      77/LG", "     123/KKL50M", "     123/LG"}));
+    q->Close();
 }
 
 TEST_F(DmBasisTest, OnlyTheMissingTableIsListed) {
