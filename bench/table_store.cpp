@@ -1,0 +1,184 @@
+// The table engine's cost per row: storing N rows through TTable (find the
+// key, append, set the fields, post) inside one transaction and then finding
+// each of them again, next to the floor: a plain prepared SQLite insert and
+// a plain prepared select by key, also in one transaction. The time per row
+// ("per_row") must stay flat from 1,000 to 10,000 rows: a table never reads
+// itself whole to find or store one row.
+
+#include "DbDatabase.h"
+#include "DbTable.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A shooter-like layout: the key, names and address texts, numbers, logicals.
+TFieldDefs Fields() {
+    TFieldDefs f;
+    f.Add("LicNr", TFieldType::ftString, 8, true);
+    f.Add("Discipline", TFieldType::ftString, 6, true);
+    f.Add("Naam", TFieldType::ftString, 30);
+    f.Add("AchterNaam", TFieldType::ftString, 30);
+    f.Add("Adres", TFieldType::ftString, 30);
+    f.Add("PostCode", TFieldType::ftString, 10);
+    f.Add("Plaats", TFieldType::ftString, 30);
+    f.Add("VerCode", TFieldType::ftString, 9);
+    f.Add("KlPers", TFieldType::ftString, 4);
+    f.Add("KorpsNr", TFieldType::ftInteger);
+    f.Add("SchotPers", TFieldType::ftInteger);
+    f.Add("BaanNr", TFieldType::ftInteger);
+    f.Add("Persoonlijk", TFieldType::ftBoolean);
+    f.Add("KvX", TFieldType::ftBoolean);
+    f.Add("InvDatum", TFieldType::ftDateTime);
+    return f;
+}
+
+TIndexDefs Indexes() {
+    TIndexDefs ix;
+    ix.Add("PrimaryIndex", "LicNr;Discipline", ixPrimary);
+    return ix;
+}
+
+QString Lic(int i) { return QString::number(i + 1).rightJustified(8, QLatin1Char(' ')); }
+QString Disc(int i) { return i % 2 ? QStringLiteral("LG") : QStringLiteral("GK"); }
+
+void SetCounters(benchmark::State& state, int n) {
+    state.counters["rows"] = n;
+    state.counters["per_row"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_TableStoreAndFind(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        TDatabase db;
+        db.SetDirectory(dir.path());
+        db.Open();
+        db.CreateTable(QStringLiteral("SNaw"), Fields(), Indexes());
+        TTable t;
+        t.SetDatabase(&db);
+        t.SetTableName(QStringLiteral("SNaw"));
+        t.Open();
+        state.ResumeTiming();
+
+        db.StartTransaction();
+        for (int i = 0; i < n; ++i) {
+            if (t.FindKey({Lic(i), Disc(i)})) t.Edit();
+            else t.Append();
+            t.FieldByName(QStringLiteral("LicNr")).SetAsString(Lic(i));
+            t.FieldByName(QStringLiteral("Discipline")).SetAsString(Disc(i));
+            t.FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("Jan"));
+            t.FieldByName(QStringLiteral("AchterNaam")).SetAsString(QStringLiteral("Jansen %1").arg(i));
+            t.FieldByName(QStringLiteral("Adres")).SetAsString(QStringLiteral("Dorpsstraat 1"));
+            t.FieldByName(QStringLiteral("PostCode")).SetAsString(QStringLiteral("1234 AB"));
+            t.FieldByName(QStringLiteral("Plaats")).SetAsString(QStringLiteral("Ergens"));
+            t.FieldByName(QStringLiteral("VerCode")).SetAsString(QStringLiteral("      12"));
+            t.FieldByName(QStringLiteral("KlPers")).SetAsString(QStringLiteral("A"));
+            t.FieldByName(QStringLiteral("KorpsNr")).SetAsInteger(i % 4);
+            t.FieldByName(QStringLiteral("SchotPers")).SetAsInteger(20);
+            t.FieldByName(QStringLiteral("BaanNr")).SetAsInteger(i % 30);
+            t.FieldByName(QStringLiteral("Persoonlijk")).SetAsBoolean(true);
+            t.FieldByName(QStringLiteral("KvX")).SetAsBoolean(false);
+            t.FieldByName(QStringLiteral("InvDatum")).SetAsDateTime(45000.5);
+            t.Post();
+        }
+        db.Commit();
+        int found = 0;
+        for (int i = 0; i < n; ++i)
+            if (t.FindKey({Lic(i), Disc(i)})) found += t.FieldByName(QStringLiteral("BaanNr")).AsInteger() >= 0;
+        if (found != n) state.SkipWithError("a stored row was not found");
+
+        state.PauseTiming();
+        t.Close();
+        db.Close();
+        state.ResumeTiming();
+    }
+    SetCounters(state, n);
+}
+
+void BM_PlainSqliteStoreAndFind(benchmark::State& state) {
+    const int n = int(state.range(0));
+    static int connection = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        TDatabase schema;
+        schema.SetDirectory(dir.path());
+        schema.Open();
+        schema.CreateTable(QStringLiteral("SNaw"), Fields(), Indexes());
+        schema.Close();
+        const QString name = QStringLiteral("plain-%1").arg(++connection);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath(QLatin1String(TDatabase::kDatabaseFileName)));
+            db.open();
+            QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db);
+            QSqlQuery insert(db), select(db);
+            insert.prepare(QStringLiteral(
+                "INSERT INTO SNaw (LicNr, Discipline, Naam, AchterNaam, Adres, PostCode, Plaats, VerCode, KlPers, "
+                "KorpsNr, SchotPers, BaanNr, Persoonlijk, KvX, InvDatum) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+            select.setForwardOnly(true);
+            select.prepare(QStringLiteral("SELECT rowid, * FROM SNaw WHERE LicNr = ? AND Discipline = ?"));
+            state.ResumeTiming();
+
+            db.transaction();
+            for (int i = 0; i < n; ++i) {
+                insert.bindValue(0, Lic(i));
+                insert.bindValue(1, Disc(i));
+                insert.bindValue(2, QStringLiteral("Jan"));
+                insert.bindValue(3, QStringLiteral("Jansen %1").arg(i));
+                insert.bindValue(4, QStringLiteral("Dorpsstraat 1"));
+                insert.bindValue(5, QStringLiteral("1234 AB"));
+                insert.bindValue(6, QStringLiteral("Ergens"));
+                insert.bindValue(7, QStringLiteral("      12"));
+                insert.bindValue(8, QStringLiteral("A"));
+                insert.bindValue(9, i % 4);
+                insert.bindValue(10, 20);
+                insert.bindValue(11, i % 30);
+                insert.bindValue(12, 1);
+                insert.bindValue(13, 0);
+                insert.bindValue(14, QStringLiteral("2023-03-15 12:00:00"));
+                insert.exec();
+            }
+            db.commit();
+            int found = 0;
+            for (int i = 0; i < n; ++i) {
+                select.bindValue(0, Lic(i));
+                select.bindValue(1, Disc(i));
+                select.exec();
+                if (select.next()) found += select.value(12).toInt() >= 0;
+                select.finish();
+            }
+            if (found != n) state.SkipWithError("a stored row was not found");
+
+            state.PauseTiming();
+            insert.finish();
+            select.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        state.ResumeTiming();
+    }
+    SetCounters(state, n);
+}
+
+} // namespace
+
+BENCHMARK(BM_TableStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqliteStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);   // the SQL driver is a plugin
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
