@@ -329,6 +329,12 @@ bool RebuildThroughTemporary(const TRebuildJob& job, bool Forwards) {
             db->DropTable(tmpName);
         } catch (const Exception&) {
             MessageDlg(QStringLiteral("Fout"), QStringLiteral("Fout tijdens verplaatsen orgineel"), MsgIcon::Error);
+            // Every row already lives in the rebuilt table; a copy left behind
+            // under the temporary name would make the next rebuild fail.
+            try {
+                db->DropTable(tmpName);
+            } catch (const Exception&) {
+            }
         }
     }
     return true;

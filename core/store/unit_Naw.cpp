@@ -432,9 +432,12 @@ void TNaw::ReadPersonRow(TTable& t) {
     SetINetSite(Text(t, QStringLiteral("INetSite")));
     SetEMail(Text(t, QStringLiteral("EMail")));
     fInvDatumNaw = t.FieldByName(kInvDatum).AsDateTime();
-    // a table made before these existed reads as "unknown" and "none"
-    if (TField* f = t.FindField(QStringLiteral("Geslacht"))) SetGeslacht(GeslachtFromText(f->AsString()));
-    if (TField* f = t.FindField(QStringLiteral("Tussenvoegsel"))) SetTussenvoegsel(f->AsString());
+    // a table made before these existed reads as "unknown" and "none" (not
+    // as whatever the object held before, which a rebuild would write on)
+    TField* geslacht = t.FindField(QStringLiteral("Geslacht"));
+    SetGeslacht(geslacht ? GeslachtFromText(geslacht->AsString()) : gsOnbekend);
+    TField* tussenvoegsel = t.FindField(QStringLiteral("Tussenvoegsel"));
+    SetTussenvoegsel(tussenvoegsel ? tussenvoegsel->AsString() : QString());
 }
 
 void TNaw::ReadDisciplineRow(TTable& t) {
@@ -459,7 +462,9 @@ void TNaw::ReadDisciplineRow(TTable& t) {
     SetPrestPrijs(Bool(t, QStringLiteral("PrestPrijs")));
     SetRecMed(Bool(t, QStringLiteral("RecMed")));
     SetKvX(Bool(t, QStringLiteral("KvX")));
-    if (TField* f = t.FindField(QStringLiteral("IntervalPrijs"))) SetIntervalPrijs(f->AsBoolean());
+    // a table made before IntervalPrijs existed reads as "no interval prize"
+    TField* intervalPrijs = t.FindField(QStringLiteral("IntervalPrijs"));
+    SetIntervalPrijs(intervalPrijs && intervalPrijs->AsBoolean());
     SetPersIng(Bool(t, QStringLiteral("PersIng")));
     SetKorpsIng(Bool(t, QStringLiteral("KorpsIng")));
     SetVBIng(Bool(t, QStringLiteral("VBIng")));
