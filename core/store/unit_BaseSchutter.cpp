@@ -4,6 +4,7 @@
 #include "EventLoop.h"
 #include "Paths.h"
 #include "WaitCursor.h"
+#include "unit_StoreSupport.h"
 #include "unit_Wedstrijd.h"
 
 #include <QDir>
@@ -14,51 +15,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Switches a table to another index and back when it goes out of scope. A
-// pending edit is cancelled first, so switching back never posts half a row.
-class TIndexGuard {
-public:
-    TIndexGuard(TTable& table, const QString& index) : table_(table), saved_(table.IndexName()) {
-        if (table_.IndexName().compare(index, Qt::CaseInsensitive) != 0) table_.SetIndexName(index);
-    }
-    ~TIndexGuard() {
-        try {
-            if (!table_.Active()) return;
-            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
-            if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
-        } catch (...) {
-            // the error that brought us here is the one the caller must see
-        }
-    }
-    TIndexGuard(const TIndexGuard&) = delete;
-    TIndexGuard& operator=(const TIndexGuard&) = delete;
-
-private:
-    TTable& table_;
-    QString saved_;
-};
-
-// Closes a table again on every path when it was closed before.
-class TOpenGuard {
-public:
-    explicit TOpenGuard(TTable& table) : table_(table), opened_(!table.Active()) {
-        if (opened_) table_.Open();
-    }
-    ~TOpenGuard() {
-        if (!opened_) return;
-        try {
-            table_.Close();
-        } catch (...) {
-        }
-    }
-    TOpenGuard(const TOpenGuard&) = delete;
-    TOpenGuard& operator=(const TOpenGuard&) = delete;
-
-private:
-    TTable& table_;
-    bool opened_;
-};
 
 QString DataFileText(const TTable& table) {
     QString folder = table.Database() ? table.Database()->Directory() : QString();
@@ -95,9 +51,9 @@ void TBaseSchutter::SaveToTable(const QString&, const QString&) {}
 
 bool TBaseSchutter::FindByKey(const QVariantList& KeyValues, const QString& IndexName) {
     if (!fTable) return false;
-    TOpenGuard open(*fTable);
+    store::TTableOpener open(*fTable);
     if (fTable->IsEmpty()) return false;
-    TIndexGuard index(*fTable, IndexName);
+    store::TIndexSwitch index(*fTable, IndexName);
     return fTable->FindKey(KeyValues);
 }
 
@@ -124,7 +80,7 @@ void TBaseSchutter::StoreByRule(const QString& searchIndex, const QVariantList& 
                                 const std::function<void()>& writeFields) {
     if (!fTable) throw EDatabaseError(QStringLiteral("Er is geen tabel om in op te slaan."));
     TTable& t = *fTable;
-    TIndexGuard index(t, searchIndex);
+    store::TIndexSwitch index(t, searchIndex);
     if (isEmpty) {
         if (!oldKey.isEmpty() && t.FindKey(oldKey)) t.Delete();
         if (t.FindKey(currentKey)) t.Delete();

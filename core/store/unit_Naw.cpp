@@ -2,6 +2,7 @@
 
 #include "DbQuery.h"
 #include "unit_Naw_v1.h"
+#include "unit_StoreSupport.h"
 #include "unitdm_basis.h"
 
 #include <QtMath>
@@ -14,59 +15,6 @@ const QString kPrimaryIndex = QStringLiteral("PrimaryIndex");
 const QString kInvDatum = QStringLiteral("InvDatum");
 const QString kLicNr = QStringLiteral("LicNr");
 const QString kDiscipline = QStringLiteral("Discipline");
-
-// Opens a closed table for one operation and closes it again on every path.
-class TOpenGuard {
-public:
-    explicit TOpenGuard(TTable& table) : table_(table), opened_(!table.Active()) {
-        if (opened_) table_.Open();
-    }
-    ~TOpenGuard() {
-        if (!opened_) return;
-        try {
-            table_.Close();
-        } catch (...) {
-        }
-    }
-    TOpenGuard(const TOpenGuard&) = delete;
-    TOpenGuard& operator=(const TOpenGuard&) = delete;
-
-private:
-    TTable& table_;
-    bool opened_;
-};
-
-// Searches on the primary index and puts the table's own index back on every
-// path; a pending edit is cancelled first so that switching back never posts
-// half a row. The row found stays current.
-class TPrimaryIndexGuard {
-public:
-    explicit TPrimaryIndexGuard(TTable& table) : table_(table), saved_(table.IndexName()) {
-        if (!saved_.isEmpty()) table_.SetIndexName(QString());
-    }
-    ~TPrimaryIndexGuard() {
-        try {
-            if (!table_.Active()) return;
-            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
-            if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
-        } catch (...) {
-            // the error that brought us here is the one the caller must see
-        }
-    }
-    TPrimaryIndexGuard(const TPrimaryIndexGuard&) = delete;
-    TPrimaryIndexGuard& operator=(const TPrimaryIndexGuard&) = delete;
-
-private:
-    TTable& table_;
-    QString saved_;
-};
-
-TDatabase& DatabaseOf(TTable& table) {
-    TDatabase* db = table.Database();
-    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
-    if (!db->Connected()) db->Open();
-    return *db;
-}
 
 // A stored time is kept to the second: both sides are compared at that
 // resolution, so an object stamped a fraction of a second before its stored
@@ -357,23 +305,23 @@ void TNaw::RefreshTables() {
 bool TNaw::Find(const QString& Licentie, const QString& Discipline) {
     const QString key = StoreKeyForm(Licentie);
     TTable& naw = Naw();
-    TOpenGuard openNaw(naw);
+    store::TTableOpener openNaw(naw);
     bool found;
     {
-        TPrimaryIndexGuard index(naw);
+        store::TPrimaryIndexSwitch index(naw);
         found = naw.FindKey({key});
     }
     if (!found) return false;
     TTable& disc = Disc();
-    TOpenGuard openDisc(disc);
-    TPrimaryIndexGuard index(disc);
+    store::TTableOpener openDisc(disc);
+    store::TPrimaryIndexSwitch index(disc);
     return disc.FindKey({key, DisciplineKey(Discipline)});
 }
 
 bool TNaw::Load(const QString& Licentie, const QString& Discipline) {
     // the rows found must still be current when they are read
-    TOpenGuard openNaw(Naw());
-    TOpenGuard openDisc(Disc());
+    store::TTableOpener openNaw(Naw());
+    store::TTableOpener openDisc(Disc());
     if (!Find(Licentie, Discipline)) return false;
     LoadFromTable();
     return true;
@@ -381,21 +329,21 @@ bool TNaw::Load(const QString& Licentie, const QString& Discipline) {
 
 bool TNaw::NawExists(const QString& Licentie) {
     TTable& naw = Naw();
-    TOpenGuard open(naw);
-    TPrimaryIndexGuard index(naw);
+    store::TTableOpener open(naw);
+    store::TPrimaryIndexSwitch index(naw);
     return naw.FindKey({StoreKeyForm(Licentie)});
 }
 
 bool TNaw::DisciplineExists(const QString& Licentie, const QString& Discipline) {
     TTable& disc = Disc();
-    TOpenGuard open(disc);
-    TPrimaryIndexGuard index(disc);
+    store::TTableOpener open(disc);
+    store::TPrimaryIndexSwitch index(disc);
     return disc.FindKey({StoreKeyForm(Licentie), DisciplineKey(Discipline)});
 }
 
 bool TNaw::IsBaanNrTaken(const QString& Licentie, const QString& Discipline, int SerieNr, int BaanNr) {
     TQuery query;
-    query.SetDatabase(&DatabaseOf(Disc()));
+    query.SetDatabase(&store::DatabaseOf(Disc()));
     query.SetSQL(QStringList{
         QStringLiteral("SELECT  sd.BaanNr As BaanNr FROM  SDisciplines sd "),
         QStringLiteral(" JOIN SNaw sn ON (sn.LicNr = sd.LicNr) WHERE  sd.SerieNr = :SerieNr and "),
@@ -610,11 +558,11 @@ void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline,
     TrimNames();
     TTable& naw = Naw();
     TTable& disc = Disc();
-    TOpenGuard openNaw(naw);
-    TOpenGuard openDisc(disc);
-    TTransaction tx(DatabaseOf(naw));
-    TPrimaryIndexGuard nawIndex(naw);
-    TPrimaryIndexGuard discIndex(disc);
+    store::TTableOpener openNaw(naw);
+    store::TTableOpener openDisc(disc);
+    TTransaction tx(store::DatabaseOf(naw));
+    store::TPrimaryIndexSwitch nawIndex(naw);
+    store::TPrimaryIndexSwitch discIndex(disc);
 
     // Decide first, write after: when a stored row under the old key is
     // newer than the object, nothing is written and nothing is deleted.
@@ -636,9 +584,9 @@ void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline,
 void TNaw::SaveNawToTable(const QString& OldLicentie, bool SetInvDatumNow) {
     TrimNames();
     TTable& naw = Naw();
-    TOpenGuard open(naw);
-    TTransaction tx(DatabaseOf(naw));
-    TPrimaryIndexGuard index(naw);
+    store::TTableOpener open(naw);
+    TTransaction tx(store::DatabaseOf(naw));
+    store::TPrimaryIndexSwitch index(naw);
     const TStep person = PlanPerson(OldLicentie);
     if (!person.NewerStored) WritePerson(person, SetInvDatumNow);
     tx.Commit();
@@ -646,9 +594,9 @@ void TNaw::SaveNawToTable(const QString& OldLicentie, bool SetInvDatumNow) {
 
 void TNaw::SaveDisciplineToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
     TTable& disc = Disc();
-    TOpenGuard open(disc);
-    TTransaction tx(DatabaseOf(disc));
-    TPrimaryIndexGuard index(disc);
+    store::TTableOpener open(disc);
+    TTransaction tx(store::DatabaseOf(disc));
+    store::TPrimaryIndexSwitch index(disc);
     const TStep discipline = PlanDiscipline(OldLicentie, OldDiscipline);
     if (!discipline.NewerStored) WriteDiscipline(discipline, SetInvDatumNow);
     tx.Commit();
@@ -658,11 +606,11 @@ void TNaw::Delete(const QString& Licentie, const QString& Discipline) {
     const QString key = StoreKeyForm(Licentie);
     TTable& naw = Naw();
     TTable& disc = Disc();
-    TOpenGuard openNaw(naw);
-    TOpenGuard openDisc(disc);
-    TTransaction tx(DatabaseOf(disc));
-    TPrimaryIndexGuard nawIndex(naw);
-    TPrimaryIndexGuard discIndex(disc);
+    store::TTableOpener openNaw(naw);
+    store::TTableOpener openDisc(disc);
+    TTransaction tx(store::DatabaseOf(disc));
+    store::TPrimaryIndexSwitch nawIndex(naw);
+    store::TPrimaryIndexSwitch discIndex(disc);
     if (disc.FindKey({key, DisciplineKey(Discipline)})) disc.Delete();
     // the person goes with the last of its disciplines (a partial key on LicNr)
     if (!disc.FindKey({key}) && naw.FindKey({key})) naw.Delete();

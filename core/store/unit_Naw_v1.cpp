@@ -1,6 +1,7 @@
 #include "unit_Naw_v1.h"
 
 #include "unit_Naw.h"
+#include "unit_StoreSupport.h"
 #include "unitdm_basis.h"
 
 #include <QtMath>
@@ -11,54 +12,6 @@ const QString kNAW2 = QStringLiteral("NAW2");
 const QString kInvDatum = QStringLiteral("InvDatum");
 const QString kLicNr = QStringLiteral("LicNr");
 const QString kDiscipline = QStringLiteral("Discipline");
-
-class TOpenGuard {
-public:
-    explicit TOpenGuard(TTable& table) : table_(table), opened_(!table.Active()) {
-        if (opened_) table_.Open();
-    }
-    ~TOpenGuard() {
-        if (!opened_) return;
-        try {
-            table_.Close();
-        } catch (...) {
-        }
-    }
-    TOpenGuard(const TOpenGuard&) = delete;
-    TOpenGuard& operator=(const TOpenGuard&) = delete;
-
-private:
-    TTable& table_;
-    bool opened_;
-};
-
-class TPrimaryIndexGuard {
-public:
-    explicit TPrimaryIndexGuard(TTable& table) : table_(table), saved_(table.IndexName()) {
-        if (!saved_.isEmpty()) table_.SetIndexName(QString());
-    }
-    ~TPrimaryIndexGuard() {
-        try {
-            if (!table_.Active()) return;
-            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
-            if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
-        } catch (...) {
-        }
-    }
-    TPrimaryIndexGuard(const TPrimaryIndexGuard&) = delete;
-    TPrimaryIndexGuard& operator=(const TPrimaryIndexGuard&) = delete;
-
-private:
-    TTable& table_;
-    QString saved_;
-};
-
-TDatabase& DatabaseOf(TTable& table) {
-    TDatabase* db = table.Database();
-    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
-    if (!db->Connected()) db->Open();
-    return *db;
-}
 
 qint64 Seconds(rtl::TDateTime value) { return qRound64(value * 86400.0); }
 
@@ -266,9 +219,9 @@ void TNaw_v1::SaveToTable(const QString& OldLicentie, const QString& OldDiscipli
     fAchterNaam = fAchterNaam.trimmed();
     const QVariantList key{StoreKeyForm(Licentie()), Discipline()};
 
-    TOpenGuard open(t);
-    TTransaction tx(DatabaseOf(t));
-    TPrimaryIndexGuard index(t);
+    store::TTableOpener open(t);
+    TTransaction tx(store::DatabaseOf(t));
+    store::TPrimaryIndexSwitch index(t);
     if (OldKeyGiven(OldLicentie, OldDiscipline) &&
         QVariantList({StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)}) != key) {
         const QVariantList oldKey{StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)};
@@ -343,8 +296,8 @@ void TZQConvertNaw_v1::Execute() {
     TNaw naw(fNawTable, fDisciplinesTable);
     if (!older.Table()) throw EDatabaseError(QStringLiteral("Er is geen tabel NAW2 om om te zetten."));
     TTable& source = *older.Table();
-    TOpenGuard open(source);
-    TTransaction tx(DatabaseOf(source));
+    store::TTableOpener open(source);
+    TTransaction tx(store::DatabaseOf(source));
     for (source.First(); !source.Eof(); source.Next()) {   // an empty table: Eof at once
         older.LoadFromTable();
         naw.Clear();

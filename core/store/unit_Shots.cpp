@@ -367,9 +367,10 @@ int TNVB::DeleteNonExtra(const QString& Licentie, const QString& Discipline) {
     // a card whose Extra was never written reads as a regular card, and goes too
     return store::DeleteWhere(*Table(),
                               QStringLiteral("\"LicNr\" = :lic AND \"Discipline\" = :disc AND "
-                                             "COALESCE(\"Extra\", 0) = 0"),
+                                             "(\"Extra\" IS NULL OR \"Extra\" = :extra)"),
                               {{QStringLiteral("lic"), DbValues::StoredText(KeyForm(Licentie), 8)},
-                               {QStringLiteral("disc"), DisciplineKey(Discipline)}});
+                               {QStringLiteral("disc"), DisciplineKey(Discipline)},
+                               {QStringLiteral("extra"), false}});
 }
 
 int TNVB::DeleteAll(const QString& Licentie, const QString& Discipline) {

@@ -31,6 +31,13 @@ TIndexSwitch::~TIndexSwitch() {
     }
 }
 
+TDatabase& DatabaseOf(TTable& table) {
+    TDatabase* db = table.Database();
+    if (!db) throw EDatabaseError(QStringLiteral("Tabel '%1' heeft geen database.").arg(table.TableName()));
+    if (!db->Connected()) db->Open();
+    return *db;
+}
+
 void AddShotFieldDefs(TFieldDefs& defs, int count, const QString& xPrefix, const QString& yPrefix) {
     for (int n = 1; n <= count; ++n) {
         defs.Add(QStringLiteral("S%1").arg(n), TFieldType::ftInteger);

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the shot, totals and key/value tables: guards that
+// Small helpers shared by the record classes: guards that
 // put a table back as they found it, the shot fields of a card and a bound
 // delete of a shooter's rows.
 
@@ -39,6 +39,15 @@ private:
     TTable& table_;
     QString saved_;
 };
+
+// The same onto the primary index: the index of a record's key searches.
+class TPrimaryIndexSwitch : public TIndexSwitch {
+public:
+    explicit TPrimaryIndexSwitch(TTable& table) : TIndexSwitch(table, QString()) {}
+};
+
+// The table's database, connected; a table without one raises EDatabaseError.
+TDatabase& DatabaseOf(TTable& table);
 
 // The fields of shot n of a card: "S" + n, and the position as xPrefix + n
 // and yPrefix + n ("OX1"/"OY1" on the score tables, "X1"/"Y1" on Finale).

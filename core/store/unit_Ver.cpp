@@ -6,55 +6,12 @@
 #include "Exceptions.h"
 #include "WaitCursor.h"
 #include "unit_BaseSchutter.h"
+#include "unit_StoreSupport.h"
 #include "unitdm_basis.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Opens a closed table and closes it again on every path.
-class TOpenedTable {
-public:
-    explicit TOpenedTable(TTable& table) : table_(table), opened_(!table.Active()) {
-        if (opened_) table_.Open();
-    }
-    ~TOpenedTable() {
-        if (!opened_) return;
-        try {
-            table_.Close();
-        } catch (...) {
-        }
-    }
-    TOpenedTable(const TOpenedTable&) = delete;
-    TOpenedTable& operator=(const TOpenedTable&) = delete;
-
-private:
-    TTable& table_;
-    bool opened_;
-};
-
-// Searches on the primary index and switches back to the table's own index
-// on every path; a pending edit is cancelled first, never half-posted.
-class TPrimaryIndex {
-public:
-    explicit TPrimaryIndex(TTable& table) : table_(table), saved_(table.IndexName()) {
-        if (!saved_.isEmpty()) table_.SetIndexName(QString());
-    }
-    ~TPrimaryIndex() {
-        try {
-            if (!table_.Active()) return;
-            if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
-            if (table_.IndexName() != saved_) table_.SetIndexName(saved_);
-        } catch (...) {
-        }
-    }
-    TPrimaryIndex(const TPrimaryIndex&) = delete;
-    TPrimaryIndex& operator=(const TPrimaryIndex&) = delete;
-
-private:
-    TTable& table_;
-    QString saved_;
-};
 
 // The code as it is written: without leading blanks and zeros, at least "0",
 // right-aligned in 8.
@@ -218,8 +175,8 @@ void TVer::LoadFromTable() {
 void TVer::SaveToTable(const QString& Key, bool SetInvDatumNow) {
     TTable& t = CheckedTable(*this);
     TSQLWaitCursor cursor;
-    TOpenedTable open(t);
-    TPrimaryIndex index(t);
+    store::TTableOpener open(t);
+    store::TPrimaryIndexSwitch index(t);
 
     const QString newCode = WrittenCode(fVerCode);
     const bool keyFound = !IsBlank(Key) && !t.IsEmpty() && t.FindKey({StoredCode(Key)});
@@ -263,16 +220,16 @@ void TVer::SaveToTable(const QString& Key, bool SetInvDatumNow) {
 bool TVer::Exists(const QString& VerCode) {
     if (IsBlank(VerCode)) return false;
     TTable& t = CheckedTable(*this);
-    TOpenedTable open(t);
-    TPrimaryIndex index(t);
+    store::TTableOpener open(t);
+    store::TPrimaryIndexSwitch index(t);
     return !t.IsEmpty() && t.FindKey({StoredCode(VerCode)});
 }
 
 bool TVer::Lookup(const QString& VerCode, QString& NaamPlaats, QString& District, QString& Regio) {
     if (IsBlank(VerCode)) return false;
     TTable& t = CheckedTable(*this);
-    TOpenedTable open(t);
-    TPrimaryIndex index(t);
+    store::TTableOpener open(t);
+    store::TPrimaryIndexSwitch index(t);
     if (t.IsEmpty() || !t.FindKey({StoredCode(VerCode)})) return false;
     LoadFromTable();
     NaamPlaats = VerNaamPlaats();
@@ -286,8 +243,8 @@ void TVer::Delete(const QString& VerCode) {
     // the default club stays, however its code is written
     if (IsBlank(code) || code == StoredCode(QStringLiteral("0"))) return;
     TTable& t = CheckedTable(*this);
-    TOpenedTable open(t);
-    TPrimaryIndex index(t);
+    store::TTableOpener open(t);
+    store::TPrimaryIndexSwitch index(t);
     if (!t.IsEmpty() && t.FindKey({code})) t.Delete();
 }
 
