@@ -2,6 +2,8 @@
 #include "Application.h"
 #include "unit_Main.h"
 #include "unit_ZQStore.h"
+#include "unitform_JaarResEdit.h"
+#include "unitform_TargetReader.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
     SetApplicationTitle("Zequor");
     QApplication::setStyle("Fusion");
     SetStoreProgram(TStoreProgram::ZQ);
+    InstallJaarResEditDialog();
+    TTargetReaderOptionsForm::Install();
     TMainForm mainForm;
     mainForm.show();
     return app.exec();
