@@ -106,6 +106,10 @@ void WhenDialogShows(std::function<void(TJaarResEditForm&)> act) {
         if (!form) return;
         poll->stop();
         poll->deleteLater();
+        // the focus checks need the dialog to be the active window, which on
+        // a busy machine can come a little after it became modal
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form)) ADD_FAILURE() << "the dialog never became the active window";
         act(*form);
     });
     poll->start();
