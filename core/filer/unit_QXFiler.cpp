@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -168,26 +169,30 @@ struct TQXReader::Impl {
         PropertyValueError();
     }
 
-    // Skips one whole value (a list with everything in it).
+    // Skips one whole value (a list with everything in it). Nested lists are
+    // counted rather than recursed into, so a damaged file of nothing but
+    // list-begin tags cannot exhaust the stack.
     void SkipValue() {
-        const std::uint8_t tag = ReadByte();
-        switch (tag) {
-        case vaNull: case vaFalse: case vaTrue: return;
-        case vaList:
-            while (PeekByte() != vaNull)
-                SkipValue();
-            ReadByte();
-            return;
-        case vaInt8: Skip(1); return;
-        case vaInt16: Skip(2); return;
-        case vaInt32: Skip(4); return;
-        case vaExtended: Skip(10); return;
-        case vaInt64: Skip(8); return;
-        case vaString: Skip(ReadByte()); return;
-        case vaLString: case vaUTF8String: Skip(ReadLength(1)); return;
-        case vaWString: Skip(ReadLength(2) * 2); return;
-        default: PropertyValueError();
-        }
+        qint64 openLists = 0;
+        do {
+            switch (ReadByte()) {
+            case vaNull:
+                if (openLists > 0)
+                    --openLists; // the end of a list being skipped
+                break;
+            case vaList: ++openLists; break;
+            case vaFalse: case vaTrue: break;
+            case vaInt8: Skip(1); break;
+            case vaInt16: Skip(2); break;
+            case vaInt32: Skip(4); break;
+            case vaExtended: Skip(10); break;
+            case vaInt64: Skip(8); break;
+            case vaString: Skip(ReadByte()); break;
+            case vaLString: case vaUTF8String: Skip(ReadLength(1)); break;
+            case vaWString: Skip(ReadLength(2) * 2); break;
+            default: PropertyValueError();
+            }
+        } while (openLists > 0);
     }
 
     void CheckTag(std::uint8_t expected) {
@@ -554,6 +559,13 @@ int OpenExclusive(const QString& fileName, bool forWrite) {
     const int fd = ::open(path.constData(), flags, 0666);
     if (fd < 0)
         return -1;
+    // A folder opens read-only on this system, but it is no file to read.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);

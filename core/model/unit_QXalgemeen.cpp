@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -50,8 +51,10 @@ bool TryTenths(const QString& S, int& result) {
     double value = 0;
     if (!rtl::TryStrToFloat(S, value))
         return false;
-    const qint64 tenths = rtl::Trunc(value * 10);
-    if (tenths < std::numeric_limits<int>::min() || tenths > std::numeric_limits<int>::max())
+    // A number whose tenths do not fit the result does not read either
+    // (checked before truncating, which would raise on a huge value).
+    const double tenths = std::trunc(value * 10);
+    if (!(tenths >= std::numeric_limits<int>::min() && tenths <= std::numeric_limits<int>::max()))
         return false;
     result = int(tenths);
     return true;

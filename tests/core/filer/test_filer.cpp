@@ -370,6 +370,20 @@ TEST_F(Filer, DamagedLengthsAreRefusedBeforeAllocating) {
     EXPECT_EQ(ReadErrorOf([&] { Reading(Hex("02 01")).Read(3); }), "Stream read error");
 }
 
+TEST_F(Filer, DeeplyNestedListsAreSkippedWhole) {
+    // A damaged file of a million nested lists where a list end belongs.
+    const int depth = 1000000;
+    const QByteArray nested = QByteArray(depth, '\x01') + QByteArray(depth, '\x00');
+    TQXReader& r = Reading(Hex("01") + nested + Hex("02 07"));
+    r.ReadListBegin();
+    EXPECT_EQ(ReadErrorOf([&] { r.ReadListEnd(); }), "Invalid property value");
+    EXPECT_EQ(r.ReadInteger(), 7);
+    // The same lists left open run out of data.
+    TQXReader& open = Reading(Hex("01") + QByteArray(depth, '\x01'));
+    open.ReadListBegin();
+    EXPECT_EQ(ReadErrorOf([&] { open.ReadListEnd(); }), "Stream read error");
+}
+
 TEST_F(Filer, FileIsHeldExclusivelyWhileOpen) {
     const QString name = dir.File("match.zqc");
     WriteFile(name, Hex("06 03 5A 51 43"));
@@ -425,6 +439,14 @@ TEST_F(Filer, OpenErrors) {
         EXPECT_TRUE(e.Message().startsWith(QString("Cannot create file \"%1\". ").arg(dir.File("no/such/folder.zqc"))));
     }
     EXPECT_EQ(s.Writer(), nullptr);
+    // A folder is no file to read.
+    try {
+        s.OpenForRead(dir.Path());
+        FAIL() << "a folder was opened";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), QString("Cannot open file \"%1\". Is a directory").arg(dir.Path()));
+    }
+    EXPECT_EQ(s.Reader(), nullptr);
 }
 
 TEST_F(Filer, WriterTruncatesAndWritesItsWholeBuffer) {

@@ -129,7 +129,7 @@ TEST(QXalgemeen, StrToTenthsReadsWithTheCurrentSeparatorOrTheTypedOne) {
         {',', "", 0, ','},        {',', "10,5", 105, ','},   {',', "10,95", 109, ','},
         {',', "10", 100, ','},    {',', "-0,5", -5, ','},    {',', "9,", 90, ','},
         {',', "10.9", 109, '.'},  {'.', "10,5", 105, ','},   {',', "10a5", 105, 'a'},
-        {'.', "7;5", 75, ';'},
+        {'.', "7;5", 75, ';'},   {',', "-214748364,8", -2147483647 - 1, ','},
     };
     for (const Case& c : cases) {
         rtl::FormatSettingsGuard formats;
@@ -153,6 +153,10 @@ TEST(QXalgemeen, StrToTenthsThatFailsTellsWhyAndKeepsTheSeparator) {
         {"ab", " onbekend scheidingsteken"},
         {"1e5x", " onbekend scheidingsteken"},
         {"7;25", " onbekend scheidingsteken"}, // the guess is the next-to-last character
+        // Numbers whose tenths do not fit do not read either.
+        {"1e300", " onbekend scheidingsteken"},
+        {"99999999999", " onbekend scheidingsteken"},
+        {"1.5e300", " komma of punt op foute positie"},
     };
     for (const Case& c : cases) {
         rtl::FormatSettingsGuard formats;
