@@ -244,11 +244,16 @@ TKlassenItem* TKlassenList::KlasseByCode(const QString& code) const
 
 int TKlassenList::MinSchotenPers() const
 {
+    // A class with 0 shots is a real minimum, so "none found" is kept apart
+    // from the value 0.
+    bool found = false;
     int result = 0;
     for (int i = 1; i < GetCount(); ++i) {
         const int shots = fItems[i]->SchotenPers();
-        if (shots < 200 && (result == 0 || shots < result))
+        if (shots < 200 && (!found || shots < result)) {
             result = shots;
+            found = true;
+        }
     }
     return result;
 }

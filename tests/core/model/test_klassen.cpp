@@ -388,13 +388,26 @@ TEST(Klassen, FixedEntriesCannotBeDeleted)
 
 TEST(Klassen, MinSchotenPers)
 {
-    TKlassenList list;
-    EXPECT_EQ(list.MinSchotenPers(), 0); // item 0 (10 shots) does not count
-    list.Add()->SetSchotenPers(250);
-    EXPECT_EQ(list.MinSchotenPers(), 0);
-    list.Add()->SetSchotenPers(60);
-    list.Add()->SetSchotenPers(199);
-    EXPECT_EQ(list.MinSchotenPers(), 60);
+    // The shots of the classes after item 0 (10 shots, never counted).
+    struct Case {
+        std::vector<int> shots;
+        int expected;
+    } cases[] = {
+        {{}, 0},
+        {{250}, 0},
+        {{200}, 0},
+        {{250, 60, 199}, 60},
+        {{199}, 199},
+        {{40, 0, 60}, 0}, // a class without shots is the smallest, not "none"
+        {{0}, 0},
+        {{40, -5}, -5},
+    };
+    for (const Case& c : cases) {
+        TKlassenList list;
+        for (int shots : c.shots)
+            list.Add()->SetSchotenPers(shots);
+        EXPECT_EQ(list.MinSchotenPers(), c.expected) << ::testing::PrintToString(c.shots);
+    }
 
     TKlassen klassen;
     EXPECT_EQ(klassen.DisciplineByCode("LGS")->MinSchotenPers(), 40);

@@ -513,7 +513,7 @@ void WriteFirstLayout(const QString& file, const TUitslagen& picturesAndLayout, 
                     codes = {"SA", "SB"};
                 else if (code == "KKL50M")
                     codes = {"DA"};
-                else if (code == "LPS")
+                else if (code == "LP")
                     codes = {"ZZ"}; // not in the order: dropped
             } else {
                 codes = {"GONE"};
@@ -552,22 +552,44 @@ TEST_F(UitslagenTest, FirstLayoutTakesTheClassesFromTheMatchFile)
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
-TEST_F(UitslagenTest, FirstLayoutWithoutItsMatchFileDropsTheClasses)
+TEST_F(UitslagenTest, FirstLayoutWithoutAReadableMatchFileDropsTheClasses)
 {
-    TUitslagen source;
-    ChangeEverything(source);
-    const QString file = dir.File("old.zqr");
-    WriteFirstLayout(file, source, "0.5");
+    // Without the match file, or with one that cannot be read (its own message
+    // is shown), the class lists have no discipline to go to.
+    rtl::FormatSettingsGuard formats; // a match object sets the process-wide formats
+    struct Case {
+        const char* name;
+        bool writeMatchFile;
+        QStringList messages;
+    } cases[] = {
+        {"missing", false, {}},
+        {"unreadable", true, {QStringLiteral("Onjuiste Match Configuration File")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        if (c.writeMatchFile)
+            WriteFile(folder.File("default.zqc"), [](TQXWriter& w) {
+                w.WriteString("Results Configuration File");
+                w.WriteExtended(Extended80::FromDecimal("3.1"));
+            });
+        TUitslagen source;
+        ChangeEverything(source);
+        const QString file = folder.File("old.zqr");
+        WriteFirstLayout(file, source, "0.5");
 
-    TUitslagen u;
-    ASSERT_TRUE(u.LoadFromFile(file));
-    EXPECT_EQ(u.Volgorde().Disciplines(), (QStringList{"lgs", "KKL50M", "XYZ"}));
-    for (int i = 0; i < u.Volgorde().DisciplineCount(); ++i)
-        EXPECT_EQ(u.Volgorde().KlassenCount(i), 0) << i;
-    // the rest of the file is read in step
-    EXPECT_EQ(u.Reclame(), source.Reclame());
-    EXPECT_EQ(u.Layout(), source.Layout());
-    EXPECT_EQ(dialogs.MessageCount(), 0);
+        dialogs.ClearShown();
+        TUitslagen u;
+        ASSERT_TRUE(u.LoadFromFile(file));
+        EXPECT_TRUE(u.FileLoaded());
+        EXPECT_EQ(u.Volgorde().Disciplines(), (QStringList{"lgs", "KKL50M", "XYZ"}));
+        for (int i = 0; i < u.Volgorde().DisciplineCount(); ++i)
+            EXPECT_EQ(u.Volgorde().KlassenCount(i), 0) << i;
+        // the rest of the file is read in step
+        EXPECT_EQ(u.Reclame(), source.Reclame());
+        EXPECT_EQ(u.Layout(), source.Layout());
+        EXPECT_EQ(dialogs.Texts(), c.messages);
+    }
 }
 
 TEST_F(UitslagenTest, VersionBetweenTheLayoutsReadsNoOrder)
