@@ -49,6 +49,12 @@ void SyncToDisk(const QString& fileName)
 
 void SaveConfigFile(const QString& fileName, const std::function<void(TQXWriter&)>& write)
 {
+    // The rename below would replace a file the user made read-only; writing
+    // it in place never could, so refuse it as that write would have.
+    if (QFile::exists(fileName) && !(QFile::permissions(fileName) & QFileDevice::WriteOwner))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(fileName),
+                                     QString::fromLocal8Bit(std::strerror(EACCES))));
     const QString tempName = TempNameBeside(fileName);
     try {
         TQXFileStream stream;

@@ -4,9 +4,11 @@
 
 #include "FilerBlock.h"
 
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 template <class T> struct OptionCase {
@@ -78,5 +80,56 @@ template <class T> void ExpectModifiedRules(const std::vector<OptionCase<T>>& ca
         target.SetModified(false);
         target.Assign(changed);
         EXPECT_FALSE(target.IsModified()) << "assigning the same values again";
+    }
+}
+
+// One value of a block at its place in the file: how the filer format holds
+// it, and what the object holds for it.
+template <class T> struct StoredValue {
+    enum Kind { Boolean, Integer, String, Picture } kind;
+    const char* name;
+    std::function<QVariant(const T&)> value;
+};
+
+#define STORED(Kind, T, Name) \
+    StoredValue<T>{StoredValue<T>::Kind, #Name, [](const T& o) { return QVariant(o.Name()); }}
+
+// A picture as kind and bytes; no picture is an empty value.
+inline QVariant PictureValue(const TGraphic* graphic)
+{
+    if (!graphic)
+        return QVariant();
+    return QVariant(QByteArray::number(int(graphic->GetKind())) + ':' + graphic->Data());
+}
+
+// The block written as version 3.1 holds exactly the values of `layout`, in
+// that order: for a new object, and for a new object with one case applied.
+// A new object catches two values of different defaults in each other's place;
+// a single change catches those of equal defaults.
+template <class T>
+void ExpectLayout(const std::vector<OptionCase<T>>& cases, const std::vector<StoredValue<T>>& layout)
+{
+    std::vector<std::pair<const char*, std::function<void(T&)>>> objects{{"new object", [](T&) {}}};
+    for (const auto& c : cases)
+        objects.emplace_back(c.name, c.change);
+    for (const auto& [what, change] : objects) {
+        SCOPED_TRACE(what);
+        const auto object = std::make_unique<T>();
+        change(*object);
+        WriteThenRead([&](TQXWriter& w) { object->SaveToStream(w, Ver("3.1")); },
+                      [&](TQXReader& r) {
+                          int place = 0;
+                          for (const auto& stored : layout) {
+                              ++place;
+                              QVariant read;
+                              switch (stored.kind) {
+                              case StoredValue<T>::Boolean: read = r.ReadBoolean(); break;
+                              case StoredValue<T>::Integer: read = r.ReadInteger(); break;
+                              case StoredValue<T>::String: read = r.ReadString(); break;
+                              case StoredValue<T>::Picture: read = PictureValue(r.ReadGraphic().get()); break;
+                              }
+                              EXPECT_EQ(read, stored.value(*object)) << "value " << place << " " << stored.name;
+                          }
+                      });
     }
 }

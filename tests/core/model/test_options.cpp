@@ -386,3 +386,93 @@ TEST_F(OptionsTest, BlockReadAppliesTheProgramIniFile)
     EXPECT_EQ(target.TempDirectory(), "/srv/zq/tmp");
     EXPECT_EQ(target.UserName(), "Machine");
 }
+
+// The order of the values in each block, as files of other installations
+// hold them; a round trip alone cannot tell two values in each other's place.
+TEST(Options, BlocksHoldTheirValuesInFileOrder)
+{
+    {
+        using T = TDBOptions;
+        SCOPED_TRACE("TDBOptions");
+        ExpectLayout<T>(DBCases(), {
+            STORED(Integer, T, OutputNameType), STORED(String, T, DataDirectory), STORED(String, T, TempDirectory),
+            STORED(String, T, NetFileDirectory), STORED(String, T, UserName), STORED(Boolean, T, StoredFlag),
+            STORED(Boolean, T, ISSFSort), STORED(Boolean, T, IncludingFinal),
+        });
+    }
+    {
+        using T = TInvoerOpties;
+        SCOPED_TRACE("TInvoerOpties");
+        ExpectLayout<T>(InvoerCases(), {
+            STORED(Boolean, T, BankRekNr), STORED(Boolean, T, GebDatum), STORED(Boolean, T, Telefoonnummer),
+            STORED(Boolean, T, Regio), STORED(Boolean, T, District), STORED(Boolean, T, KlasseVB),
+            STORED(Boolean, T, VBUit), STORED(Boolean, T, SchotenPers), STORED(Boolean, T, SchotenKorps),
+            STORED(Boolean, T, SchotenVB), STORED(Boolean, T, BaanNr), STORED(Boolean, T, SerieNr),
+            STORED(Boolean, T, RugNr), STORED(Boolean, T, StartKaart), STORED(Integer, T, MaxPakket),
+            STORED(Integer, T, AchtergrondKleur), STORED(Integer, T, TekstKleur),
+            STORED(Boolean, T, PersoonlijkInstelbaar), STORED(Boolean, T, OverRulePersoonlijkOn),
+            STORED(Boolean, T, OverRulePersoonlijkOff), STORED(Boolean, T, KvXInstelbaar),
+            STORED(Boolean, T, OverRuleKvXOn), STORED(Boolean, T, OverRuleKvXOff),
+            STORED(Boolean, T, RecMedInstelbaar), STORED(Boolean, T, OverRuleRecMedOn),
+            STORED(Boolean, T, OverRuleRecMedOff), STORED(Boolean, T, PrestatieInstelbaar),
+            STORED(Boolean, T, OverRulePrestatieOn), STORED(Boolean, T, OverRulePrestatieOff),
+            STORED(Boolean, T, IntervalPrijsInstelbaar), STORED(Boolean, T, OverRuleIntervalPrijsOn),
+            STORED(Boolean, T, OverRuleIntervalPrijsOff), STORED(Boolean, T, Geslacht),
+            STORED(Boolean, T, AutoFirstUpCase),
+        });
+    }
+    {
+        using T = TKvXOptions;
+        SCOPED_TRACE("TKvXOptions");
+        std::vector<StoredValue<T>> layout;
+        for (int shot = 1; shot <= 60; ++shot)
+            layout.push_back({StoredValue<T>::Boolean, "Optelling1", [shot](const T& o) { return QVariant(o.Optelling1(shot)); }});
+        layout.push_back(STORED(String, T, KvXText));
+        layout.push_back(STORED(Boolean, T, EenKlasse));
+        for (int shot = 1; shot <= 60; ++shot)
+            layout.push_back({StoredValue<T>::Boolean, "Optelling2", [shot](const T& o) { return QVariant(o.Optelling2(shot)); }});
+        // shots in their own places: the first and last of each sum alone
+        std::vector<OptionCase<T>> cases = KvXCases();
+        for (int shot : {1, 6, 60}) {
+            cases.push_back({"one shot of the first sum", nullptr, [shot](T& o) { o.SetOptelling1(shot, !o.Optelling1(shot)); }, nullptr});
+            cases.push_back({"one shot of the second sum", nullptr, [shot](T& o) { o.SetOptelling2(shot, true); }, nullptr});
+        }
+        ExpectLayout<T>(cases, layout);
+    }
+    {
+        using T = TVBOptions;
+        SCOPED_TRACE("TVBOptions");
+        ExpectLayout<T>(VBCases(), {
+            STORED(Integer, T, VBSchoten), STORED(Boolean, T, VB1Klasse), STORED(Integer, T, VBMaximumAantal),
+            STORED(String, T, OmschrijvingEnkelvoud), STORED(String, T, OmschrijvingMeervoud),
+        });
+    }
+    {
+        using T = TPakketOptions;
+        SCOPED_TRACE("TPakketOptions");
+        std::vector<StoredValue<T>> layout;
+        for (int n = 1; n <= 4; ++n) {
+            using K = StoredValue<T>;
+            layout.push_back({K::Integer, "VBPers", [n](const T& o) { return QVariant(o.Pakket(n).VBPers()); }});
+            layout.push_back({K::Integer, "VBExtra", [n](const T& o) { return QVariant(o.Pakket(n).VBExtra()); }});
+            layout.push_back({K::Boolean, "Persoonlijk", [n](const T& o) { return QVariant(o.Pakket(n).Persoonlijk()); }});
+            layout.push_back({K::Boolean, "RecMed", [n](const T& o) { return QVariant(o.Pakket(n).RecMed()); }});
+            layout.push_back({K::Boolean, "PrestPrijs", [n](const T& o) { return QVariant(o.Pakket(n).PrestPrijs()); }});
+            layout.push_back({K::Boolean, "KvX", [n](const T& o) { return QVariant(o.Pakket(n).KvX()); }});
+            layout.push_back({K::Boolean, "IntervalPrijs", [n](const T& o) { return QVariant(o.Pakket(n).IntervalPrijs()); }});
+        }
+        // one package at a time, so that packages cannot change places unseen
+        std::vector<OptionCase<T>> cases = PakketCases();
+        for (int n = 2; n <= 4; ++n)
+            cases.push_back({"one package", nullptr, [n](T& o) { o.Pakket(n).SetVBExtra(n); o.Pakket(n).SetKvX(true); }, nullptr});
+        ExpectLayout<T>(cases, layout);
+    }
+    {
+        using T = TIntervalPrijsOptions;
+        SCOPED_TRACE("TIntervalPrijsOptions");
+        ExpectLayout<T>(IntervalCases(), {
+            STORED(String, T, Description), STORED(Integer, T, IntervalNumber), STORED(Integer, T, IntervalType),
+            STORED(Integer, T, StartNumber), STORED(Boolean, T, MarkAlwaysNrOne),
+        });
+    }
+}

@@ -375,3 +375,75 @@ TEST(PrintOptions, DuplicatedShowPrestatieTheSecondStays)
         EXPECT_TRUE(kaart.ShowHandTekening());
     }
 }
+
+// The order of the values in the print block, as files of other installations
+// hold them; a round trip alone cannot tell two values in each other's place.
+TEST(PrintOptions, BlockHoldsItsValuesInFileOrder)
+{
+    using S = TStartKaartOptions;
+    const std::vector<StoredValue<S>> startKaart = {
+        STORED(String, S, Reserved), STORED(Boolean, S, AutoPrint), STORED(Boolean, S, ShowAdres),
+        STORED(Boolean, S, ShowPCWoonplaats), STORED(Boolean, S, ShowTelefoonnummer), STORED(Boolean, S, ShowVasteBaan),
+        STORED(Boolean, S, ShowPrestatie), STORED(Boolean, S, ShowKvX), STORED(Boolean, S, ShowPrestatie),
+        STORED(Boolean, S, ShowRecMed), STORED(Boolean, S, ShowSerie), STORED(Boolean, S, ShowBaan),
+        STORED(Boolean, S, ShowBankRekening), STORED(Boolean, S, ShowHandTekening), STORED(String, S, TopText1),
+        STORED(String, S, TopText2), STORED(String, S, BottomText1), STORED(String, S, BottomText2),
+        STORED(String, S, ExtraText),
+    };
+    using F = TScoreFormulierOptions;
+    const std::vector<StoredValue<F>> scoreFormulier = {
+        STORED(String, F, UsePrinter), STORED(Boolean, F, AutoPrintShooter), STORED(Boolean, F, AutoPrintTeam),
+        STORED(Boolean, F, AutoPrintTelburo), STORED(Boolean, F, HighGraphics), STORED(Integer, F, LowColor),
+        STORED(Boolean, F, UseZoom), STORED(Boolean, F, ZoomOnSerie), STORED(Boolean, F, ZoomOn10),
+        STORED(Integer, F, ReservedNumber), STORED(Boolean, F, ShowShotGraphic), STORED(Boolean, F, ShowLineGraphic),
+        STORED(Boolean, F, ShowVasteBaan), STORED(Boolean, F, ShowPrestatie), STORED(Boolean, F, ShowKvX),
+        STORED(Boolean, F, ShowPrestatie), STORED(Boolean, F, ShowRecMed), STORED(Boolean, F, ShowSerie),
+        STORED(Boolean, F, ShowBaan), STORED(Boolean, F, ShowYearResults), STORED(Boolean, F, ShowHandTekening),
+        STORED(String, F, DesignImage), STORED(String, F, TopTextPersoonlijk), STORED(String, F, TopTextKorps),
+        STORED(String, F, TopTextVasteBaan), STORED(String, F, TopTextAll), STORED(String, F, BottomText1),
+        STORED(String, F, BottomText2), STORED(String, F, SDateFormat), STORED(String, F, LTimeFormat),
+    };
+    using R = TRugNummerOptions;
+    const std::vector<StoredValue<R>> rugNummer = {
+        STORED(String, R, Reserved), STORED(String, R, TopText1), STORED(String, R, TopText2),
+        STORED(String, R, BottomText1), STORED(String, R, BottomText2),
+        {StoredValue<R>::Picture, "LeftPicture", [](const R& o) { return PictureValue(o.LeftPicture()); }},
+        {StoredValue<R>::Picture, "RightPicture", [](const R& o) { return PictureValue(o.RightPicture()); }},
+    };
+    using U = TPrintUitslagenOptions;
+    const std::vector<StoredValue<U>> printUitslagen = {
+        STORED(String, U, UsePrinter), STORED(String, U, FileToUse), STORED(Boolean, U, NewPageByDisciplineVorm),
+        STORED(Boolean, U, NewPageByDiscipline), STORED(Boolean, U, NewPageByKlasse), STORED(Boolean, U, PrintKvX),
+    };
+    {
+        SCOPED_TRACE("TStartKaartOptions");
+        ExpectLayout<S>(StartKaartCases(), startKaart);
+    }
+    {
+        SCOPED_TRACE("TScoreFormulierOptions");
+        ExpectLayout<F>(ScoreFormulierCases(), scoreFormulier);
+    }
+    {
+        SCOPED_TRACE("TRugNummerOptions");
+        ExpectLayout<R>(RugNummerCases(), rugNummer);
+    }
+    {
+        SCOPED_TRACE("TPrintUitslagenOptions");
+        ExpectLayout<U>(PrintUitslagenCases(), printUitslagen);
+    }
+
+    // The container: its own value, then the parts in this order.
+    using P = TPrintOptions;
+    std::vector<StoredValue<P>> print = {STORED(String, P, Reserved)};
+    auto addPart = [&print](const auto& layout, auto part) {
+        for (const auto& stored : layout)
+            print.push_back({StoredValue<P>::Kind(stored.kind), stored.name,
+                             [stored, part](const P& o) { return stored.value(part(o)); }});
+    };
+    addPart(startKaart, [](const P& o) -> const S& { return o.StartKaart(); });
+    addPart(scoreFormulier, [](const P& o) -> const F& { return o.ScoreFormulier(); });
+    addPart(rugNummer, [](const P& o) -> const R& { return o.RugNummer(); });
+    addPart(printUitslagen, [](const P& o) -> const U& { return o.PrintUitslagen(); });
+    SCOPED_TRACE("TPrintOptions");
+    ExpectLayout<P>(PrintCases(), print);
+}

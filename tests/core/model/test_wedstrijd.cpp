@@ -646,6 +646,19 @@ TEST_F(WedstrijdTest, FailedSaveLeavesTheOldFileIntact)
     EXPECT_EQ(FileBytes(file), before);
     EXPECT_EQ(QDir(dir.File("Club/Config")).entryList(QDir::Files | QDir::Hidden), QStringList{"default.zqc"});
 
+    // a file the user made read-only is not replaced
+    const QFile::Permissions writable = QFile::permissions(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    try {
+        m.SaveToFile(QString());
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot create file")) << e.Message().toStdString();
+    }
+    QFile::setPermissions(file, writable);
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(QDir(dir.File("Club/Config")).entryList(QDir::Files | QDir::Hidden), QStringList{"default.zqc"});
+
     // a folder that does not exist: the error names the file asked for
     try {
         m.SaveToFile(dir.File("Nergens/Config/default.zqc"));
