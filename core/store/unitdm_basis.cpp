@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TdmBasis* dmBasis = nullptr;
@@ -474,6 +475,10 @@ bool TdmBasis::OpenDatabase() {
         SetDatabaseParams();
     }
     if (!QDir(fDataDirectory).exists()) return false;
+    // Opening makes the database file; a folder whose tables the user then
+    // declines must be left as it was found.
+    const QString databaseFile = Database1->FileName();
+    const bool databaseFileExisted = QFileInfo::exists(databaseFile);
 
     try {
         OpenSession();
@@ -497,8 +502,16 @@ bool TdmBasis::OpenDatabase() {
     const QStringList missing = MissingTables();
     if (!missing.isEmpty()) {
         if (MessageDlg(QStringLiteral("Waarschuwing"), MissingTablesText(missing), MsgIcon::Warning, mbYesNo) !=
-            ModalResult::Yes)
+            ModalResult::Yes) {
+            // no is no: not even an empty database file stays behind (unless
+            // another program has put tables in it meanwhile)
+            if (!databaseFileExisted && Database1->TableNames().isEmpty()) {
+                CloseSession();
+                QFile::remove(databaseFile);
+                QFile::remove(databaseFile + QStringLiteral("-journal"));
+            }
             return false;
+        }
         CreateTables(missing);
     }
 

@@ -14,6 +14,8 @@
 #include "TempRegistry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +176,36 @@ TEST_F(DmBasisTest, MissingTablesAreListedAndNoCreatesNothing) {
                           " - FinaleControl (Finale controle gegevens)\r\n"
                           " - LigaControl (Liga controle gegevens)\r\n"
                           "\r\nDeze NU aanmaken ?");
-    EXPECT_TRUE(dmBasis->Database1->TableNames().isEmpty());
+    // no table and not even an empty database file is left in the folder
+    EXPECT_EQ(QDir(DataDir()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(dmBasis->tblSNaw->Active());
+    EXPECT_FALSE(dmBasis->QNAW2->Active());
+}
+
+TEST_F(DmBasisTest, NoKeepsADatabaseThatWasThereAlready) {
+    MakeTable("VER2", {{"VerCode", TFieldType::ftString, 8}}, "VerCode");
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::No);
+    EXPECT_FALSE(dmBasis->OpenDatabase());
+    EXPECT_TRUE(QFileInfo::exists(QDir(DataDir()).filePath(TDatabase::kDatabaseFileName)));
+    EXPECT_EQ(dmBasis->Database1->TableNames(), QStringList({"VER2"}));
+}
+
+TEST_F(DmBasisTest, ADatabaseThatCannotBeOpenedIsReported) {
+    QFile junk(QDir(DataDir()).filePath(TDatabase::kDatabaseFileName));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_FALSE(dmBasis->OpenDatabase());
+    EXPECT_FALSE(dmBasis->IsOpen());
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+    EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.Messages()[0].text.startsWith("Fout tijdens initializeren database\n\r\n\rAdvanced :\n\r\n\r"))
+        << dialogs.Messages()[0].text.toStdString();
+    EXPECT_GT(dialogs.Messages()[0].text.size(), QString("Fout tijdens initializeren database\n\r\n\rAdvanced :\n\r\n\r").size());
 }
 
 TEST_F(DmBasisTest, YesCreatesEveryMissingTableInItsOwnLayout) {
@@ -198,12 +229,109 @@ TEST_F(DmBasisTest, YesCreatesEveryMissingTableInItsOwnLayout) {
     q->Open();
     EXPECT_EQ(Column(q, "VerCode"), QStringList({"       0"}));
     q->Close();
+    // made in this order, each by the class that owns its layout
+    q->Close();
+    q->SetSQL(QString("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    q->Open();
+    EXPECT_EQ(Column(q, "name"), QStringList({"SNaw", "SDisciplines", "JRES2", "VER2", "PSC2", "NVB2", "KSC2", "TotVB",
+                                              "TotKvX", "TotPers", "TotKorps", "TotIntervalPrijs", "Finale",
+                                              "FinalControl", "LigaControl"}));
+    q->Close();
     // nothing is asked a second time
     dmBasis->CloseDatabase();
     ASSERT_TRUE(dmBasis->OpenDatabase());
     EXPECT_EQ(dialogs.MessageCount(), 1);
     // the silent variant finds nothing to do and reports success
     EXPECT_TRUE(dmBasis->CreateMissingTables());
+}
+
+TEST_F(DmBasisTest, TheModulesQueriesRunOnAMatch) {
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    const QString longName = "Abcdefghijklmnopqrstuvwxyzabcd";   // 30 characters
+    Exec("INSERT INTO SNaw (LicNr, Naam, AchterNaam, VerCode, VerNaam, Plaats) "
+         "VALUES ('     123', 'Johannes', :a, '      12', 'De Roos', 'Ede')",
+         {{"a", longName}});
+    Exec("INSERT INTO SDisciplines (LicNr, Discipline, KlPers, KlKorps, SchotPers) "
+         "VALUES ('     123', 'LG', 'A', 'B', 60)");
+    Exec("INSERT INTO PSC2 (LicNr, Discipline, Schoten) VALUES ('     123', 'LG', 40)");
+    Exec("INSERT INTO TotPers (LicNr, Discipline, Klasse, Totaal) VALUES ('     123', 'LG', 'A', 391.5)");
+    Exec("INSERT INTO VER2 (VerCode, VerNaam, VerPlaats) VALUES ('      12', 'De Roos', 'Ede')");
+    Exec("INSERT INTO Finale (Discipline, Klasse, Baan, License) VALUES ('LG', 'A', 1, '     123')");
+    Exec("INSERT INTO Finale (Discipline, Klasse, Baan, License) VALUES ('LG', 'A', 2, '     999')");
+    // the tables of the outside programs, with logicals as 0/1
+    Exec("CREATE TABLE SerieData (license VARCHAR(8), Discipline VARCHAR(6), Printed BOOLEAN, Complete BOOLEAN)");
+    Exec("INSERT INTO SerieData VALUES ('1', 'LG', 0, 1), ('2', 'LG', 1, 1), ('3', 'LG', 0, 0)");
+    Exec("CREATE TABLE FinalData (license VARCHAR(8), Discipline VARCHAR(6))");
+    Exec("INSERT INTO FinalData VALUES ('4', 'KG')");
+    Exec("CREATE TABLE SightersData (license VARCHAR(8), Discipline VARCHAR(6))");
+    Exec("INSERT INTO SightersData VALUES ('5', 'LP')");
+
+    auto open = [](TQuery* q) {
+        q->Close();
+        q->Open();
+        return q;
+    };
+    // last name, a comma and the first name, cut to 36 characters
+    TQuery* q = open(dmBasis->qFinalShooters);
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("Naam").AsString(), longName + ", Joha");
+    EXPECT_EQ(q->FieldByName("Licentie").AsString(), "     123");
+    EXPECT_EQ(q->FieldByName("Totaal").AsFloat(), 391.5);
+    EXPECT_EQ(q->FieldByName("VerCode").AsString(), "      12");
+    EXPECT_EQ(q->FieldByName("Plaats").AsString(), "Ede");
+
+    q = open(dmBasis->qrySerieData);
+    EXPECT_EQ(Column(q, "Licentie"), QStringList({"1"}));
+    EXPECT_FALSE(q->FieldByName("Afgedrukt").AsBoolean());
+    EXPECT_TRUE(q->FieldByName("Compleet").AsBoolean());
+    EXPECT_EQ(Column(open(dmBasis->qryFinalData), "Licentie"), QStringList({"4"}));
+    EXPECT_EQ(Column(open(dmBasis->qrySightersData), "Discipline"), QStringList({"LP"}));
+
+    // the finalists with their club; a lane without a known shooter still shows
+    dmBasis->qFinale->SQL().append("ORDER BY f.Baan");
+    q = open(dmBasis->qFinale);
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("ClubCode").AsString(), "      12");
+    EXPECT_EQ(q->FieldByName("ClubName").AsString(), "De Roos");
+    EXPECT_EQ(q->FieldByName("ClubPlace").AsString(), "Ede");
+    EXPECT_EQ(q->FieldByName("AchterNaam").AsString(), longName);
+    q->Next();
+    EXPECT_EQ(q->FieldByName("Baan").AsInteger(), 2);
+    EXPECT_EQ(q->FieldByName("ClubName").AsString(), "");
+
+    q = open(dmBasis->qryChooseShooter);
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("Schoten").AsInteger(), 40);
+    EXPECT_EQ(q->FieldByName("KlKorps").AsString(), "B");
+    q = open(dmBasis->qryChooseShooter2);
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("Schoten").AsInteger(), 60);
+    struct Label {
+        const char* field;
+        const char* label;
+    } labels[] = {{"LicNr", "Licentie"}, {"Naam", "Voornaam"},   {"VerCode", "Code"},
+                  {"VerNaam", "Vereniging"}, {"KlPers", "Kl. Pers."}, {"KlKorps", "Kl. Korps"}};
+    for (const Label& l : labels) {
+        EXPECT_EQ(dmBasis->qryChooseShooter->FieldByName(l.field).DisplayLabel(), l.label);
+        EXPECT_EQ(dmBasis->qryChooseShooter2->FieldByName(l.field).DisplayLabel(), l.label);
+    }
+    for (TDataSet* ds : {static_cast<TDataSet*>(dmBasis->TVER2), static_cast<TDataSet*>(dmBasis->tmpVER2),
+                         static_cast<TDataSet*>(dmBasis->QVER2)}) {
+        EXPECT_EQ(ds->DisplayLabel("VerPostC"), "PostCode");
+        EXPECT_EQ(ds->DisplayLabel("VerTelNr"), "Telefoon");
+    }
+
+    q = open(dmBasis->tmpQuery);
+    EXPECT_EQ(q->FieldByName("Discipline").AsString(), "LG");
+    EXPECT_EQ(q->FieldByName("AchterNaam").AsString(), longName);
+    // the shooter list joins a shooter's disciplines with his person row
+    q = open(dmBasis->QNAW2);
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("Naam").AsString(), "Johannes");
+    EXPECT_EQ(q->FieldByName("LicNr_1").AsString(), "     123");
+    EXPECT_EQ(open(dmBasis->QVER2)->RecordCount(), 2);
 }
 
 TEST_F(DmBasisTest, AFolderWithOnlyTheOlderShooterTableIsConvertedOnYes) {
@@ -525,6 +653,24 @@ TEST_F(DmBasisTest, SortOrdersAndOpenStateSurviveARestart) {
     TdmBasis::FreeGlobal(true);   // closed now: the state saved is "not open"
     EXPECT_FALSE(TRegIniFile("SOFTWARE\\Quenvix\\Zequor").ReadBool("dmBasis\\Session", "IsOpen", true));
     TdmBasis::CreateGlobalDmBasis();
+}
+
+TEST_F(DmBasisTest, ASortOrderThatCannotBeSavedIsReported) {
+    MakeAllTables();
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    // a registry file below a plain file can never be written
+    QFile blocker(dir.File("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("ZEQUOR_REGISTRY", dir.File("blocker/registry.ini").toLocal8Bit());
+    dialogs.QueueAnswer(ModalResult::OK);
+    dmBasis->SaveSortOrders();
+    qputenv("ZEQUOR_REGISTRY", registry.FileName().toLocal8Bit());
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+    EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.Messages()[0].text, "Fout tijdens afsluiten Zequor");
 }
 
 TEST_F(DmBasisTest, ExecSQLRunsOnTheMatchDatabase) {
