@@ -828,6 +828,18 @@ void TTargetReader::FinishPoll(quint64 session, bool keepPolling, void (TTargetR
 
 // ---- Parsing
 
+namespace {
+
+// A scaled position as a whole number; a value that no target can have (it
+// does not fit a position) counts as no position.
+int PositionOrNone(double value) {
+    if (!(std::fabs(value) < 2147483647.0))
+        return NoShotPosition;
+    return static_cast<int>(rtl::Round(value));
+}
+
+} // namespace
+
 int TTargetReader::Scale(int v) const {
     double scaled = v;
     switch (fTargetType) {
@@ -845,7 +857,7 @@ int TTargetReader::Scale(int v) const {
     case 7: scaled = v * 17.0; break;
     default: return v;
     }
-    return static_cast<int>(rtl::Round(scaled));
+    return PositionOrNone(scaled);
 }
 
 void TTargetReader::ParseModel1And4(const QByteArray& line) {
@@ -965,7 +977,11 @@ void TTargetReader::ParseModel5(const QByteArray& text) {
     shot.controle = false;
     double d = 0;
     double angle = 0;
-    if (ParseNumber(Field(f, 3), d) && ParseNumber(Field(f, 4), angle)) {
+    // Only a direction whose whole degrees are 0..359 gives a position, and
+    // only a distance that fits one; anything else (also a number too large to
+    // compute with) leaves the shot without a position.
+    if (ParseNumber(Field(f, 3), d) && ParseNumber(Field(f, 4), angle) && angle > -1 && angle < 360 &&
+        std::fabs(d) < 2147483647.0) {
         double reduced = angle;
         if (reduced >= 270)
             reduced -= 270;

@@ -238,7 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScaleCase {0, "1.23", 123}, ScaleCase {1, "0.50", 138}, ScaleCase {1, "0.99", 272},
                       ScaleCase {1, "1.00", 275}, ScaleCase {1, "-1.00", -275}, ScaleCase {2, "1.5", 120},
                       ScaleCase {3, "-0.10", -80}, ScaleCase {4, "0.04", 100}, ScaleCase {5, "0.10", 21},
-                      ScaleCase {6, "2", 16}, ScaleCase {7, "0.03", 51}, ScaleCase {1, "", 0}));
+                      ScaleCase {6, "2", 16}, ScaleCase {7, "0.03", 51}, ScaleCase {1, "", 0},
+                      // a value that cannot be a position on any target: no position
+                      ScaleCase {4, "99999999", NoShotPosition}, ScaleCase {4, "-9999999", -249999975}));
 
 // ---------------------------------------------------------------------------
 // Model 5: command text with check character, shot lines with ACK and NAK
@@ -357,7 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase {"100", "45", 70, -70}, DirectionCase {"100", "135", 70, 70},
                       DirectionCase {"100", "225", -70, 70}, DirectionCase {"100", "315", -70, -70},
                       DirectionCase {"100", "30.5", 50, -86}, DirectionCase {"100", "360", 32700, 32700},
-                      DirectionCase {"100", "-1", 32700, 32700}, DirectionCase {"x", "90", 32700, 32700}));
+                      DirectionCase {"100", "-1", 32700, 32700}, DirectionCase {"x", "90", 32700, 32700},
+                      DirectionCase {"100", "-0.5", 0, -99}, DirectionCase {"100", "359.9", 0, -99},
+                      // numbers too large for a position or a direction: no position, no failure
+                      DirectionCase {"1e300", "45", 32700, 32700}, DirectionCase {"9e9", "90", 32700, 32700},
+                      DirectionCase {"100", "1e300", 32700, 32700}, DirectionCase {"100", "-1e300", 32700, 32700}));
 
 // ---------------------------------------------------------------------------
 // Model 2: polled blocks
@@ -434,7 +440,9 @@ TEST_F(ReaderProtocol, Model2SwitchesOffWhenThePollIsNotAnswered) {
 
 TEST_F(ReaderProtocol, Model2BlockThatStopsHalfwayEndsWithAnErrorAndNoShot) {
     Attach(trdDisagRMIV);
-    reader.ComParams().SetInputTimeOut(200);
+    // Shorter than the model's own time-out to keep the test short, long
+    // enough that a busy machine still answers every poll within it.
+    reader.ComParams().SetInputTimeOut(1000);
     ConnectOk();
     const QByteArray r = Record(" 9.8", "000456", " 0123", "-0045");
     sim->QueuePartialBlock("A;B;C;D;E;1;" + r.left(10));

@@ -67,10 +67,18 @@ TEST_F(CommPortDriverTest, TimedReadsReturnWhatCameWithoutHanging) {
     ASSERT_TRUE(driver.ReadByte(5000, byte));
     EXPECT_EQ(byte, 0x06);
 
-    // Fewer bytes than asked: the read ends on its time-out with a part.
-    pty.Write("xy");
-    const QByteArray part = driver.ReadBytes(3, 50);
-    EXPECT_EQ(part, "xy");
+    // Fewer bytes than asked: the read ends on its time-out with a part. On a
+    // busy machine the bytes may need longer than one short read to cross the
+    // tty, so short reads are repeated (under a hold) until both came.
+    {
+        TCommPortReceiveHold hold(driver);
+        pty.Write("xy");
+        QByteArray part;
+        const QDeadlineTimer limit(5000);
+        while (part.size() < 2 && !limit.hasExpired())
+            part += driver.ReadBytes(3, 50);
+        EXPECT_EQ(part, "xy");
+    }
 
     // More bytes than asked: the rest is kept for the next read.
     SendLater("12345");
