@@ -136,100 +136,70 @@ void TNaw::Clear() {
     SetKvXIng(false);
 }
 
+namespace {
+
+// The properties both shooter layouts have, through the setters so that the
+// change flags follow.
+template <class Source>
+void AssignSharedFields(TNaw& t, const Source& s) {
+    t.SetNaam(s.Naam());
+    t.SetAchterNaam(s.AchterNaam());
+    t.SetAdres(s.Adres());
+    t.SetPostCode(s.PostCode());
+    t.SetPlaats(s.Plaats());
+    t.SetTelNr(s.TelNr());
+    t.SetGebDatum(s.GebDatum());
+    t.SetBankRekNr(s.BankRekNr());
+    t.SetVerCode(s.VerCode());
+    t.SetVerNaam(s.VerNaam());
+    t.SetRegio(s.Regio());
+    t.SetDistrict(s.District());
+    t.SetOpm(s.Opm());
+    t.SetINetSite(s.INetSite());
+    t.SetEMail(s.EMail());
+    t.SetKlPers(s.KlPers());
+    t.SetKlKorps(s.KlKorps());
+    t.SetKlVB(s.KlVB());
+    t.SetKlKvX(s.KlKvX());
+    t.SetKorpsNr(s.KorpsNr());
+    t.SetVBPers(s.VBPers());
+    t.SetVBExtra(s.VBExtra());
+    t.SetSchotPers(s.SchotPers());
+    t.SetSchotKorps(s.SchotKorps());
+    t.SetSchotVB(s.SchotVB());
+    t.SetBaanNr(s.BaanNr());
+    t.SetSerieNr(s.SerieNr());
+    t.SetRugNr(s.RugNr());
+    t.SetStartKaart(s.StartKaart());
+    t.SetEindKaart(s.EindKaart());
+    t.SetPersoonlijk(s.Persoonlijk());
+    t.SetPrestPrijs(s.PrestPrijs());
+    t.SetRecMed(s.RecMed());
+    t.SetKvX(s.KvX());
+    t.SetPersIng(s.PersIng());
+    t.SetKorpsIng(s.KorpsIng());
+    t.SetVBIng(s.VBIng());
+    t.SetKvXIng(s.KvXIng());
+}
+
+} // namespace
+
 void TNaw::Assign(const TBaseSchutter& source) {
+    TBaseSchutter::Assign(source);
     if (const auto* s = dynamic_cast<const TNaw*>(&source)) {
-        TBaseSchutter::Assign(source);
-        SetAchterNaam(s->AchterNaam());
-        SetNaam(s->Naam());
-        SetAdres(s->Adres());
-        SetPostCode(s->PostCode());
-        SetPlaats(s->Plaats());
-        SetTelNr(s->TelNr());
-        SetGebDatum(s->GebDatum());
-        SetBankRekNr(s->BankRekNr());
-        SetVerCode(s->VerCode());
-        SetVerNaam(s->VerNaam());
-        SetRegio(s->Regio());
-        SetDistrict(s->District());
-        SetOpm(s->Opm());
-        SetINetSite(s->INetSite());
-        SetEMail(s->EMail());
+        AssignSharedFields(*this, *s);
         SetTussenvoegsel(s->Tussenvoegsel());
         SetGeslacht(s->Geslacht());
-        SetKlPers(s->KlPers());
-        SetKlKorps(s->KlKorps());
-        SetKlVB(s->KlVB());
-        SetKlKvX(s->KlKvX());
-        SetKorpsNr(s->KorpsNr());
-        SetVBPers(s->VBPers());
-        SetVBExtra(s->VBExtra());
-        SetSchotPers(s->SchotPers());
-        SetSchotKorps(s->SchotKorps());
-        SetSchotVB(s->SchotVB());
-        SetBaanNr(s->BaanNr());
-        SetSerieNr(s->SerieNr());
-        SetRugNr(s->RugNr());
-        SetStartKaart(s->StartKaart());
-        SetEindKaart(s->EindKaart());
-        SetPersoonlijk(s->Persoonlijk());
-        SetPrestPrijs(s->PrestPrijs());
-        SetRecMed(s->RecMed());
-        SetKvX(s->KvX());
         SetIntervalPrijs(s->IntervalPrijs());
-        SetPersIng(s->PersIng());
-        SetKorpsIng(s->KorpsIng());
-        SetVBIng(s->VBIng());
-        SetKvXIng(s->KvXIng());
         fInvDatumNaw = s->InvDatumNaw();
         fInvDatum = s->InvDatum();
-        return;
-    }
-    if (const auto* s = dynamic_cast<const TNaw_v1*>(&source)) {
-        // the older layout has no gender, name prefix or interval prize
-        TBaseSchutter::Assign(source);
-        SetNaam(s->Naam());
-        SetAchterNaam(s->AchterNaam());
-        SetAdres(s->Adres());
-        SetPostCode(s->PostCode());
-        SetPlaats(s->Plaats());
-        SetTelNr(s->TelNr());
-        SetGebDatum(s->GebDatum());
-        SetBankRekNr(s->BankRekNr());
-        SetVerCode(s->VerCode());
-        SetVerNaam(s->VerNaam());
-        SetRegio(s->Regio());
-        SetDistrict(s->District());
-        SetKlPers(s->KlPers());
-        SetKlKorps(s->KlKorps());
-        SetKlVB(s->KlVB());
-        SetKlKvX(s->KlKvX());
-        SetKorpsNr(s->KorpsNr());
-        SetVBPers(s->VBPers());
-        SetVBExtra(s->VBExtra());
-        SetSchotPers(s->SchotPers());
-        SetSchotKorps(s->SchotKorps());
-        SetSchotVB(s->SchotVB());
-        SetBaanNr(s->BaanNr());
-        SetSerieNr(s->SerieNr());
-        SetRugNr(s->RugNr());
-        SetStartKaart(s->StartKaart());
-        SetEindKaart(s->EindKaart());
-        SetPersoonlijk(s->Persoonlijk());
-        SetPrestPrijs(s->PrestPrijs());
-        SetRecMed(s->RecMed());
-        SetKvX(s->KvX());
-        SetPersIng(s->PersIng());
-        SetKorpsIng(s->KorpsIng());
-        SetVBIng(s->VBIng());
-        SetKvXIng(s->KvXIng());
-        SetOpm(s->Opm());
-        SetINetSite(s->INetSite());
-        SetEMail(s->EMail());
+    } else if (const auto* s = dynamic_cast<const TNaw_v1*>(&source)) {
+        // the older layout has no gender, name prefix or interval prize, and
+        // one date for both rows
+        AssignSharedFields(*this, *s);
         fInvDatumNaw = s->InvDatum();
         fInvDatum = s->InvDatum();
-        return;
     }
-    TBaseSchutter::Assign(source);
 }
 
 // ------------------------------------------------------------ tables
