@@ -1,0 +1,615 @@
+#include "unit_ZQTotalen.h"
+
+#include "DbQuery.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "NumberText.h"
+#include "unit_Options.h"
+#include "unit_Wedstrijd.h"
+#include "unitdm_basis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+
+// The personal columns, shared by the list with and without the final and by
+// the ISSF re-run.
+const QString kPersColumns = QStringLiteral(
+    "tp.Discipline AS Discipline, tp.Klasse AS Klasse, tp.LicNr AS LicNr, n.Naam AS VoorNaam, "
+    "n.AchterNaam AS AchterNaam, n.Adres AS Adres, n.PostCode AS PostCode, n.Plaats AS Plaats, "
+    "v.VerCode AS VerCode, v.VerPlaats AS VerPlaats, v.VerNaam AS VerNaam, tp.Totaal AS Totaal, "
+    "tp.Serie1 AS Serie1, tp.Serie2 AS Serie2, tp.Serie3 AS Serie3, tp.Serie4 AS Serie4, "
+    "tp.Serie5 AS Serie5, tp.Serie6 AS Serie6, tp.Aantal AS Aantal");
+
+const QString kPersSelect = QStringLiteral("SELECT ") + kPersColumns +
+                            QStringLiteral(" FROM TotPers tp JOIN SNaw n ON (n.LicNr = tp.LicNr) "
+                                           "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+
+const QString kPersOrder = QStringLiteral(
+    "ORDER BY tp.Totaal DESC, tp.Serie6 DESC, tp.Serie5 DESC, tp.Serie4 DESC, tp.Serie3 DESC, "
+    "tp.Serie2 DESC, tp.Serie1 DESC, tp.Aantal DESC, tp.LicNr, tp.Discipline");
+
+// A final shot counts in the total only when it was shot (an empty shot is
+// stored negative), just as it counts in the final's sum.
+QString FinalShotTerm(int n) {
+    return QStringLiteral("CASE WHEN f.S%1 > 0 THEN f.S%1 ELSE 0 END").arg(n);
+}
+
+QString PersFinalSelect() {
+    QStringList shots;
+    for (int n = 1; n <= 10; ++n) shots << FinalShotTerm(n);
+    QString columns;
+    for (int n = 1; n <= 12; ++n) columns += QStringLiteral(", f.S%1 AS S%1").arg(n);
+    // Without a Finale row FinTot stays NULL: such a shooter has no final.
+    return QStringLiteral("SELECT CASE WHEN f.Baan IS NULL THEN NULL ELSE (tp.Totaal * 10 + ") +
+           shots.join(QStringLiteral(" + ")) + QStringLiteral(") / 10.0 END AS FinTot") + columns +
+           QStringLiteral(", ") + kPersColumns +
+           QStringLiteral(" FROM TotPers tp LEFT JOIN Finale f ON (f.License = tp.LicNr AND f.Discipline = "
+                          "tp.Discipline) JOIN SNaw n ON (n.LicNr = tp.LicNr) "
+                          "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+}
+
+// A shooter without a final (FinTot NULL) comes after every finalist.
+const QString kPersFinalOrder = QStringLiteral(
+    "ORDER BY FinTot IS NULL, FinTot DESC, f.S11 DESC, f.S12 DESC, tp.Totaal DESC, tp.Serie6 DESC, "
+    "tp.Serie5 DESC, tp.Serie4 DESC, tp.Serie3 DESC, tp.Serie2 DESC, tp.Serie1 DESC, tp.Aantal DESC, "
+    "tp.LicNr, tp.Discipline");
+
+QString TeamSelect() {
+    QString members;
+    for (int m = 1; m <= 3; ++m) {
+        members += QStringLiteral(", tk.LicNr%1 AS LicNr%1, tk.Naam%1 AS Naam%1, tk.TotaalS%1 AS TotaalS%1").arg(m);
+        for (int s = 1; s <= 6; ++s) members += QStringLiteral(", tk.Tot%1Serie%2 AS Tot%1Serie%2").arg(m).arg(s);
+    }
+    // The club place and name come from the club of the first member.
+    return QStringLiteral("SELECT tk.Discipline AS Discipline, tk.Klasse AS Klasse, tk.VerCode AS VerCode, "
+                          "v.VerCode AS VerCode, v.VerPlaats AS VerPlaats, v.VerNaam AS VerNaam, "
+                          "tk.KorpsNr AS KorpsNr, tk.Totaal AS Totaal, tk.Klasse AS Klasse, tk.Tot1 AS Tot1, "
+                          "tk.Tot2 AS Tot2, tk.Tot3 AS Tot3, tk.Tot4 AS Tot4, tk.Tot5 AS Tot5, tk.Tot6 AS Tot6, "
+                          "tk.Aantal AS Aantal") +
+           members +
+           QStringLiteral(" FROM TotKorps tk JOIN SNaw n ON (n.LicNr = tk.LicNr1) "
+                          "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+}
+
+const QString kTeamOrder = QStringLiteral(
+    "ORDER BY tk.Totaal DESC, tk.Tot6 DESC, tk.Tot5 DESC, tk.Tot4 DESC, tk.Tot3 DESC, tk.Tot2 DESC, "
+    "tk.Tot1 DESC, tk.Aantal DESC, tk.VerCode, tk.KorpsNr, tk.Discipline, tk.Klasse");
+
+QString FixedLanesSelect() {
+    QString series;
+    for (int s = 1; s <= 10; ++s) series += QStringLiteral(", tv.Serie%1 AS Serie%1").arg(s);
+    return QStringLiteral("SELECT tv.Discipline AS Discipline, tv.Klasse AS Klasse, tv.LicNr AS LicNr, "
+                          "n.Naam AS VoorNaam, n.AchterNaam AS AchterNaam, n.Adres AS Adres, "
+                          "n.PostCode AS PostCode, n.Plaats AS Plaats, v.VerCode AS VerCode, "
+                          "v.VerPlaats AS VerPlaats, v.VerNaam AS VerNaam") +
+           series +
+           QStringLiteral(" FROM TotVB tv JOIN SNaw n ON (n.LicNr = tv.LicNr) "
+                          "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+}
+
+QString FixedLanesOrder() {
+    QString order = QStringLiteral("ORDER BY ");
+    for (int s = 1; s <= 10; ++s) order += QStringLiteral("tv.Serie%1 DESC, ").arg(s);
+    return order + QStringLiteral("tv.LicNr, tv.Discipline");
+}
+
+const QString kChampionshipSelect = QStringLiteral(
+    "SELECT tkvx.Discipline AS Discipline, tkvx.Klasse AS Klasse, tkvx.LicNr AS LicNr, n.Naam AS VoorNaam, "
+    "n.AchterNaam AS AchterNaam, n.Adres AS Adres, n.PostCode AS PostCode, n.Plaats AS Plaats, "
+    "v.VerCode AS VerCode, v.VerPlaats AS VerPlaats, v.VerNaam AS VerNaam, tkvx.Totaal AS Totaal, "
+    "tkvx.Totaal2 AS Totaal2, tkvx.Aantal AS Aantal FROM TotKvX tkvx JOIN SNaw n ON (n.LicNr = tkvx.LicNr) "
+    "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+
+const QString kChampionshipOrder = QStringLiteral(
+    "ORDER BY tkvx.Totaal DESC, tkvx.Totaal2 DESC, tkvx.Aantal DESC, tkvx.LicNr, tkvx.Discipline");
+
+const QString kIntervalSelect = QStringLiteral(
+    "SELECT tip.Discipline AS Discipline, tip.Klasse AS Klasse, tip.LicNr AS LicNr, n.Naam AS VoorNaam, "
+    "n.AchterNaam AS AchterNaam, n.Adres AS Adres, n.PostCode AS PostCode, n.Plaats AS Plaats, "
+    "v.VerCode AS VerCode, v.VerPlaats AS VerPlaats, v.VerNaam AS VerNaam, tip.Totaal AS Totaal, "
+    "tip.Serie6 AS Serie6, tip.Serie5 AS Serie5, tip.Serie4 AS Serie4, tip.Serie3 AS Serie3, "
+    "tip.Serie2 AS Serie2, tip.Serie1 AS Serie1, tip.Aantal AS Aantal FROM TotIntervalPrijs tip "
+    "JOIN SNaw n ON (n.LicNr = tip.LicNr) LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
+
+const QString kIntervalOrder = QStringLiteral(
+    "ORDER BY tip.Totaal DESC, tip.Serie6 DESC, tip.Serie5 DESC, tip.Serie4 DESC, tip.Serie3 DESC, "
+    "tip.Serie2 DESC, tip.Serie1 DESC, tip.LicNr, tip.Discipline");
+
+// The table alias of a kind, for the filter.
+QString KindAlias(int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("tk");
+    case 2: return QStringLiteral("tv");
+    case 3: return QStringLiteral("tkvx");
+    case 4: return QStringLiteral("tip");
+    default: return QStringLiteral("tp");
+    }
+}
+
+// "WHERE ..." with parameters for the values given; empty when none is.
+QString FilterLine(const QString& alias, const QString& discipline, const QString& klasse) {
+    if (discipline.isEmpty() && klasse.isEmpty()) return QString();
+    QString line = QStringLiteral("WHERE ");
+    if (!discipline.isEmpty()) line += alias + QStringLiteral(".Discipline = :Discipline");
+    if (!discipline.isEmpty() && !klasse.isEmpty()) line += QStringLiteral(" AND ");
+    if (!klasse.isEmpty()) line += alias + QStringLiteral(".Klasse = :Klasse");
+    return line + QLatin1Char(' ');
+}
+
+// ---------------------------------------------------------------- options
+
+const TDBOptions* DBOptions() {
+    const TWedstrijd* match = TWedstrijd::Current();
+    return match ? &match->DB() : nullptr;
+}
+bool IncludingFinal() {
+    const TDBOptions* o = DBOptions();
+    return o && o->IncludingFinal();
+}
+bool IssfSort() {
+    const TDBOptions* o = DBOptions();
+    return o && o->ISSFSort();
+}
+
+// ---------------------------------------------------------------- field values
+
+// The field's text: numbers with the program's decimal separator, NULL empty.
+QString Text(TQuery& q, const QString& name) {
+    TField& f = q.FieldByName(name);
+    if (f.IsNull()) return QString();
+    if (f.Value().typeId() == QMetaType::Double || f.DataType() == TFieldType::ftFloat ||
+        f.DataType() == TFieldType::ftBCD)
+        return rtl::FloatToStr(f.AsFloat());
+    return f.AsString();
+}
+
+// The field's number; ifNull when it holds none.
+double Number(TQuery& q, const QString& name, double ifNull) {
+    TField& f = q.FieldByName(name);
+    return f.IsNull() ? ifNull : f.AsFloat();
+}
+
+bool HasFraction(double v) {
+    return v != std::trunc(v);
+}
+
+// The sub-totals of a series field, the lowest (latest shot) group first.
+// A value of 10000 or more packs series as 4-digit groups; the series of a
+// card counted in tenths are packed in tenths, so a group's fraction spills
+// into the thousands of the group below. Reading the value in tenths gives
+// every group back whole, in rings and in tenths alike (a series of ten
+// shots stays below 1000 tenths).
+std::vector<double> SubTotals(double value, bool& packed) {
+    packed = std::isfinite(value) && value >= 10000;
+    if (!packed) return {value};
+    std::vector<double> parts;
+    for (long long tenths = std::llround(value * 10); tenths > 0; tenths /= 10000)
+        parts.push_back(double(tenths % 10000) / 10.0);
+    return parts;
+}
+
+// Appends the sub-totals of the fields (most significant first within each
+// field) and keeps those worth showing: with keepZero (team series) a plain
+// series of 0 is shown, but never an empty slot of a packed value.
+std::vector<double> SeriesList(TQuery& q, const QStringList& fields, bool keepZero) {
+    std::vector<double> list;
+    for (const QString& field : fields) {
+        bool packed = false;
+        const std::vector<double> parts = SubTotals(Number(q, field, -10), packed);
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+            const double v = *it;
+            const bool keep = (keepZero && !packed) ? v >= -0.1 : v > 0;
+            if (keep) list.push_back(v);
+        }
+    }
+    return list;
+}
+
+void ShowRunQueryError() {
+    MessageDlg(QStringLiteral("Error"), QStringLiteral("Error in RunQuery tijdens Printen"), MsgIcon::Error, mbOK);
+}
+
+void ShowReadError() {
+    MessageDlg(QStringLiteral("Fout !"), QStringLiteral("Fout in Reading Query ZQTotalen"), MsgIcon::Error, mbOK);
+}
+
+QString Checked(const QString* texts, int count, int index) {
+    if (index < 1 || index > count)
+        throw ERangeError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return texts[index - 1];
+}
+
+} // namespace
+
+// ================================================================ TZQTotalen
+
+TZQTotalen::TZQTotalen() = default;
+
+TZQTotalen::~TZQTotalen() = default;
+
+void TZQTotalen::Assign(const TZQTotalen& source) {
+    if (&source == this) return;
+    fDiscipline = source.fDiscipline;
+    fKlasse = source.fKlasse;
+    fLicNr = source.fLicNr;
+    fVoorNaam = source.fVoorNaam;
+    fAchterNaam = source.fAchterNaam;
+    fAdres = source.fAdres;
+    fPostCode = source.fPostCode;
+    fPlaats = source.fPlaats;
+    fVerCode = source.fVerCode;
+    fVerNaam = source.fVerNaam;
+    fVerPlaats = source.fVerPlaats;
+    fKorpsNr = source.fKorpsNr;
+    fTotaal = source.fTotaal;
+    fTotaal2 = source.fTotaal2;
+    fSerie = source.fSerie;
+    fSerieCount = source.fSerieCount;
+    fHasDecimals = source.fHasDecimals;
+    fMemberName = source.fMemberName;
+    fMemberTotal = source.fMemberTotal;
+    fHasFinal = source.fHasFinal;
+    fFinalShot = source.fFinalShot;
+    fFinalSum = source.fFinalSum;
+}
+
+void TZQTotalen::Clear() {
+    fDiscipline.clear();
+    fKlasse.clear();
+    fLicNr.clear();
+    fVoorNaam.clear();
+    fAchterNaam.clear();
+    fVerCode.clear();
+    fVerNaam.clear();
+    fVerPlaats.clear();
+    fKorpsNr.clear();
+    fTotaal.clear();
+    fTotaal2.clear();
+    ClearAddress();
+    ClearSeries();
+    ClearMembers();
+    ClearFinal();
+}
+
+void TZQTotalen::ClearSeries() {
+    for (QString& s : fSerie) s.clear();
+}
+
+void TZQTotalen::ClearMembers() {
+    for (QString& s : fMemberName) s.clear();
+    for (QString& s : fMemberTotal) s.clear();
+}
+
+void TZQTotalen::ClearAddress() {
+    fAdres.clear();
+    fPostCode.clear();
+    fPlaats.clear();
+}
+
+void TZQTotalen::ClearFinal() {
+    for (QString& s : fFinalShot) s.clear();
+    fFinalSum.clear();
+    fHasFinal = false;
+}
+
+// ---------------------------------------------------------------- queries
+
+TQuery& TZQTotalen::EnsureQuery() {
+    if (!fQuery) {
+        fQuery = std::make_unique<TQuery>();
+        fQuery->setObjectName(QStringLiteral("qZQTotalen"));
+    }
+    // The data module's database of the moment (a match may have been reopened).
+    fQuery->SetDatabase(dmBasis ? dmBasis->Database1 : nullptr);
+    return *fQuery;
+}
+
+bool TZQTotalen::QueryOpen() const {
+    return fQuery && fQuery->Active();
+}
+
+void TZQTotalen::OpenQuery(const QStringList& Sql, const QString& Discipline, const QString& Klasse,
+                           const QStringList& Licences) {
+    TQuery& q = EnsureQuery();
+    q.Close();
+    q.SetSQL(Sql);
+    try {
+        for (TParam& p : q.Params()) {
+            if (p.Name().compare(QLatin1String("Discipline"), Qt::CaseInsensitive) == 0) p.SetAsString(Discipline);
+            else if (p.Name().compare(QLatin1String("Klasse"), Qt::CaseInsensitive) == 0) p.SetAsString(Klasse);
+        }
+        for (int i = 0; i < Licences.size(); ++i)
+            q.ParamByName(QStringLiteral("Lic%1").arg(i + 1)).SetAsString(Licences[i]);
+        q.Open();
+    } catch (const std::exception&) {
+        q.Close();
+        ShowRunQueryError();
+    }
+}
+
+void TZQTotalen::RunQuery(int Kind, const QString& Discipline, const QString& Klasse) {
+    fIssfList.clear();
+    QString select;
+    QString order;
+    switch (Kind) {
+    case 0:
+        if (IncludingFinal()) {
+            select = PersFinalSelect();
+            order = kPersFinalOrder;
+        } else {
+            select = kPersSelect;
+            order = kPersOrder;
+        }
+        fIssfRerun = true;
+        break;
+    case 1:
+        select = TeamSelect();
+        order = kTeamOrder;
+        break;
+    case 2:
+        select = FixedLanesSelect();
+        order = FixedLanesOrder();
+        break;
+    case 3:
+        select = kChampionshipSelect;
+        order = kChampionshipOrder;
+        break;
+    case 4:
+        select = kIntervalSelect;
+        order = kIntervalOrder;
+        break;
+    default:
+        // No such kind: nothing to list.
+        if (fQuery) fQuery->Close();
+        ShowRunQueryError();
+        return;
+    }
+    OpenQuery({select, FilterLine(KindAlias(Kind), Discipline, Klasse), order}, Discipline, Klasse, {});
+}
+
+void TZQTotalen::RunIssfQuery(const QString& Discipline, const QString& Klasse) {
+    QString where = QStringLiteral("WHERE tp.Discipline = :Discipline AND tp.Klasse = :Klasse");
+    for (int i = 1; i <= fIssfList.size(); ++i) where += QStringLiteral(" AND (tp.LicNr <> :Lic%1)").arg(i);
+    // Equal totals alphabetically by last name, whatever its case.
+    const QString order = QStringLiteral("ORDER BY tp.Totaal DESC, n.AchterNaam COLLATE NOCASE ASC, tp.LicNr");
+    OpenQuery({kPersSelect, where + QLatin1Char(' '), order}, Discipline, Klasse, fIssfList);
+}
+
+// ---------------------------------------------------------------- moving
+
+void TZQTotalen::First() {
+    if (IssfSort()) fIssfPlace = 1;
+    if (QueryOpen()) fQuery->First();
+}
+
+void TZQTotalen::Next() {
+    if (!QueryOpen()) return;
+    if (IssfSort()) {
+        if (fIssfPlace <= IssfFixedPlaces && !fQuery->Eof())
+            if (TField* f = fQuery->FindField(QStringLiteral("LicNr"))) fIssfList << f->AsString();
+        fQuery->Next();
+        ++fIssfPlace;
+    } else {
+        fQuery->Next();
+    }
+}
+
+void TZQTotalen::Last() {
+    if (QueryOpen()) fQuery->Last();
+}
+
+bool TZQTotalen::Eof() const {
+    return !QueryOpen() || fQuery->Eof();
+}
+
+int TZQTotalen::RecordCount() const {
+    return QueryOpen() ? fQuery->RecordCount() : 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+void TZQTotalen::ReadRow(int Kind) {
+    try {
+        switch (Kind) {
+        case 0: ReadPersonal(); break;
+        case 1: ReadTeam(); break;
+        case 2: ReadFixedLanes(); break;
+        case 3: ReadChampionship(); break;
+        case 4: ReadIntervalPrize(); break;
+        default: throw ERangeError(QStringLiteral("Onbekende soort %1").arg(Kind));
+        }
+    } catch (const std::exception&) {
+        ShowReadError();
+    }
+}
+
+void TZQTotalen::ReadNames() {
+    TQuery& q = *fQuery;
+    fDiscipline = Text(q, QStringLiteral("Discipline"));
+    fKlasse = Text(q, QStringLiteral("Klasse"));
+    fLicNr = Text(q, QStringLiteral("LicNr"));
+    fVoorNaam = Text(q, QStringLiteral("VoorNaam"));
+    fAchterNaam = Text(q, QStringLiteral("AchterNaam"));
+    fAdres = Text(q, QStringLiteral("Adres"));
+    fPostCode = Text(q, QStringLiteral("PostCode"));
+    fPlaats = Text(q, QStringLiteral("Plaats"));
+}
+
+void TZQTotalen::ReadClub() {
+    TQuery& q = *fQuery;
+    fVerCode = Text(q, QStringLiteral("VerCode"));
+    fVerNaam = Text(q, QStringLiteral("VerNaam"));
+    fVerPlaats = Text(q, QStringLiteral("VerPlaats"));
+}
+
+void TZQTotalen::SetSeries(const std::vector<double>& list) {
+    ClearSeries();
+    const int count = std::min(int(list.size()), MaxSerie);
+    fHasDecimals = false;
+    for (int i = 0; i < count; ++i)
+        if (HasFraction(list[list.size() - 1 - std::size_t(i)])) fHasDecimals = true;
+    fSerieCount = count;
+    const QString format = fHasDecimals ? QStringLiteral("%1.1f") : QStringLiteral("%1.0f");
+    for (int b = 1; b <= count; ++b) fSerie[std::size_t(b - 1)] = rtl::Format(format, list[list.size() - std::size_t(b)]);
+}
+
+void TZQTotalen::ReadPersonal() {
+    ClearFinal();
+    fTotaal.clear();
+    fTotaal2.clear();
+
+    // Places 9 and lower under ISSF ranking: read again by total and name,
+    // leaving out the first eight, in the discipline and class of the 8th.
+    if (IssfSort() && fIssfPlace > IssfFixedPlaces && fIssfRerun) {
+        fIssfRerun = false;
+        RunIssfQuery(fDiscipline, fKlasse);
+        if (!QueryOpen()) return; // the failure was shown
+        fQuery->First();
+    }
+    if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
+    TQuery& q = *fQuery;
+
+    const bool withFinal = IncludingFinal() && q.FindField(QStringLiteral("FinTot"));
+    if (withFinal) {
+        fHasFinal = !q.FieldByName(QStringLiteral("FinTot")).IsNull();
+        if (fHasFinal) {
+            double sum = 0;
+            for (int n = 1; n <= MaxFinalShot; ++n) {
+                const double shot = Number(q, QStringLiteral("S%1").arg(n), -10);
+                if (shot >= 0) {
+                    fFinalShot[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%3.1f"), shot / 10);
+                    sum += shot;
+                }
+            }
+            sum /= 10;
+            fFinalSum = rtl::Format(QStringLiteral("%3.1f"), sum);
+            fTotaal = Text(q, QStringLiteral("Totaal"));
+            fTotaal2 = sum > 0 ? rtl::Format(QStringLiteral("%3.1f"), q.FieldByName(QStringLiteral("FinTot")).AsFloat())
+                               : fTotaal;
+        }
+    }
+    ReadNames();
+    ReadClub();
+    fKorpsNr.clear();
+    if (!fHasFinal) fTotaal = Text(q, QStringLiteral("Totaal"));
+
+    QStringList fields;
+    for (int s = 6; s >= 1; --s) fields << QStringLiteral("Serie%1").arg(s);
+    SetSeries(SeriesList(q, fields, false));
+    ClearMembers();
+}
+
+void TZQTotalen::ReadTeam() {
+    if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
+    TQuery& q = *fQuery;
+    fLicNr.clear();
+    fVoorNaam.clear();
+    fAchterNaam.clear();
+    ClearAddress();
+    fTotaal2.clear();
+    ClearFinal();
+    fDiscipline = Text(q, QStringLiteral("Discipline"));
+    fKlasse = Text(q, QStringLiteral("Klasse"));
+    fKorpsNr = Text(q, QStringLiteral("KorpsNr"));
+    ReadClub();
+    fTotaal = Text(q, QStringLiteral("Totaal"));
+
+    QStringList fields;
+    for (int s = 6; s >= 1; --s) fields << QStringLiteral("Tot%1").arg(s);
+    SetSeries(SeriesList(q, fields, true));
+
+    ClearMembers();
+    for (int m = 1; m <= 3; ++m) {
+        fMemberName[std::size_t(m - 1)] = Text(q, QStringLiteral("Naam%1").arg(m));
+        fMemberTotal[std::size_t(m - 1)] = Text(q, QStringLiteral("TotaalS%1").arg(m));
+    }
+}
+
+void TZQTotalen::ReadFixedLanes() {
+    if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
+    TQuery& q = *fQuery;
+    ClearSeries();
+    fTotaal2.clear();
+    ClearFinal();
+    ReadNames();
+    ReadClub();
+    fKorpsNr.clear();
+    // The best card is the total; the next six are shown as series.
+    fTotaal = Text(q, QStringLiteral("Serie1"));
+    int count = 0;
+    for (int k = 1; k <= 6; ++k) {
+        const QString field = QStringLiteral("Serie%1").arg(k + 1);
+        if (Number(q, field, -10) >= 0) {
+            fSerie[std::size_t(k - 1)] = Text(q, field);
+            count = k;
+        }
+    }
+    fSerieCount = count;
+    ClearMembers();
+}
+
+void TZQTotalen::ReadChampionship() {
+    if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
+    TQuery& q = *fQuery;
+    fSerieCount = 0;
+    ClearFinal();
+    ReadNames();
+    ReadClub();
+    fTotaal = Text(q, QStringLiteral("Totaal"));
+    fTotaal2 = Text(q, QStringLiteral("Totaal2"));
+    fKorpsNr.clear();
+    ClearSeries();
+    ClearMembers();
+}
+
+void TZQTotalen::ReadIntervalPrize() {
+    if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
+    TQuery& q = *fQuery;
+    fTotaal2.clear();
+    ClearFinal();
+    ReadNames();
+    ReadClub();
+    fKorpsNr.clear();
+    fTotaal = Text(q, QStringLiteral("Totaal"));
+    ClearSeries();
+    for (int n = 6; n >= 1; --n) {
+        const double v = Number(q, QStringLiteral("Serie%1").arg(n), -1);
+        if (v >= 0) fSerie[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%1.0f"), v);
+    }
+    ClearMembers();
+}
+
+// ---------------------------------------------------------------- texts
+
+QString TZQTotalen::Serie(int Index) const {
+    return Checked(fSerie.data(), MaxSerie, Index);
+}
+
+void TZQTotalen::SetSerie(int Index, const QString& Value) {
+    Checked(fSerie.data(), MaxSerie, Index);
+    fSerie[std::size_t(Index - 1)] = Value;
+}
+
+QString TZQTotalen::MemberName(int Index) const {
+    return Checked(fMemberName.data(), MaxMember, Index);
+}
+
+QString TZQTotalen::MemberTotal(int Index) const {
+    return Checked(fMemberTotal.data(), MaxMember, Index);
+}
+
+QString TZQTotalen::FinalShot(int Index) const {
+    return Checked(fFinalShot.data(), MaxFinalShot, Index);
+}
+
+QString TZQTotalen::Naam() const {
+    return fAchterNaam + QStringLiteral(", ") + fVoorNaam;
+}
+
+QString TZQTotalen::Vereniging() const {
+    return fVerCode.trimmed() + QLatin1Char(' ') + fVerNaam + QStringLiteral(" - ") + fVerPlaats;
+}
