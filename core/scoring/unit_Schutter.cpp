@@ -1,0 +1,989 @@
+#include "unit_Schutter.h"
+
+#include "DateTime.h"
+#include "DbDatabase.h"
+#include "DbQuery.h"
+#include "DbTable.h"
+#include "DbTypes.h"
+#include "Dialogs.h"
+#include "NumberText.h"
+#include "WaitCursor.h"
+#include "unit_Aantal.h"
+#include "unit_Klassen.h"
+#include "unit_Options.h"
+#include "unit_StoreSupport.h"
+#include "unit_Ver.h"
+#include "unit_Wedstrijd.h"
+#include "unitdm_basis.h"
+
+#include <algorithm>
+
+using store::TIndexSwitch;
+using store::TPrimaryIndexSwitch;
+using store::TTableOpener;
+
+TSchutter* Schutter = nullptr;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kZoekIndex = QStringLiteral("ZoekIndex");
+
+// The loops never go past the data model: 60 shots and 6 series per card.
+constexpr int kMaxShots = TPSC::ShotCount;
+constexpr int kMaxSeries = 6;
+
+int Bounded(int count, int max) { return std::clamp(count, 0, max); }
+
+// The whole-ring value (-10 gives -1, -1 gives 0) and the tenths value.
+int Ring(int shot) { return shot / 10; }
+double Tenths(int shot) { return shot / 10.0; }
+double ShotValue(int shot, bool opTiende) { return opTiende ? Tenths(shot) : double(Ring(shot)); }
+
+bool IsSet(const QString& klasse) { return !TBaseSchutter::IsEmptyKlasse(klasse); }
+
+TDatabase& MatchDatabase() {
+    if (!dmBasis) throw EDatabaseError(QStringLiteral("Er is geen database geopend."));
+    TDatabase& db = *dmBasis->Database1;
+    if (!db.Connected()) db.Open();
+    return db;
+}
+
+// Cancels a range on every path; the index guard around it restores the index.
+class TRangeGuard {
+public:
+    TRangeGuard(TTable& table, const QVariantList& key) : table_(table) { table_.SetRange(key, key); }
+    ~TRangeGuard() {
+        try {
+            table_.CancelRange();
+        } catch (...) {
+        }
+    }
+    TRangeGuard(const TRangeGuard&) = delete;
+    TRangeGuard& operator=(const TRangeGuard&) = delete;
+
+private:
+    TTable& table_;
+};
+
+// A team's place on KSC2's primary index: (VerCode, Discipline, Klasse, KorpsNr).
+QVariantList TeamKey(const QString& VerCode, const QString& Discipline, const QString& Klasse, int KorpsNr) {
+    return {VerCode, TBaseSchutter::DisciplineKey(Discipline), Klasse, KorpsNr};
+}
+
+} // namespace
+
+// ================================================================ life
+
+TSchutter::TSchutter()
+    : fNaw(std::make_unique<TNaw>()), fJRes(std::make_unique<TJRes>()), fPsc(std::make_unique<TPSC>()),
+      fTotPers(std::make_unique<TTotPers>()), fKsc(std::make_unique<TKSC>()),
+      fTotKorps(std::make_unique<TTotKorps>()), fNvb(std::make_unique<TNVB>()),
+      fTotVB(std::make_unique<TTotVB>()), fTotKvX(std::make_unique<TTotKvX>()),
+      fTotIntervalPrijs(std::make_unique<TTotIntervalPrijs>()) {}
+
+TSchutter::~TSchutter() = default;
+
+void CreateGlobalSchutter() {
+    if (!Schutter) Schutter = new TSchutter();
+}
+
+void FreeGlobalSchutter() {
+    delete Schutter;
+    Schutter = nullptr;
+}
+
+// ================================================================ match settings
+
+TKlassenItem& TSchutter::KlasseOf(const QString& code) const {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match) throw EKlassenError(QStringLiteral("Klasse '") + code + QStringLiteral("' niet gevonden!"));
+    return *match->Klassen().DisciplineByCode(fNaw->Discipline())->KlasseByCode(code);
+}
+
+bool TSchutter::EenKlasse() const {
+    TWedstrijd* match = TWedstrijd::Current();
+    return match && match->KvX().EenKlasse();
+}
+
+int TSchutter::OutputNameType() const {
+    TWedstrijd* match = TWedstrijd::Current();
+    return match ? match->DB().OutputNameType() : 2;
+}
+
+int TSchutter::CurrentYear() const {
+    int year = 0, month = 0, day = 0;
+    rtl::DecodeDate(rtl::Now(), year, month, day);
+    return year;
+}
+
+// ================================================================ shots
+
+void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
+    TNaw& n = *fNaw;
+    TPSC& p = *fPsc;
+    p.Clear();
+    for (int k = 1; k <= TPSC::ShotCount; ++k) p.Shot(k).Assign(Shots[size_t(k - 1)]);
+    p.SetKlasse(n.KlPers());
+    p.SetNaam(NameToUse(OutputNameType()));
+    p.SetVerNaam(n.VerNaam());
+    p.SetVerCode(n.VerCode());
+    p.SetSchoten(std::max(n.SchotPers(), n.SchotKorps()));
+    p.SetopTiende(GetOpTiende());
+    p.SetLicentie(n.Licentie());
+    p.SetDiscipline(n.Discipline());
+
+    // the team question comes before the transaction that stores the card
+    const bool teamRowAllowed = Recalculate ? AskTeamRowAllowed() : true;
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    {
+        TTableOpener open(*p.Table());
+        p.SaveToTable(n.Licentie(), n.Discipline());
+    }
+    if (Recalculate) CalculateSteps(QString(), QString(), 0, QString(), QString(), teamRowAllowed);
+    transaction.Commit();
+}
+
+bool TSchutter::GetPscShots(TPscShots& Shots, const QString& Licentie, const QString& Discipline) {
+    const QString lic = Licentie.isEmpty() ? fNaw->Licentie() : Licentie;
+    const QString disc = Discipline.isEmpty() ? fNaw->Discipline() : Discipline;
+    if (!LoadPsc(lic, disc)) return false;
+    for (int k = 1; k <= TPSC::ShotCount; ++k) Shots[size_t(k - 1)].Assign(fPsc->Shot(k));
+    return true;
+}
+
+bool TSchutter::LoadPsc(const QString& Licentie, const QString& Discipline) {
+    TPSC& p = *fPsc;
+    p.Clear();
+    TTableOpener open(*p.Table());
+    if (!p.Find(Licentie, Discipline)) return false;
+    p.LoadFromTable();
+    return true;
+}
+
+bool TSchutter::GetNvbShots(TNvbShots& Shots, int Nummer) {
+    TNVB& v = *fNvb;
+    TTableOpener open(*v.Table());
+    // Find switches to ZoekIndex and back, found or not
+    if (!v.Find(fNaw->Licentie(), fNaw->Discipline(), Nummer)) return false;
+    v.LoadFromTable();
+    for (int k = 1; k <= TNVB::ShotCount; ++k) Shots[size_t(k - 1)].Assign(v.Shot(k));
+    return true;
+}
+
+void TSchutter::StoreNvbCard(const TNvbShots& Shots, int Nummer, bool NewNumber) {
+    TNaw& n = *fNaw;
+    TNVB& v = *fNvb;
+    const int vbSchoten = TWedstrijd::Current() ? TWedstrijd::Current()->VB().VBSchoten() : 10;
+    const bool opTiende = IsSet(n.KlVB()) && KlasseOf(n.KlVB()).OpTiendeVB();
+
+    v.Clear();
+    v.SetLicentie(n.Licentie());
+    v.SetDiscipline(n.Discipline());
+    int sumTenths = 0;
+    int sumRings = 0;
+    for (int k = 1; k <= TNVB::ShotCount; ++k) {
+        const TShotItem& s = Shots[size_t(k - 1)];
+        v.Shot(k).Assign(s);
+        if (s.Shot() < 0) continue;
+        sumTenths += s.Shot();
+        sumRings += Ring(s.Shot());
+    }
+    const double total = opTiende ? sumTenths / 10.0 : double(sumRings);
+    v.SetTotaal(total);
+    v.SetopTiende(opTiende);
+    v.SetGemiddeld(vbSchoten > 0 ? total / vbSchoten : 0.0);
+    v.SetExtra(true);
+    v.SetSchoten(vbSchoten);
+
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    {
+        TTableOpener open(*v.Table());
+        v.SetNummer(quint16(NewNumber ? v.NextNummer(n.Licentie(), n.Discipline()) : Nummer));
+        v.SaveToTable(QString(), QString());
+    }
+    UpdateTotVB(QString(), QString());
+    transaction.Commit();
+}
+
+void TSchutter::Clear() {
+    fNaw->Clear();
+    fJRes->Clear();
+    fPsc->Clear();
+    fTotPers->Clear();
+    fKsc->Clear();
+    fTotKorps->Clear();
+    fNvb->Clear();
+    for (int k = 1; k <= TNVB::ShotCount; ++k) fNvb->Shot(k) = TShotItem();
+    fTotVB->Clear();
+    fTotKvX->Clear();
+}
+
+// ================================================================ recompute
+
+void TSchutter::CalculateAllTotals(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                                   const QString& OldKlKorps, const QString& OldVerCode) {
+    const bool teamRowAllowed = AskTeamRowAllowed();
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    CalculateSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
+    transaction.Commit();
+}
+
+void TSchutter::CalculateSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                               const QString& OldKlKorps, const QString& OldVerCode, bool TeamRowAllowed) {
+    if (fNaw->Persoonlijk()) UpdateTotPers(OldLicentie, OldDiscipline);
+    if (fNaw->KvX()) UpdateTotKvX(OldLicentie, OldDiscipline);
+    UpdateKsc(OldLicentie, OldDiscipline, TeamRowAllowed);
+    UpdateNvbFromPsc(OldLicentie, OldDiscipline);
+    UpdateTotKorps(OldVerCode, OldDiscipline, OldKorpsNr, OldKlKorps);
+    UpdateJRes(OldLicentie, OldDiscipline);
+    UpdateTotVB(OldLicentie, OldDiscipline);
+}
+
+void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                                   const QString& OldKlKorps, const QString& OldVerCode) {
+    if (!TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) return;
+    TNaw& n = *fNaw;
+    // the card at the old key, read before the question and the transaction
+    LoadPsc(OldLicentie, OldDiscipline);
+    const bool teamRowAllowed = AskTeamRowAllowed();
+
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    TPSC& p = *fPsc;
+    if (!p.NoData()) {
+        p.SetLicentie(n.Licentie());
+        p.SetDiscipline(n.Discipline());
+        p.SetVerCode(n.VerCode());
+        p.SetVerNaam(n.VerNaam());
+        p.SetNaam(NameToUse(OutputNameType()));
+        TTableOpener open(*p.Table());
+        p.SaveToTable(OldLicentie, OldDiscipline);
+    }
+    UpdateTotPers(OldLicentie, OldDiscipline);
+    UpdateTotKvX(OldLicentie, OldDiscipline);
+    UpdateKsc(OldLicentie, OldDiscipline, teamRowAllowed);
+    MoveExtraNvbCards(OldLicentie, OldDiscipline);
+    UpdateNvbFromPsc(OldLicentie, OldDiscipline);
+    UpdateTotKorps(OldVerCode, OldDiscipline, OldKorpsNr, OldKlKorps);
+    UpdateJRes(OldLicentie, OldDiscipline);
+    UpdateTotVB(OldLicentie, OldDiscipline);
+    transaction.Commit();
+}
+
+void TSchutter::DeleteResults(const QString& Licentie, const QString& Discipline, bool DeleteShooter) {
+    TNaw& n = *fNaw;
+    if (!n.Load(Licentie, Discipline)) {
+        n.Clear();
+        n.SetLicentie(Licentie);
+        n.SetDiscipline(Discipline);
+    }
+    const QString lic = n.Licentie();
+    const QString disc = n.Discipline();
+    const QString verCode = n.VerCode();
+    const QString klKorps = n.KlKorps();
+    const int korpsNr = n.KorpsNr();
+
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    fPsc->Delete(lic, disc);
+    fPsc->Clear();
+    fNvb->DeleteAll(lic, disc);
+    fKsc->Delete(lic, disc);
+    fTotPers->Delete(lic, disc);
+    fTotKvX->Delete(lic, disc);
+    fTotVB->Delete(lic, disc);
+    UpdateTotKorps(verCode, disc, korpsNr, klKorps);
+    if (DeleteShooter) {
+        n.Delete(lic, disc);
+        fJRes->Delete(lic, disc);
+    } else {
+        UpdateJRes(QString(), QString());
+    }
+    transaction.Commit();
+}
+
+void TSchutter::ClearTotals() {
+    TTransaction transaction(MatchDatabase());
+    fTotPers->CreateTable();
+    fTotKvX->CreateTable();
+    fTotKorps->CreateTable();
+    fTotVB->CreateTable();
+    transaction.Commit();
+}
+
+void TSchutter::ClearScores() {
+    TTransaction transaction(MatchDatabase());
+    fPsc->CreateTable();
+    fKsc->CreateTable();
+    fNvb->CreateTable();
+    transaction.Commit();
+}
+
+void TSchutter::ClearAllScores() {
+    TTransaction transaction(MatchDatabase());
+    ClearTotals();
+    ClearScores();
+    transaction.Commit();
+}
+
+void TSchutter::RecalculateAllTotals() {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match) return;
+    // a snapshot of the shooter list: the recompute changes tables behind it
+    TQuery list;
+    list.SetDatabase(&MatchDatabase());
+    list.SetSQL(QStringList{QStringLiteral("SELECT \"LicNr\", \"Discipline\" FROM \"SDisciplines\""),
+                            QStringLiteral("ORDER BY \"LicNr\", \"Discipline\"")});
+    list.Open();
+    for (list.First(); !list.Eof(); list.Next()) {
+        const QString lic = TBaseSchutter::FromKeyForm(list.FieldByName(QStringLiteral("LicNr")).AsString());
+        const QString disc = list.FieldByName(QStringLiteral("Discipline")).AsString();
+        const int index = match->Klassen().IndexOfCode(disc);
+        if (index < 0 || !fNaw->Load(lic, disc)) continue;
+        if (match->Klassen().GetDiscipline(index)->DrieHoudingen()) {
+            // the combined disciplines have a sequence of their own
+            if (fCombinedRecompute) fCombinedRecompute(*this);
+            continue;
+        }
+        LoadPsc(lic, disc);
+        CalculateAllTotals();
+    }
+    list.Close();
+}
+
+// ------------------------------------------------------------ personal
+
+void TSchutter::UpdateTotPers(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    TTotPers& t = *fTotPers;
+    if (IsSet(n.KlPers()) && !fPsc->NoData() && n.Persoonlijk()) {
+        CalculateTotPers();
+        TTableOpener open(*t.Table());
+        t.SaveToTable(OldLicentie, OldDiscipline);
+    } else {
+        if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) t.Delete(OldLicentie, OldDiscipline);
+        t.Delete(n.Licentie(), n.Discipline());
+    }
+}
+
+void TSchutter::CalculateTotPers() {
+    TNaw& n = *fNaw;
+    TTotPers& t = *fTotPers;
+    t.Clear();
+    t.SetLicentie(n.Licentie());
+    t.SetDiscipline(n.Discipline());
+    t.SetKlasse(n.KlPers());
+    const bool opTiende = KlasseOf(n.KlPers()).OpTiendePers();
+    t.SetopTiende(opTiende);
+    for (int s = 1; s <= kMaxSeries; ++s) t.SetSerie(s, -1);
+
+    const int length = n.SchotPers() == 24 ? 6 : 10;
+    const int shots = Bounded(n.SchotPers(), kMaxShots);
+    TAantal counter;
+    double serie = 0;
+    double total = 0;
+    int counted = 0;
+    for (int k = 1; k <= shots; ++k) {
+        const int shot = fPsc->Shot(k).Shot();
+        if (shot >= 0) {
+            const double value = ShotValue(shot, opTiende);
+            serie += value;
+            total += value;
+            ++counted;
+        }
+        if (k % length == 0) {
+            if (k / length <= kMaxSeries) t.SetSerie(k / length, serie);
+            serie = 0;
+        }
+        counter.AddShot(Tenths(shot));
+    }
+    t.SetTotaal(total);
+    t.SetGemiddeld(counted > 0 ? total / counted : 0.0);
+    t.SetAantal(counter.GetAantalString());
+    t.SetNaam(NameToUse(OutputNameType()));
+    t.SetVerCode(n.VerCode());
+    t.SetVerNaam(n.VerNaam());
+}
+
+// ------------------------------------------------------------ championship
+
+void TSchutter::UpdateTotKvX(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    TTotKvX& t = *fTotKvX;
+    if (n.KvX() && IsSet(n.KlKvX()) && !fPsc->NoData()) {
+        CalculateTotKvX();
+        TTableOpener open(*t.Table());
+        t.SaveToTable(OldLicentie, OldDiscipline);
+    } else {
+        if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) t.Delete(OldLicentie, OldDiscipline);
+        t.Delete(n.Licentie(), n.Discipline());
+    }
+}
+
+void TSchutter::CalculateTotKvX() {
+    TNaw& n = *fNaw;
+    TTotKvX& t = *fTotKvX;
+    TWedstrijd* match = TWedstrijd::Current();
+    t.Clear();
+    t.SetLicentie(n.Licentie());
+    t.SetDiscipline(n.Discipline());
+    t.SetKlasse(n.KlKvX());
+    // one class for everybody: whole rings, and no class to look up
+    const bool opTiende = EenKlasse() ? false : KlasseOf(n.KlKvX()).OpTiendeKvX();
+    t.SetopTiende(opTiende);
+
+    TAantal counter;
+    double sum1 = 0;
+    double sum2 = 0;
+    const int shots = Bounded(fPsc->Schoten(), kMaxShots);
+    for (int b = 1; b <= shots; ++b) {
+        const int shot = fPsc->Shot(b).Shot();
+        if (match && match->KvX().Optelling1(b)) {
+            sum1 += ShotValue(shot, opTiende);
+            counter.AddShot(Tenths(shot));
+        }
+        if (match && match->KvX().Optelling2(b)) {
+            sum2 += ShotValue(shot, opTiende);
+            counter.AddShot(Tenths(shot));
+        }
+    }
+    t.SetTotaal(sum2 > sum1 ? sum2 : sum1);
+    t.SetTotaal2(sum2 > sum1 ? sum1 : sum2);
+    t.SetAantal(counter.GetAantalString());
+    t.SetNaam(NameToUse(OutputNameType()));
+    t.SetVerCode(n.VerCode());
+    t.SetVerNaam(n.VerNaam());
+}
+
+// ------------------------------------------------------------ team member
+
+bool TSchutter::AskTeamRowAllowed() {
+    TNaw& n = *fNaw;
+    if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) return true;
+    const int max = KlasseOf(n.KlKorps()).MaxShootersKorps();
+
+    TTable& t = *fKsc->Table();
+    TTableOpener open(t);
+    TPrimaryIndexSwitch index(t);
+    TRangeGuard range(t, TeamKey(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr()));
+    int count = t.RecordCount();
+    if (count < max) return true;
+
+    QString text = QStringLiteral("Er zijn al ") + QString::number(count) + QStringLiteral(" schutters ingevoerd") +
+                   kCrLf + QStringLiteral("Deze toch aan het korps toevoegen ?") + kCrLf + kCrLf +
+                   QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
+    const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
+    for (t.Last(); !t.Bof(); t.Prior()) {
+        const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
+        text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
+                t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
+        if (TBaseSchutter::KeyForm(lic.trimmed()) == ownLic &&
+            t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
+            --count;
+    }
+    if (count < max) return true;
+    return MessageDlg(QStringLiteral("Waarschuwing !"), text, MsgIcon::Warning, mbYesNo, mbNo) == ModalResult::Yes;
+}
+
+void TSchutter::UpdateKsc(const QString& OldLicentie, const QString& OldDiscipline, bool TeamRowAllowed) {
+    TNaw& n = *fNaw;
+    TKSC& k = *fKsc;
+    if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) {
+        if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) k.Delete(OldLicentie, OldDiscipline);
+        k.Delete(n.Licentie(), n.Discipline());
+        return;
+    }
+    if (!TeamRowAllowed) {
+        // Left out of the team he asked to join: a row that still puts him
+        // in his previous team would keep counting him there.
+        if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) k.Delete(OldLicentie, OldDiscipline);
+        k.Delete(n.Licentie(), n.Discipline());
+        return;
+    }
+    CalculateKsc();
+    TTableOpener open(*k.Table());
+    k.SaveToTable(OldLicentie, OldDiscipline);
+}
+
+void TSchutter::CalculateKsc() {
+    TNaw& n = *fNaw;
+    TKSC& k = *fKsc;
+    k.Clear();
+    k.SetLicentie(n.Licentie());
+    k.SetDiscipline(n.Discipline());
+    k.SetKlasse(n.KlKorps());
+    k.SetKorpsNr(n.KorpsNr());
+    const bool opTiende = KlasseOf(n.KlKorps()).OpTiendeKorps();
+    k.SetopTiende(opTiende);
+    for (int a = 0; a <= 10; ++a) k.SetAantal(a, 0);
+    for (int s = 1; s <= kMaxSeries; ++s) k.SetSerie(s, -1);
+
+    const int length = n.SchotKorps() == 24 ? 6 : 10;
+    const int shots = Bounded(n.SchotKorps(), kMaxShots);
+    double serie = 0;
+    double total = 0;
+    for (int i = 1; i <= shots; ++i) {
+        // every shot counts here, an empty one with its own value
+        const int shot = fPsc->Shot(i).Shot();
+        const double value = ShotValue(shot, opTiende);
+        serie += value;
+        total += value;
+        if (i % length == 0) {
+            if (i / length <= kMaxSeries) k.SetSerie(i / length, serie);
+            serie = 0;
+        }
+        const int ring = Ring(shot);
+        if (ring >= 0 && ring <= 10) k.SetAantal(ring, k.Aantal(ring) + 1);
+    }
+    k.SetTotaal(total);
+    k.SetGemiddeld(n.SchotKorps() > 0 ? total / n.SchotKorps() : 0.0);
+    k.SetNaam(NameToUse(OutputNameType()));
+    k.SetVerCode(n.VerCode());
+    k.SetSchoten(n.SchotKorps());
+}
+
+// ------------------------------------------------------------ teams
+
+void TSchutter::UpdateTotKorps(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
+                               const QString& OldKlKorps) {
+    TNaw& n = *fNaw;
+    const bool oldGiven = !OldVerCode.isEmpty() || !OldDiscipline.isEmpty() || !OldKlKorps.isEmpty() || OldKorpsNr > 0;
+    if (oldGiven) {
+        QString verNaam;
+        TVer ver;
+        QString naamPlaats, district, regio;
+        if (!OldVerCode.isEmpty() && ver.Lookup(OldVerCode, naamPlaats, district, regio)) verNaam = ver.VerNaam();
+        StoreTeam(OldVerCode, OldDiscipline, OldKlKorps, OldKorpsNr, verNaam);
+    }
+    const bool sameTeam = OldVerCode == n.VerCode() &&
+                          TBaseSchutter::DisciplineKey(OldDiscipline) == n.Discipline() &&
+                          OldKlKorps == n.KlKorps() && OldKorpsNr == n.KorpsNr();
+    if (sameTeam) return;
+    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0 && !fPsc->NoData()) {
+        StoreTeam(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr(), n.VerNaam());
+    } else {
+        TTotKorps& t = *fTotKorps;
+        t.Delete(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr());
+    }
+}
+
+void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, const QString& Klasse, int KorpsNr,
+                          const QString& VerNaam) {
+    TTotKorps& t = *fTotKorps;
+    const QString disc = TBaseSchutter::DisciplineKey(Discipline);
+    TTable& ksc = *fKsc->Table();
+    TTableOpener open(ksc);
+    TPrimaryIndexSwitch index(ksc);
+    TRangeGuard range(ksc, TeamKey(VerCode, disc, Klasse, KorpsNr));
+    if (ksc.RecordCount() < TTotKorps::MemberCount) {
+        t.Delete(VerCode, disc, Klasse, KorpsNr);
+        return;
+    }
+
+    t.Clear();
+    for (int s = 1; s <= kMaxSeries; ++s) t.SetTot(s, -1);
+    TAantal counter;
+    double gemSum = 0;
+    double total = 0;
+    int m = 0;
+    // backwards on the primary index: the highest averages first
+    for (ksc.Last(); !ksc.Bof() && m < TTotKorps::MemberCount; ksc.Prior()) {
+        ++m;
+        auto field = [&ksc](const QString& name) -> TField& { return ksc.FieldByName(name); };
+        t.SetLicNr(m, TBaseSchutter::FromKeyForm(field(QStringLiteral("LicNr")).AsString()));
+        t.SetNaam(m, field(QStringLiteral("Naam")).AsString());
+        const double memberTotal = field(QStringLiteral("Totaal")).AsFloat();
+        t.SetTotaalS(m, memberTotal);
+        total += memberTotal;
+        gemSum += field(QStringLiteral("Gem.")).AsFloat();
+        for (int s = 1; s <= kMaxSeries; ++s) {
+            const double serie = field(QStringLiteral("Serie%1").arg(s)).AsFloat();
+            t.SetTotSerie(m, s, serie);
+            if (serie > 0) t.SetTot(s, std::max(t.Tot(s), 0.0) + serie);
+        }
+        for (int a = 0; a <= 10; ++a) {
+            TSchotAantalItem& item = counter.Items(a);
+            item.SetCount(item.Count() + field(QStringLiteral("a%1").arg(a)).AsInteger());
+        }
+    }
+    t.SetKlasse(Klasse);
+    t.SetVerCode(VerCode);
+    t.SetKorpsNr(KorpsNr);
+    t.SetDiscipline(disc);
+    t.SetGemiddeld(gemSum / TTotKorps::MemberCount);
+    t.SetTotaal(total);
+    t.SetAantal(counter.GetAantalString());
+    t.SetVerNaam(VerNaam);
+    TTableOpener openTot(*t.Table());
+    t.SaveToTable(VerCode, disc, Klasse, KorpsNr);
+}
+
+// ------------------------------------------------------------ fixed lanes
+
+void TSchutter::UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    TNVB& v = *fNvb;
+    TPSC& p = *fPsc;
+    if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) v.DeleteNonExtra(OldLicentie, OldDiscipline);
+    v.DeleteNonExtra(n.Licentie(), n.Discipline());
+
+    const int schotVB = n.SchotVB();
+    const int schoten = Bounded(p.Schoten(), kMaxShots);
+    if (!IsSet(n.KlVB()) || n.VBPers() <= 0 || p.NoData() || schotVB <= 0 || schotVB > TNVB::ShotCount ||
+        schoten < schotVB)
+        return;
+    const bool opTiende = KlasseOf(n.KlVB()).OpTiendeVB();
+    TTableOpener open(*v.Table());
+    for (int i = 1; i <= n.VBPers(); ++i) {
+        v.Clear();
+        for (int k = 1; k <= TNVB::ShotCount; ++k) v.Shot(k) = TShotItem();
+        v.SetLicentie(n.Licentie());
+        v.SetDiscipline(n.Discipline());
+        v.SetopTiende(opTiende);
+        double total = 0;
+        int counted = 0;
+        for (int k = 1; k <= schotVB; ++k) {
+            // more cards than the personal card holds wrap round to its start
+            const int source = ((i - 1) * schotVB + k - 1) % schoten + 1;
+            const TShotItem& s = p.Shot(source);
+            if (s.Shot() < 0) continue;
+            TShotItem& target = v.Shot(k);
+            target.Assign(s);
+            if (opTiende) {
+                total += Tenths(s.Shot());
+            } else {
+                target.SetShot(Ring(s.Shot()) * 10);
+                total += Ring(s.Shot());
+            }
+            ++counted;
+        }
+        v.SetTotaal(total);
+        v.SetGemiddeld(counted > 0 ? total / counted : 0.0);
+        v.SetSchoten(schotVB);
+        v.SetExtra(false);
+        v.SetNummer(quint16(v.NextNummer(n.Licentie(), n.Discipline())));
+        // the cut cards at the old key are gone already; saving "from" the
+        // old key could only take over an extra card that has this number
+        v.SaveToTable(QString(), QString());
+    }
+}
+
+void TSchutter::MoveExtraNvbCards(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    if (!TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) return;
+    const QString oldLic = DbValues::StoredText(TBaseSchutter::KeyForm(OldLicentie), 8);
+    const QString oldDisc = TBaseSchutter::DisciplineKey(OldDiscipline);
+    const QString lic = DbValues::StoredText(TBaseSchutter::KeyForm(n.Licentie()), 8);
+    const QString disc = n.Discipline();
+    if (oldLic == lic && oldDisc == disc) return;
+
+    TTable& t = *fNvb->Table();
+    const QVariantMap current{{QStringLiteral("lic"), lic}, {QStringLiteral("disc"), disc}};
+    // every card at the new key makes way: its extra cards are replaced, its
+    // cut cards are cut again from the card right after this step
+    store::DeleteWhere(t, QStringLiteral("\"LicNr\" = :lic AND \"Discipline\" = :disc"), current);
+    MatchDatabase().ExecSQL(QStringLiteral("UPDATE \"NVB2\" SET \"LicNr\" = :lic, \"Discipline\" = :disc "
+                                           "WHERE \"LicNr\" = :oldLic AND \"Discipline\" = :oldDisc AND \"Extra\" = :extra"),
+                            {{QStringLiteral("lic"), lic},
+                             {QStringLiteral("disc"), disc},
+                             {QStringLiteral("oldLic"), oldLic},
+                             {QStringLiteral("oldDisc"), oldDisc},
+                             {QStringLiteral("extra"), true}});
+    if (t.Active()) t.Refresh();
+}
+
+void TSchutter::UpdateTotVB(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    TTotVB& t = *fTotVB;
+    if (IsSet(n.KlVB())) {
+        if (HasNvbCards()) {
+            CalculateTotVB();
+            TTableOpener open(*t.Table());
+            t.SaveToTable(OldLicentie, OldDiscipline);
+        } else {
+            t.Delete(n.Licentie(), n.Discipline());
+        }
+    } else {
+        if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) t.Delete(OldLicentie, OldDiscipline);
+        t.Delete(n.Licentie(), n.Discipline());
+    }
+}
+
+void TSchutter::CalculateTotVB() {
+    TNaw& n = *fNaw;
+    TTotVB& t = *fTotVB;
+    t.Clear();
+    t.SetLicentie(n.Licentie());
+    t.SetDiscipline(n.Discipline());
+    t.SetKlasse(n.KlVB());
+    for (int s = 1; s <= TTotVB::SerieCount; ++s) t.SetSerie(s, -10);
+
+    TTable& nvb = *fNvb->Table();
+    TTableOpener open(nvb);
+    TPrimaryIndexSwitch index(nvb);
+    TRangeGuard range(nvb, {DbValues::StoredText(TBaseSchutter::KeyForm(n.Licentie()), 8), n.Discipline()});
+    int s = 0;
+    // backwards on the primary index: the best average first
+    for (nvb.Last(); !nvb.Bof() && s < TTotVB::SerieCount; nvb.Prior())
+        t.SetSerie(++s, nvb.FieldByName(QStringLiteral("Totaal")).AsFloat());
+
+    t.SetNaam(NameToUse(OutputNameType()));
+    t.SetVerCode(n.VerCode());
+    t.SetVerNaam(n.VerNaam());
+    t.SetopTiende(KlasseOf(n.KlVB()).OpTiendeVB());
+}
+
+// ------------------------------------------------------------ year results
+
+void TSchutter::UpdateJRes(const QString& OldLicentie, const QString& OldDiscipline) {
+    TNaw& n = *fNaw;
+    // the callers read the stored personal totals after every recompute
+    TTotPers& tp = *fTotPers;
+    tp.Clear();
+    {
+        TTableOpener open(*tp.Table());
+        if (tp.Find(n.Licentie(), n.Discipline())) tp.LoadFromTable();
+    }
+
+    TJRes& j = *fJRes;
+    j.Clear();
+    TTableOpener open(*j.Table());
+    bool foundAtOld = false;
+    bool found = false;
+    if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline) && j.Find(OldLicentie, OldDiscipline)) {
+        foundAtOld = true;
+        found = true;
+    } else {
+        // no row to move: the row under the current key must not be replaced
+        found = j.Find(n.Licentie(), n.Discipline());
+    }
+    if (found) j.LoadFromTable();
+    j.SetNaam(fPsc->Naam().isEmpty() ? NameToUse(OutputNameType()) : fPsc->Naam());
+    j.SetLicentie(n.Licentie());
+    j.SetDiscipline(n.Discipline());
+    if (n.RecMed()) {
+        j.SetInvDatum(rtl::Now());
+        const int year = CurrentYear();
+        // a year the object has no place for is not written at all
+        if (j.HasJaar(year)) {
+            int result = 0;
+            const int shots = Bounded(n.SchotPers(), kMaxShots);
+            for (int k = 1; k <= shots; ++k) result += Ring(fPsc->Shot(k).Shot());
+            j.Jaar(year).SetScore(result);
+            j.Jaar(year).SetSchoten(n.SchotPers());
+        }
+    }
+    if (n.RecMed() || found)
+        j.SaveToTable(foundAtOld ? OldLicentie : QString(), foundAtOld ? OldDiscipline : QString(), true);
+}
+
+// ================================================================ interval prize
+
+void TSchutter::RebuildTotIntervalPrijs() {
+    TWedstrijd* match = TWedstrijd::Current();
+    TDatabase& db = MatchDatabase();
+    TTotIntervalPrijs& t = *fTotIntervalPrijs;
+    const bool instelbaar = match && match->Invoer().IntervalPrijsInstelbaar();
+    const int intervalType = match ? match->IntervalPrijs().IntervalType() : 0;
+
+    QStringList sql{QStringLiteral("SELECT ")};
+    for (int k = 1; k <= kMaxShots; ++k) sql << QStringLiteral("p.\"S%1\", ").arg(k);
+    sql << QStringLiteral(" sd.\"Discipline\", ") << QStringLiteral(" sd.\"LicNr\", ") << QStringLiteral(" sd.\"KlPers\" ")
+        << QStringLiteral("FROM ") << QStringLiteral(" \"PSC2\" p ")
+        << QStringLiteral(" JOIN \"SDisciplines\" sd ON (p.\"LicNr\" = sd.\"LicNr\" and p.\"Discipline\" = sd.\"Discipline\") ")
+        << QStringLiteral(" JOIN \"SNaw\" sn ON (sn.\"LicNr\" = sd.\"LicNr\") ");
+    if (instelbaar) sql << QStringLiteral("WHERE ") << QStringLiteral(" sd.\"IntervalPrijs\" = :on ");
+
+    TSQLWaitCursor wait;
+    TTransaction transaction(db);
+    db.ExecSQL(QStringLiteral("DELETE FROM \"TotIntervalPrijs\""));
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL(sql);
+    if (instelbaar) q.ParamByName(QStringLiteral("on")).SetAsBoolean(true);
+    q.Open();
+
+    TTableOpener open(*t.Table());
+    QString pairKlasse, pairDiscipline;
+    bool havePair = false;
+    int shots = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString disc = q.FieldByName(QStringLiteral("Discipline")).AsString();
+        const QString klasse = q.FieldByName(QStringLiteral("KlPers")).AsString();
+        if (!havePair || klasse != pairKlasse || disc != pairDiscipline) {
+            havePair = true;
+            pairKlasse = klasse;
+            pairDiscipline = disc;
+            shots = 0;
+            if (match && (intervalType == 0 || intervalType == 1)) {
+                TKlassenList* discipline = match->Klassen().DisciplineByCode(disc);
+                shots = intervalType == 0 ? discipline->KlasseByCode(klasse)->SchotenPers()
+                                          : discipline->MinSchotenPers();
+            }
+            shots = Bounded(shots, kMaxShots);
+        }
+        t.Clear();
+        t.SetLicentie(TBaseSchutter::FromKeyForm(q.FieldByName(QStringLiteral("LicNr")).AsString()));
+        t.SetDiscipline(disc);
+        t.SetKlasse(klasse);
+        double serie = 0;
+        double total = 0;
+        for (int k = 1; k <= shots; ++k) {
+            const int shot = q.FieldByName(QStringLiteral("S%1").arg(k)).AsInteger();
+            if (shot >= 0) {
+                serie += Ring(shot);
+                total += Ring(shot);
+            }
+            if (k % 10 == 0) {
+                if (k / 10 <= kMaxSeries) t.SetSerie(k / 10, serie);
+                serie = 0;
+            }
+        }
+        t.SetTotaal(total);
+        t.SaveToTable(QString(), QString());
+    }
+    q.Close();
+    transaction.Commit();
+}
+
+// ================================================================ questions
+
+bool TSchutter::PersOpTiende() {
+    TNaw& n = *fNaw;
+    return n.Persoonlijk() && IsSet(n.KlPers()) && KlasseOf(n.KlPers()).OpTiendePers();
+}
+
+bool TSchutter::KorpsOpTiende() {
+    TNaw& n = *fNaw;
+    return n.KorpsNr() > 0 && IsSet(n.KlKorps()) && KlasseOf(n.KlKorps()).OpTiendeKorps();
+}
+
+bool TSchutter::KvXOpTiende() {
+    TNaw& n = *fNaw;
+    return n.KvX() && !EenKlasse() && IsSet(n.KlKvX()) && KlasseOf(n.KlKvX()).OpTiendeKvX();
+}
+
+bool TSchutter::GetOpTiende() {
+    TNaw& n = *fNaw;
+    const bool vb = (n.VBPers() > 0 || n.VBExtra() > 0) && IsSet(n.KlVB()) && KlasseOf(n.KlVB()).OpTiendeVB();
+    return PersOpTiende() || KorpsOpTiende() || KvXOpTiende() || vb;
+}
+
+bool TSchutter::HasPrestatiePrijs() {
+    TNaw& n = *fNaw;
+    return IsSet(n.KlPers()) && fTotPers->Totaal() >= KlasseOf(n.KlPers()).SchotenPrest();
+}
+
+bool TSchutter::HasRecordMedaille(int& MedalNumber) {
+    MedalNumber = 0;
+    const int schotPers = fNaw->SchotPers();
+    const double current = schotPers > 0 ? double(GetPscTotal()) / schotPers : 0.0;
+    const int lastEarlier = CurrentYear() - 1;
+    auto average = [this](int year) {
+        const TJaarItem& item = fJRes->Jaar(year);
+        return item.Schoten() > 0 ? item.Score() / item.Schoten() : 0.0;
+    };
+    int year = TJRes::FirstYear;
+    while (year <= lastEarlier && !fJRes->Jaar(year).HasResult()) ++year;
+    if (year > lastEarlier) return true;   // no earlier year: the first record
+    double best = average(year);
+    for (++year; year <= lastEarlier; ++year) {
+        if (!fJRes->Jaar(year).HasResult()) continue;
+        if (average(year) > best) {
+            best = average(year);
+            ++MedalNumber;
+        }
+    }
+    if (current > best) {
+        ++MedalNumber;
+        return true;
+    }
+    return false;
+}
+
+void TSchutter::GetYearResults(QStringList& List) {
+    List.clear();
+    const int current = CurrentYear();
+    for (int year = TJRes::FirstYear; year <= current; ++year) {
+        if (year == current)
+            List << QString::number(year) + QLatin1Char('=') + QString::number(GetPscTotal());
+        else if (fJRes->Jaar(year).HasResult())
+            List << QString::number(year) + QLatin1Char('=') + rtl::FloatToStr(fJRes->Jaar(year).Score());
+    }
+}
+
+int TSchutter::GetPscTotal() const {
+    int total = 0;
+    const int shots = Bounded(fNaw->SchotPers(), kMaxShots);
+    for (int k = 1; k <= shots; ++k)
+        if (fPsc->Shot(k).Shot() >= 0) total += Ring(fPsc->Shot(k).Shot());
+    return total;
+}
+
+QString TSchutter::GetVBSeriesText() const {
+    QString text;
+    for (int s = 1; s <= TTotVB::SerieCount; ++s)
+        if (fTotVB->Serie(s) >= 0) text += QStringLiteral("[") + rtl::FloatToStr(fTotVB->Serie(s)) + QStringLiteral("]  ");
+    return text;
+}
+
+QString TSchutter::NameToUse(int Type) const {
+    const QString naam = fNaw->Naam();
+    const QString achter = fNaw->AchterNaam();
+    switch (Type) {
+    case 0: return naam + QLatin1Char(' ') + achter;
+    case 1: return achter + QLatin1Char(' ') + naam;
+    case 2: return achter + QStringLiteral(", ") + naam;
+    case 3: return achter;
+    case 4: return naam;
+    default: return QStringLiteral("NameToUse Error");
+    }
+}
+
+bool TSchutter::HasNvbCards() {
+    TNVB& v = *fNvb;
+    return v.FindByKey({TBaseSchutter::KeyForm(fNaw->Licentie()), fNaw->Discipline()}, kZoekIndex);
+}
+
+namespace {
+
+template <class Card> bool HasPositions(const Card& card, int first, int last, int count) {
+    if (card.Shot(1).Shot() < 0) return false;
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    for (int k = first; k <= last; ++k)
+        if (card.Shot(k).XOffset() != TShotItem::NoOffset || card.Shot(k).YOffset() != TShotItem::NoOffset)
+            return true;
+    return false;
+}
+
+template <class Card> int LowestShot(const Card& card, int first, int last, int count) {
+    int lowest = 10;
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    for (int k = first; k <= last; ++k) lowest = std::min(lowest, Ring(card.Shot(k).Shot()));
+    return lowest;
+}
+
+} // namespace
+
+bool TSchutter::PscHasPositions(int First, int Last) const {
+    return HasPositions(*fPsc, First, Last, TPSC::ShotCount);
+}
+
+bool TSchutter::NvbHasPositions(int First, int Last) const {
+    return HasPositions(*fNvb, First, Last, TNVB::ShotCount);
+}
+
+int TSchutter::GetPscLowestShot(int First, int Last) const {
+    if (fPsc->NoData()) return -1;
+    return LowestShot(*fPsc, First, Last, TPSC::ShotCount);
+}
+
+int TSchutter::GetNvbLowestShot(int First, int Last) const {
+    return LowestShot(*fNvb, First, Last, TNVB::ShotCount);
+}

@@ -1,0 +1,190 @@
+#pragma once
+// The totals facade: the only code that writes the shot tables (PSC2, KSC2,
+// NVB2), the totals tables (TotPers, TotKorps, TotVB, TotKvX,
+// TotIntervalPrijs) and the current year's result in JRES2. The score
+// entry hands it the shots of the current shooter (loaded into Naw first);
+// it stores them and derives every kind of total, so the ranking queries
+// only sort finished rows. It also answers the questions of the printed
+// score forms.
+//
+// Shot values are in tenths; any negative value is an empty shot (-10 as
+// the record classes clear it, -1 as the score cards store an empty cell).
+// The whole-ring value of a shot is value / 10 cut towards zero, the tenths
+// value value / 10.0: an empty shot of -10 counts as -1 / -1.0, one of -1
+// as 0 / -0.1 wherever empty shots take part in a sum.
+//
+// Every recompute (CalculateAllTotals, ApplyShooterChange, DeleteResults,
+// StoreNvbCard, StorePscShots with Recalculate) runs in one database
+// transaction, so a failing step leaves the old state whole. The full-team
+// question is asked before that transaction starts: no modal box waits
+// while the database is locked.
+
+#include "unit_JRes.h"
+#include "unit_Naw.h"
+#include "unit_QXShootingShots.h"
+#include "unit_Shots.h"
+#include "unit_Totals.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TKlassenItem;
+
+using TPscShots = std::array<TShotItem, TPSC::ShotCount>;   // shot n at index n - 1
+using TNvbShots = std::array<TShotItem, TNVB::ShotCount>;
+
+class TSchutter {
+public:
+    // The record objects bind to the data module's tables.
+    TSchutter();
+    ~TSchutter();
+    TSchutter(const TSchutter&) = delete;
+    TSchutter& operator=(const TSchutter&) = delete;
+
+    TNaw& Naw() { return *fNaw; }
+    TJRes& JRes() { return *fJRes; }
+    TPSC& Psc() { return *fPsc; }
+    TTotPers& TotPers() { return *fTotPers; }
+    TKSC& Ksc() { return *fKsc; }
+    TTotKorps& TotKorps() { return *fTotKorps; }
+    TNVB& Nvb() { return *fNvb; }
+    TTotVB& TotVB() { return *fTotVB; }
+    TTotKvX& TotKvX() { return *fTotKvX; }
+    TTotIntervalPrijs& TotIntervalPrijs() { return *fTotIntervalPrijs; }
+
+    // ------------------------------------------------------------ shots
+    // Stores the 60 shots as the current shooter's card; with Recalculate
+    // every total is computed again (CalculateAllTotals without old key),
+    // in the same transaction as the card.
+    void StorePscShots(const TPscShots& Shots, bool Recalculate);
+    // Loads the PSC2 row (empty arguments: the current shooter) into Psc and
+    // copies its shots; false, copying nothing, when there is no row.
+    bool GetPscShots(TPscShots& Shots, const QString& Licentie = QString(), const QString& Discipline = QString());
+    // Clears Psc and loads that row into it; false when there is none.
+    bool LoadPsc(const QString& Licentie, const QString& Discipline);
+    // Copies the 15 shots of the current shooter's fixed-lane card with that
+    // number; false, copying nothing, when there is no such card.
+    bool GetNvbShots(TNvbShots& Shots, int Nummer);
+    // Stores a hand-entered fixed-lane card (a new number when NewNumber) and
+    // recomputes TotVB.
+    void StoreNvbCard(const TNvbShots& Shots, int Nummer, bool NewNumber);
+    // Clears every record object except TotIntervalPrijs.
+    void Clear();
+
+    // ------------------------------------------------------------ recompute
+    // Everything derived from the current Psc for the current shooter. The
+    // old key parts are empty / 0 when the key did not change.
+    void CalculateAllTotals(const QString& OldLicentie = QString(), const QString& OldDiscipline = QString(),
+                            int OldKorpsNr = 0, const QString& OldKlKorps = QString(),
+                            const QString& OldVerCode = QString());
+    // After the shooter's key or participation changed: the card and every
+    // total follow the shooter. Only when both old key parts are given.
+    void ApplyShooterChange(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                            const QString& OldKlKorps, const QString& OldVerCode);
+    // Removes a shooter from every shot and totals table; with DeleteShooter
+    // also his discipline row (and person row when no discipline is left)
+    // and his year results.
+    void DeleteResults(const QString& Licentie, const QString& Discipline, bool DeleteShooter);
+    // Recreate the totals tables / the shot tables empty; both, totals first.
+    void ClearTotals();
+    void ClearScores();
+    void ClearAllScores();
+    // Rebuilds TotIntervalPrijs from PSC2.
+    void RebuildTotIntervalPrijs();
+    // Every total of the match again: each shooter of SDisciplines whose
+    // discipline the match has. A combined discipline goes to
+    // CombinedRecompute (when installed; skipped otherwise), any other is
+    // loaded and recomputed. Each shooter is one transaction of its own.
+    void RecalculateAllTotals();
+    // The recompute of a shooter of a combined discipline, loaded into Naw.
+    using TCombinedRecompute = std::function<void(TSchutter&)>;
+    void SetCombinedRecompute(TCombinedRecompute recompute) { fCombinedRecompute = std::move(recompute); }
+
+    // ------------------------------------------------------------ questions
+    // The card counts in tenths for some competition kind of the shooter.
+    bool GetOpTiende();
+    bool PersOpTiende();
+    bool KorpsOpTiende();
+    bool KvXOpTiende();
+    // TotPers.Totaal reaches the performance limit of the personal class.
+    bool HasPrestatiePrijs();
+    // Whether the current average beats every earlier year; MedalNumber
+    // counts the improvements (0 for a shooter without earlier years).
+    bool HasRecordMedaille(int& MedalNumber);
+    // "year=result" lines from 1994 to the current year (the current year
+    // from the card, others from JRes when they have a result).
+    void GetYearResults(QStringList& List);
+    // Whole rings of the non-empty shots among the first SchotPers shots.
+    int GetPscTotal() const;
+    // "[value]  " for each fixed-lane series of TotVB that has a value.
+    QString GetVBSeriesText() const;
+    // 0 "Naam AchterNaam", 1 "AchterNaam Naam", 2 "AchterNaam, Naam",
+    // 3 "AchterNaam", 4 "Naam", else "NameToUse Error".
+    QString NameToUse(int Type) const;
+    bool HasNvbCards();
+    // Some shot of First..Last of the card has a position.
+    bool PscHasPositions(int First, int Last) const;
+    bool NvbHasPositions(int First, int Last) const;
+    // The lowest whole-ring value of First..Last (an empty shot with its
+    // whole-ring value); the personal one is -1 for a card without data.
+    int GetPscLowestShot(int First, int Last) const;
+    int GetNvbLowestShot(int First, int Last) const;
+
+private:
+    // The steps of a recompute; none starts a transaction of its own.
+    void UpdateTotPers(const QString& OldLicentie, const QString& OldDiscipline);
+    void CalculateTotPers();
+    void UpdateTotKvX(const QString& OldLicentie, const QString& OldDiscipline);
+    void CalculateTotKvX();
+    // TeamRowAllowed: the answer found before the transaction began.
+    void UpdateKsc(const QString& OldLicentie, const QString& OldDiscipline, bool TeamRowAllowed);
+    void CalculateKsc();
+    void UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldDiscipline);
+    void UpdateTotKorps(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
+                        const QString& OldKlKorps);
+    void UpdateJRes(const QString& OldLicentie, const QString& OldDiscipline);
+    void UpdateTotVB(const QString& OldLicentie, const QString& OldDiscipline);
+    void CalculateTotVB();
+    void MoveExtraNvbCards(const QString& OldLicentie, const QString& OldDiscipline);
+
+    // Whether the shooter's team row may be stored: true when the team is
+    // not full (or he needs no row); otherwise the user's answer. Reads
+    // KSC2 only, so it runs before the transaction of the recompute.
+    bool AskTeamRowAllowed();
+    // The body of CalculateAllTotals, inside the caller's transaction.
+    void CalculateSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                        const QString& OldKlKorps, const QString& OldVerCode, bool TeamRowAllowed);
+    // Computes one team (VerCode, Discipline, Klasse, KorpsNr) from its KSC2
+    // rows and stores it, or deletes its row when fewer than 3 remain.
+    void StoreTeam(const QString& VerCode, const QString& Discipline, const QString& Klasse, int KorpsNr,
+                   const QString& VerNaam);
+    // A class of the shooter's discipline in the current match; raises
+    // "Klasse '<code>' niet gevonden!" for a code the discipline lacks.
+    TKlassenItem& KlasseOf(const QString& code) const;
+    bool EenKlasse() const;
+    int OutputNameType() const;
+    int CurrentYear() const;
+
+    std::unique_ptr<TNaw> fNaw;
+    std::unique_ptr<TJRes> fJRes;
+    std::unique_ptr<TPSC> fPsc;
+    std::unique_ptr<TTotPers> fTotPers;
+    std::unique_ptr<TKSC> fKsc;
+    std::unique_ptr<TTotKorps> fTotKorps;
+    std::unique_ptr<TNVB> fNvb;
+    std::unique_ptr<TTotVB> fTotVB;
+    std::unique_ptr<TTotKvX> fTotKvX;
+    std::unique_ptr<TTotIntervalPrijs> fTotIntervalPrijs;
+    TCombinedRecompute fCombinedRecompute;
+};
+
+// The program-wide instance (nullptr until CreateGlobalSchutter).
+extern TSchutter* Schutter;
+// Creates it when there is none (the data module must exist).
+void CreateGlobalSchutter();
+// Frees it and clears the reference.
+void FreeGlobalSchutter();
