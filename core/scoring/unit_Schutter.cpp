@@ -80,7 +80,8 @@ TSchutter::TSchutter()
       fTotPers(std::make_unique<TTotPers>()), fKsc(std::make_unique<TKSC>()),
       fTotKorps(std::make_unique<TTotKorps>()), fNvb(std::make_unique<TNVB>()),
       fTotVB(std::make_unique<TTotVB>()), fTotKvX(std::make_unique<TTotKvX>()),
-      fTotIntervalPrijs(std::make_unique<TTotIntervalPrijs>()) {}
+      fTotIntervalPrijs(std::make_unique<TTotIntervalPrijs>()),
+      fCombinedRecompute([](TSchutter& schutter) { schutter.CalculateCombinedTotals(); }) {}
 
 TSchutter::~TSchutter() = default;
 
@@ -550,6 +551,11 @@ void TSchutter::CalculateKsc() {
 
 void TSchutter::UpdateTotKorps(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
                                const QString& OldKlKorps) {
+    UpdateTeams(OldVerCode, OldDiscipline, OldKorpsNr, OldKlKorps, !fPsc->NoData());
+}
+
+void TSchutter::UpdateTeams(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
+                            const QString& OldKlKorps, bool HasData) {
     TNaw& n = *fNaw;
     const bool oldGiven = !OldVerCode.isEmpty() || !OldDiscipline.isEmpty() || !OldKlKorps.isEmpty() || OldKorpsNr > 0;
     if (oldGiven) {
@@ -563,7 +569,7 @@ void TSchutter::UpdateTotKorps(const QString& OldVerCode, const QString& OldDisc
                           TBaseSchutter::DisciplineKey(OldDiscipline) == n.Discipline() &&
                           OldKlKorps == n.KlKorps() && OldKorpsNr == n.KorpsNr();
     if (sameTeam) return;
-    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0 && !fPsc->NoData()) {
+    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0 && HasData) {
         StoreTeam(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr(), n.VerNaam());
     } else {
         TTotKorps& t = *fTotKorps;
@@ -625,15 +631,22 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
 // ------------------------------------------------------------ fixed lanes
 
 void TSchutter::UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldDiscipline) {
+    const TPSC& p = *fPsc;
+    CutNvbCards(
+        OldLicentie, OldDiscipline, [&p](int k) -> const TShotItem& { return p.Shot(k); },
+        Bounded(p.Schoten(), kMaxShots), !p.NoData());
+}
+
+void TSchutter::CutNvbCards(const QString& OldLicentie, const QString& OldDiscipline,
+                            const std::function<const TShotItem&(int)>& Source, int Count, bool HasData) {
     TNaw& n = *fNaw;
     TNVB& v = *fNvb;
-    TPSC& p = *fPsc;
     if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) v.DeleteNonExtra(OldLicentie, OldDiscipline);
     v.DeleteNonExtra(n.Licentie(), n.Discipline());
 
     const int schotVB = n.SchotVB();
-    const int schoten = Bounded(p.Schoten(), kMaxShots);
-    if (!IsSet(n.KlVB()) || n.VBPers() <= 0 || p.NoData() || schotVB <= 0 || schotVB > TNVB::ShotCount ||
+    const int schoten = Count;
+    if (!IsSet(n.KlVB()) || n.VBPers() <= 0 || !HasData || schotVB <= 0 || schotVB > TNVB::ShotCount ||
         schoten < schotVB)
         return;
     const bool opTiende = KlasseOf(n.KlVB()).OpTiendeVB();
@@ -647,9 +660,9 @@ void TSchutter::UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldD
         double total = 0;
         int counted = 0;
         for (int k = 1; k <= schotVB; ++k) {
-            // more cards than the personal card holds wrap round to its start
+            // more cards than the source holds wrap round to its start
             const int source = ((i - 1) * schotVB + k - 1) % schoten + 1;
-            const TShotItem& s = p.Shot(source);
+            const TShotItem& s = Source(source);
             if (s.Shot() < 0) continue;
             TShotItem& target = v.Shot(k);
             target.Assign(s);
@@ -779,6 +792,189 @@ void TSchutter::UpdateJRes(const QString& OldLicentie, const QString& OldDiscipl
     }
     if (n.RecMed() || found)
         j.SaveToTable(foundAtOld ? OldLicentie : QString(), foundAtOld ? OldDiscipline : QString(), true);
+}
+
+// ================================================================ combined disciplines
+
+namespace {
+
+// A row value of a combined series or total: tenths or whole rings.
+double RowValue(double tenths, int whole, bool opTiende) { return opTiende ? tenths : double(whole); }
+
+// Components of fewer than 30 shots fit the six series fields one series to
+// a field; larger ones are packed.
+bool PlainSeries(int componentShots) { return componentShots / 10 < 3; }
+
+// The combined shots have data when the first two shots are there.
+bool CombinedHasData(const TCombinedDisciplinesTotals::TComponentShots& first) {
+    return first[0].Shot() >= 0 && first[1].Shot() >= 0;
+}
+
+} // namespace
+
+bool TSchutter::LoadCombinedShots(const QString& Licentie, const QString& Discipline, TComponentShots& Component1,
+                                  TComponentShots& Component2, TComponentShots& Component3) {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match) return false;
+    const int index = match->Klassen().IndexOfCode(Discipline);
+    if (index < 0) return false;
+    const TKlassenList* combined = match->Klassen().GetDiscipline(index);
+    const QString codes[] = {combined->DisciplineNr1(), combined->DisciplineNr2(), combined->DisciplineNr3()};
+    TComponentShots* targets[] = {&Component1, &Component2, &Component3};
+
+    // a card object of its own: Psc keeps the card it holds
+    TPSC card;
+    TTableOpener open(*card.Table());
+    for (int c = 0; c < TCombinedDisciplinesTotals::ComponentCount; ++c) {
+        card.Clear();
+        if (!card.Find(Licentie, codes[c])) return false;
+        card.LoadFromTable();
+        for (int k = 1; k <= TPSC::ShotCount; ++k) (*targets[c])[size_t(k - 1)].Assign(card.Shot(k));
+    }
+    return true;
+}
+
+void TSchutter::UpdatePersKorpsFromCombined(const QString& Licentie, const QString& Discipline,
+                                            const TComponentShots& Component1, const TComponentShots& Component2,
+                                            const TComponentShots& Component3) {
+    TNaw& n = *fNaw;
+    TTransaction transaction(MatchDatabase());
+
+    // personal row
+    TTotPers& t = *fTotPers;
+    t.Clear();
+    t.SetLicentie(Licentie);
+    t.SetDiscipline(Discipline);
+    t.SetKlasse(n.KlPers());
+    if (IsSet(n.KlPers()) && n.Persoonlijk()) {
+        const int schot = n.SchotPers();
+        TCombinedDisciplinesTotals p;
+        p.Calculate(TCombinedDisciplinesTotals::ComponentCount * schot, Component1, Component2, Component3);
+        const bool opTiende = KlasseOf(n.KlPers()).OpTiendePers();
+        t.SetopTiende(opTiende);
+        const double total = RowValue(p.TotaalTenths(), p.Totaal(), opTiende);
+        t.SetTotaal(total);
+        t.SetGemiddeld(total / p.ShotCount());
+        t.SetAantal(p.Counter().GetAantalString());
+        if (PlainSeries(schot)) {
+            for (int i = 1; i <= kMaxSeries; ++i) {
+                const double v = RowValue(p.SerieTenths(i), p.Serie(i), opTiende);
+                if (v >= 0) t.SetSerie(i, v);
+            }
+        } else {
+            const auto packed = p.PackedSeries(opTiende);
+            for (int i = 1; i <= kMaxSeries; ++i) t.SetSerie(i, packed[size_t(i - 1)]);
+        }
+        t.SetNaam(NameToUse(OutputNameType()));
+        t.SetVerCode(n.VerCode());
+        t.SetVerNaam(n.VerNaam());
+        TTableOpener open(*t.Table());
+        t.SaveToTable(QString(), QString());
+    } else {
+        t.Delete(Licentie, Discipline);
+    }
+
+    // team-member row: no full-team question here
+    TKSC& k = *fKsc;
+    k.Clear();
+    k.SetLicentie(Licentie);
+    k.SetDiscipline(Discipline);
+    k.SetKlasse(n.KlKorps());
+    k.SetKorpsNr(n.KorpsNr());
+    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0) {
+        const int schot = n.SchotKorps();
+        TCombinedDisciplinesTotals m;
+        m.Calculate(TCombinedDisciplinesTotals::ComponentCount * schot, Component1, Component2, Component3);
+        const bool opTiende = KlasseOf(n.KlKorps()).OpTiendeKorps();
+        k.SetopTiende(opTiende);
+        for (int a = 0; a <= 10; ++a) k.SetAantal(a, m.Counter().Items(a).Count());
+        const double total = RowValue(m.TotaalTenths(), m.Totaal(), opTiende);
+        k.SetTotaal(total);
+        k.SetGemiddeld(total / m.ShotCount());
+        if (PlainSeries(schot)) {
+            for (int i = 1; i <= kMaxSeries; ++i) k.SetSerie(i, RowValue(m.SerieTenths(i), m.Serie(i), opTiende));
+        } else {
+            const auto packed = m.PackedSeries(opTiende);
+            for (int i = 1; i <= kMaxSeries; ++i) k.SetSerie(i, packed[size_t(i - 1)]);
+        }
+        k.SetNaam(NameToUse(OutputNameType()));
+        k.SetVerCode(n.VerCode());
+        k.SetSchoten(schot);
+        TTableOpener open(*k.Table());
+        k.SaveToTable(QString(), QString());
+    } else {
+        k.Delete(Licentie, Discipline);
+    }
+
+    UpdateTeams(QString(), QString(), 0, QString(), CombinedHasData(Component1));
+    transaction.Commit();
+}
+
+void TSchutter::UpdateNvbFromCombined(const QString& OldLicentie, const QString& OldDiscipline,
+                                      const TCombinedDisciplinesTotals& Totals) {
+    TTransaction transaction(MatchDatabase());
+    CutNvbCards(
+        OldLicentie, OldDiscipline, [&Totals](int k) -> const TShotItem& { return *Totals.Shot(k); },
+        Totals.ShotCount(), !Totals.NoData());
+    transaction.Commit();
+}
+
+void TSchutter::UpdateTotKvXFromCombined(const QString& OldLicentie, const QString& OldDiscipline,
+                                         const TComponentShots& Component1, const TComponentShots& Component2,
+                                         const TComponentShots& Component3) {
+    TNaw& n = *fNaw;
+    TTotKvX& t = *fTotKvX;
+    TTransaction transaction(MatchDatabase());
+    if (n.KvX() && IsSet(n.KlKvX())) {
+        TCombinedDisciplinesTotals o;
+        o.Calculate(TCombinedDisciplinesTotals::ComponentCount * n.SchotPers(), Component1, Component2, Component3);
+        if (!o.NoData()) {
+            t.Clear();
+            t.SetLicentie(n.Licentie());
+            t.SetDiscipline(n.Discipline());
+            t.SetKlasse(n.KlKvX());
+            // one class for everybody: whole rings, and no class to look up
+            const bool opTiende = EenKlasse() ? false : KlasseOf(n.KlKvX()).OpTiendeKvX();
+            t.SetopTiende(opTiende);
+            const double sum1 = RowValue(o.ChampionshipTotalTenths(1), o.ChampionshipTotal(1), opTiende);
+            const double sum2 = RowValue(o.ChampionshipTotalTenths(2), o.ChampionshipTotal(2), opTiende);
+            t.SetTotaal(sum2 > sum1 ? sum2 : sum1);
+            t.SetTotaal2(sum2 > sum1 ? sum1 : sum2);
+            t.SetAantal(o.ChampionshipCounter().GetAantalString());
+            t.SetNaam(NameToUse(OutputNameType()));
+            t.SetVerCode(n.VerCode());
+            t.SetVerNaam(n.VerNaam());
+            TTableOpener open(*t.Table());
+            t.SaveToTable(OldLicentie, OldDiscipline);
+            transaction.Commit();
+            return;
+        }
+    }
+    if (TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) t.Delete(OldLicentie, OldDiscipline);
+    t.Delete(n.Licentie(), n.Discipline());
+    transaction.Commit();
+}
+
+void TSchutter::CalculateCombinedTotals() {
+    TNaw& n = *fNaw;
+    TComponentShots c1, c2, c3;
+    // without all three component cards every combined row stays as it is
+    if (!LoadCombinedShots(n.Licentie(), n.Discipline(), c1, c2, c3)) return;
+
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    UpdatePersKorpsFromCombined(n.Licentie(), n.Discipline(), c1, c2, c3);
+    // Only a shooter with cards to cut needs the object; an uncalculated one
+    // cuts none, so a shooter without fixed lanes is never refused for the
+    // size of a competition he does not take part in.
+    TCombinedDisciplinesTotals lanes;
+    if (IsSet(n.KlVB()) && n.VBPers() > 0)
+        lanes.Calculate(TCombinedDisciplinesTotals::ComponentCount * std::max(n.SchotPers(), n.SchotKorps()), c1,
+                        c2, c3);
+    UpdateNvbFromCombined(QString(), QString(), lanes);
+    UpdateTotVB(QString(), QString());
+    UpdateTotKvXFromCombined(QString(), QString(), c1, c2, c3);
+    transaction.Commit();
 }
 
 // ================================================================ interval prize

@@ -18,7 +18,13 @@
 // transaction, so a failing step leaves the old state whole. The full-team
 // question is asked before that transaction starts: no modal box waits
 // while the database is locked.
+//
+// A combined discipline (DrieHoudingen) has no card of its own: its rows are
+// derived from the cards of its three component disciplines
+// (CalculateCombinedTotals), which is also what the recompute of every total
+// runs for such a discipline.
 
+#include "unit_CombinedDisciplinesTotals.h"
 #include "unit_JRes.h"
 #include "unit_Naw.h"
 #include "unit_QXShootingShots.h"
@@ -97,12 +103,46 @@ public:
     void RebuildTotIntervalPrijs();
     // Every total of the match again: each shooter of SDisciplines whose
     // discipline the match has. A combined discipline goes to
-    // CombinedRecompute (when installed; skipped otherwise), any other is
-    // loaded and recomputed. Each shooter is one transaction of its own.
+    // CombinedRecompute (CalculateCombinedTotals unless replaced; skipped
+    // when cleared), any other is loaded and recomputed. Each shooter is one
+    // transaction of its own.
     void RecalculateAllTotals();
     // The recompute of a shooter of a combined discipline, loaded into Naw.
     using TCombinedRecompute = std::function<void(TSchutter&)>;
     void SetCombinedRecompute(TCombinedRecompute recompute) { fCombinedRecompute = std::move(recompute); }
+
+    // ------------------------------------------------------------ combined disciplines
+    // Each operation runs in a transaction of its own, or in the caller's.
+    using TComponentShots = TCombinedDisciplinesTotals::TComponentShots;
+
+    // Loads the cards of the combined discipline's DisciplineNr1, 2 and 3, in
+    // that order, into the three arrays; stops at the first card that is not
+    // stored (or an unknown discipline) and answers true only when all three
+    // were found.
+    bool LoadCombinedShots(const QString& Licentie, const QString& Discipline, TComponentShots& Component1,
+                           TComponentShots& Component2, TComponentShots& Component3);
+    // The personal and team-member rows of the combined discipline under
+    // (Licentie, Discipline), then the totals of the shooter's current team.
+    // No full-team question is asked.
+    void UpdatePersKorpsFromCombined(const QString& Licentie, const QString& Discipline,
+                                     const TComponentShots& Component1, const TComponentShots& Component2,
+                                     const TComponentShots& Component3);
+    // The fixed-lane cards cut from the combined shots (wrapping round past
+    // the last one); only when Totals has data and holds at least SchotVB
+    // shots. An uncalculated object cuts no cards.
+    void UpdateNvbFromCombined(const QString& OldLicentie, const QString& OldDiscipline,
+                               const TCombinedDisciplinesTotals& Totals);
+    // The championship row over the first six series of the combined shots.
+    void UpdateTotKvXFromCombined(const QString& OldLicentie, const QString& OldDiscipline,
+                                  const TComponentShots& Component1, const TComponentShots& Component2,
+                                  const TComponentShots& Component3);
+    // The whole recompute of the current shooter (loaded in Naw on the
+    // combined discipline's row), in one transaction: nothing at all when a
+    // component card is missing; otherwise the personal, team-member, team,
+    // fixed-lane and championship rows. A component size that is not 10, 20,
+    // 24, 30, 40 or 60 shots raises "pShotCount onjuist" for a row that needs
+    // it, and nothing is stored.
+    void CalculateCombinedTotals();
 
     // ------------------------------------------------------------ questions
     // The card counts in tenths for some competition kind of the shooter.
@@ -146,6 +186,15 @@ private:
     void UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldDiscipline);
     void UpdateTotKorps(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
                         const QString& OldKlKorps);
+    // The same with the shooter's data decided by the caller (the card, or
+    // the combined shots).
+    void UpdateTeams(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
+                     const QString& OldKlKorps, bool HasData);
+    // Deletes the non-extra cards at the old (when given) and current key and,
+    // when the shooter has fixed-lane cards to cut, cuts them from shots
+    // 1..Count of Source (shot n at Source(n)), wrapping round.
+    void CutNvbCards(const QString& OldLicentie, const QString& OldDiscipline,
+                     const std::function<const TShotItem&(int)>& Source, int Count, bool HasData);
     void UpdateJRes(const QString& OldLicentie, const QString& OldDiscipline);
     void UpdateTotVB(const QString& OldLicentie, const QString& OldDiscipline);
     void CalculateTotVB();
