@@ -4,6 +4,8 @@
 // and team, fixed-lane cards, championship, the whole recompute and the
 // recompute of every total, up to the series texts of the ranking.
 #include "unit_CombinedDisciplinesTotals.h"
+
+#include "ScoringMatch.h"
 #include "unit_Schutter.h"
 #include "unit_ZQTotalen.h"
 
@@ -36,7 +38,6 @@ namespace {
 using TComponentShots = TCombinedDisciplinesTotals::TComponentShots;
 using TShotFn = std::function<int(int)>;   // combined shot number -> value in tenths
 
-const rtl::TDateTime kMarch2024 = rtl::EncodeDate(2024, 3, 5) + 0.5;
 const QString kCombined = QStringLiteral("3H");
 const QString kComponents[3] = {QStringLiteral("3HL"), QStringLiteral("3HK"), QStringLiteral("3HS")};
 
@@ -246,17 +247,10 @@ struct Shooter {
     int schotVB = 10;
 };
 
-class CombinedTest : public ::testing::Test {
+class CombinedTest : public ScoringMatchTest {
 protected:
     void SetUp() override {
-        rtl::SetBesideProgramFolderForTests(dir.File("program"));
-        QDir().mkpath(dir.File("program"));
-        QDir().mkpath(dir.File("match/Data"));
-        SetProcessMessagesHookForTests([] {});
-        TdmBasis::CreateGlobalDmBasis();
-        dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
-        ASSERT_TRUE(dmBasis->CreateMissingTables());
-        match = &TWedstrijd::OpenCurrent(QString());
+        ScoringMatchTest::SetUp();
         TKlassenList* d = match->Klassen().Add();
         d->SetCode(kCombined);
         d->SetNaam("Drie houdingen");
@@ -264,23 +258,8 @@ protected:
         d->SetDisciplineNr1(kComponents[0]);
         d->SetDisciplineNr2(kComponents[1]);
         d->SetDisciplineNr3(kComponents[2]);
-        d->AddKlasse("A", "A", 60, 0, 0);
-        TKlassenItem* t = d->AddKlasse("T", "T", 60, 0, 0);   // everything in tenths
-        t->SetOpTiendePers(true);
-        t->SetOpTiendeKorps(true);
-        t->SetOpTiendeKvX(true);
-        t->SetOpTiendeVB(true);
-        d->AddKlasse("K", "K", 60, 0, 0);
-        d->AddKlasse("V", "V", 40, 0, 0);
-        CreateGlobalSchutter();
-        s = Schutter;
-    }
-    void TearDown() override {
-        FreeGlobalSchutter();
-        TWedstrijd::FreeCurrent();
-        TdmBasis::FreeGlobal(false);
-        rtl::SetBesideProgramFolderForTests(QString());
-        SetProcessMessagesHookForTests({});
+        AddClasses(d);
+        StartSchutter();
     }
 
     // Stores the shooter's row of the combined discipline and loads him.
@@ -363,13 +342,6 @@ protected:
                      {{"l", TBaseSchutter::KeyForm("1")}, {"n", nummer}});
     }
 
-    rtl::FormatSettingsGuard formats;
-    TempDir dir;
-    TempRegistry registry;
-    FakeClock clock{1000000, kMarch2024};
-    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
-    TWedstrijd* match = nullptr;
-    TSchutter* s = nullptr;
 };
 
 TEST_F(CombinedTest, PersonalRowBySize) {

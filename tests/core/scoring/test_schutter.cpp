@@ -5,6 +5,8 @@
 // forms, the year results and the all-or-nothing recompute.
 #include "unit_Schutter.h"
 
+#include "ScoringMatch.h"
+
 #include "DateTime.h"
 #include "DbDatabase.h"
 #include "DbQuery.h"
@@ -25,8 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const rtl::TDateTime kMarch2024 = rtl::EncodeDate(2024, 3, 5) + 0.5;
 
 // A shooter of discipline "TST" as the shooter editor would store him.
 struct Shooter {
@@ -66,42 +66,15 @@ TNvbShots NvbCard(int value, int count = 10) {
 
 QString Key(const QString& lic) { return TBaseSchutter::KeyForm(lic); }
 
-class SchutterTest : public ::testing::Test {
+class SchutterTest : public ScoringMatchTest {
 protected:
     void SetUp() override {
-        rtl::SetBesideProgramFolderForTests(dir.File("program"));
-        QDir().mkpath(dir.File("program"));
-        QDir().mkpath(dir.File("match/Data"));
-        SetProcessMessagesHookForTests([] {});
-        TdmBasis::CreateGlobalDmBasis();
-        dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
-        ASSERT_TRUE(dmBasis->CreateMissingTables());
-        match = &TWedstrijd::OpenCurrent(QString());
+        ScoringMatchTest::SetUp();
         TKlassenList* d = match->Klassen().Add();
         d->SetCode("TST");
         d->SetNaam("Test");
-        auto add = [d](const char* code, int shots) {
-            TKlassenItem* k = d->AddKlasse(code, code, shots, 0, 0);
-            k->SetSchotenPrest(500);
-            return k;
-        };
-        add("A", 60);
-        TKlassenItem* t = add("T", 60);   // everything in tenths
-        t->SetOpTiendePers(true);
-        t->SetOpTiendeKorps(true);
-        t->SetOpTiendeKvX(true);
-        t->SetOpTiendeVB(true);
-        add("K", 60);
-        add("V", 40);
-        CreateGlobalSchutter();
-        s = Schutter;
-    }
-    void TearDown() override {
-        FreeGlobalSchutter();
-        TWedstrijd::FreeCurrent();
-        TdmBasis::FreeGlobal(false);
-        rtl::SetBesideProgramFolderForTests(QString());
-        SetProcessMessagesHookForTests({});
+        AddClasses(d);
+        StartSchutter();
     }
 
     // Stores the shooter and loads him into the facade.
@@ -186,12 +159,6 @@ protected:
                      {{"l", Key("1")}, {"n", nummer}});
     }
 
-    TempDir dir;
-    TempRegistry registry;
-    FakeClock clock{1000000, kMarch2024};
-    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
-    TWedstrijd* match = nullptr;
-    TSchutter* s = nullptr;
 };
 
 // ------------------------------------------------------------ program-wide instance

@@ -1,0 +1,73 @@
+#pragma once
+// A temporary match for the scoring tests: its folders, the database with
+// every table, the current match object and the totals facade, a fixed clock
+// (5 March 2024) and a strict dialogs service. AddClasses gives a discipline
+// the classes the tests use: "A" (whole rings), "T" (tenths everywhere), "K"
+// and "V" (40 shots).
+#include "DateTime.h"
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "FormatSettings.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "TempRegistry.h"
+#include "unit_Klassen.h"
+#include "unit_Schutter.h"
+#include "unit_Wedstrijd.h"
+#include "unitdm_basis.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+inline const rtl::TDateTime kMarch2024 = rtl::EncodeDate(2024, 3, 5) + 0.5;
+
+class ScoringMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rtl::SetBesideProgramFolderForTests(dir.File("program"));
+        QDir().mkpath(dir.File("program"));
+        QDir().mkpath(dir.File("match/Data"));
+        SetProcessMessagesHookForTests([] {});
+        TdmBasis::CreateGlobalDmBasis();
+        dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
+        ASSERT_TRUE(dmBasis->CreateMissingTables());
+        match = &TWedstrijd::OpenCurrent(QString());
+    }
+    void TearDown() override {
+        FreeGlobalSchutter();
+        TWedstrijd::FreeCurrent();
+        TdmBasis::FreeGlobal(false);
+        rtl::SetBesideProgramFolderForTests(QString());
+        SetProcessMessagesHookForTests({});
+    }
+
+    void AddClasses(TKlassenList* d, int shots = 60) {
+        auto add = [d](const char* code, int n) {
+            TKlassenItem* k = d->AddKlasse(code, code, n, 0, 0);
+            k->SetSchotenPrest(500);
+            return k;
+        };
+        add("A", shots);
+        TKlassenItem* t = add("T", shots);
+        t->SetOpTiendePers(true);
+        t->SetOpTiendeKorps(true);
+        t->SetOpTiendeKvX(true);
+        t->SetOpTiendeVB(true);
+        add("K", shots);
+        add("V", 40);
+    }
+    void StartSchutter() {
+        CreateGlobalSchutter();
+        s = Schutter;
+    }
+
+    rtl::FormatSettingsGuard formats;
+    TempDir dir;
+    TempRegistry registry;
+    FakeClock clock{1000000, kMarch2024};
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
+    TWedstrijd* match = nullptr;
+    TSchutter* s = nullptr;
+};
