@@ -411,18 +411,22 @@ TEST_F(ZQTotalenTest, ATeamRowGivesItsTexts) {
 
     // a packed team card shows its series in shooting order, without the
     // empty slots of the packed fields
-    dmBasis->ExecSQL("DELETE FROM TotKorps");
-    std::vector<double> s;
-    QStringList expected;
-    for (int i = 1; i <= 12; ++i) {
-        s.push_back(270 + i);
-        expected << QString::number(270 + i);
+    for (int count : {12, 18}) {
+        SCOPED_TRACE(count);
+        dmBasis->ExecSQL("DELETE FROM TotKorps");
+        std::vector<double> s;
+        QStringList expected;
+        for (int i = 1; i <= count; ++i) {
+            s.push_back(270 + i);
+            expected << QString::number(270 + i);
+        }
+        std::vector<double> tot = Packed(s);
+        if (count == 12) tot[0] = -10; // no member has a value in the unused field
+        AddTeam("34", 1, 3318, tot, {"1", "2", "3"});
+        ReadFirst(t, dvKorps);
+        EXPECT_EQ(Series(t), expected);
+        EXPECT_EQ(t.SerieCount(), count);
     }
-    std::vector<double> tot = Packed(s);
-    tot[0] = -10; // no member has a value in the unused field
-    AddTeam("34", 1, 3318, tot, {"1", "2", "3"});
-    ReadFirst(t, dvKorps);
-    EXPECT_EQ(Series(t), expected);
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
@@ -467,15 +471,18 @@ TEST_F(ZQTotalenTest, FixedLanesChampionshipAndIntervalTexts) {
 
 TEST_F(ZQTotalenTest, TheFinalRanksFinalistsFirstWithItsTieBreakShots) {
     match->DB().SetIncludingFinal(true);
-    for (const char* lic : {"1", "2", "3", "4", "5", "6"}) AddShooter(lic, "V", QStringLiteral("A%1").arg(lic));
+    for (const char* lic : {"1", "2", "3", "4", "5", "6", "7"}) AddShooter(lic, "V", QStringLiteral("A%1").arg(lic));
     AddPers("1", 590, {98, 98, 98, 99, 99, 98});
     AddPers("2", 588, {98, 98, 98, 99, 99, 96});
     AddPers("3", 589, {98, 98, 98, 99, 99, 97});
     AddPers("4", 587, {98, 98, 98, 99, 99, 95});
     AddPers("5", 595, {99, 99, 99, 99, 99, 100}); // no final: after every finalist
     AddPers("6", 500, {80});                      // no final either
+    AddPers("7", 589, {98, 98, 98, 99, 99, 96});
     // 1: 590 + 100.0 = 690.0; 2: 588 + 102.0 = 690.0 (better S11);
-    // 3: 589 + 101.0 = 690.0 (S11 equal to 2's, worse S12); 4: 587 + 99.5
+    // 3: 589 + 101.0 = 690.0 (S11 equal to 2's, worse S12);
+    // 7: 589 + 101.0 = 690.0 with 1's S11 and S12 (the qualification total
+    // decides); 4: 587 + 99.5
     std::vector<int> ten(10, 100);
     auto with = [](std::vector<int> shots, std::initializer_list<int> extra) {
         shots.insert(shots.end(), extra);
@@ -486,10 +493,11 @@ TEST_F(ZQTotalenTest, TheFinalRanksFinalistsFirstWithItsTieBreakShots) {
     AddFinale(1, "1", with(ten, {98, 100}));
     AddFinale(2, "2", with(s2, {104, 99}));
     AddFinale(3, "3", with(s3, {104, 97}));
+    AddFinale(7, "7", with(s3, {98, 100}));
     std::vector<int> s4(10, 100);
     s4[9] = 95;
     AddFinale(4, "4", s4);
-    EXPECT_EQ(Ranking(dvPersoonlijk), QStringList({"2", "3", "1", "4", "5", "6"}));
+    EXPECT_EQ(Ranking(dvPersoonlijk), QStringList({"2", "3", "1", "7", "4", "5", "6"}));
 
     TZQTotalen t;
     ReadFirst(t, dvPersoonlijk);
@@ -502,10 +510,7 @@ TEST_F(ZQTotalenTest, TheFinalRanksFinalistsFirstWithItsTieBreakShots) {
     EXPECT_EQ(t.SerieCount(), 6);
 
     // the row without a final
-    t.Next();
-    t.Next();
-    t.Next();
-    t.Next();
+    for (int i = 0; i < 5; ++i) t.Next();
     t.ReadRow(dvPersoonlijk);
     EXPECT_EQ(t.LicNr().trimmed(), "5");
     EXPECT_FALSE(t.HasFinal());
@@ -516,7 +521,7 @@ TEST_F(ZQTotalenTest, TheFinalRanksFinalistsFirstWithItsTieBreakShots) {
 
     // without IncludingFinal the qualification decides
     match->DB().SetIncludingFinal(false);
-    EXPECT_EQ(Ranking(dvPersoonlijk), QStringList({"5", "1", "3", "2", "4", "6"}));
+    EXPECT_EQ(Ranking(dvPersoonlijk), QStringList({"5", "1", "3", "7", "2", "4", "6"}));
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
@@ -587,6 +592,34 @@ TEST_F(ZQTotalenTest, IssfRanksPlacesNineAndLowerByTotalThenLastName) {
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
+TEST_F(ZQTotalenTest, IssfWithTheFinalKeepsTheFinalOrderForTheFirstEight) {
+    match->DB().SetISSFSort(true);
+    match->DB().SetIncludingFinal(true);
+    const QStringList names{"Hendriks", "Gerritsen", "Franken", "Evers", "Dekker", "Claassen",
+                            "Zeeman", "Aalbers", "Bos", "Aarts"};
+    for (int i = 0; i < names.size(); ++i) AddShooter(QString::number(i + 1), "V", names[i]);
+    for (int i = 1; i <= 6; ++i) AddPers(QString::number(i), 300 - i, {95});
+    AddPers("7", 290, {99}); // equal totals: the series would put Zeeman first
+    AddPers("8", 290, {90});
+    AddPers("9", 280, {90}); // the two finalists, lowest in qualification
+    AddPers("10", 281, {90});
+    AddFinale(1, "9", std::vector<int>(10, 100));
+    AddFinale(2, "10", std::vector<int>(10, 101));
+
+    TZQTotalen t;
+    t.RunQuery(dvPersoonlijk, "LG", "A");
+    QStringList order;
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.ReadRow(dvPersoonlijk);
+        order << t.AchterNaam() + (t.HasFinal() ? " " + t.Totaal2() : QString());
+    }
+    // the finalists lead, the first eight keep the query's order, and places
+    // 9 and lower are read again without the final
+    EXPECT_EQ(order, QStringList({"Aarts 382,0", "Bos 380,0", "Hendriks", "Gerritsen", "Franken", "Evers",
+                                  "Dekker", "Claassen", "Aalbers", "Zeeman"}));
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
 // ---------------------------------------------------------------- filter
 
 TEST_F(ZQTotalenTest, TheFilterNarrowsByDisciplineAndClassAsBoundValues) {
@@ -638,10 +671,20 @@ TEST_F(ZQTotalenTest, TheFilterNarrowsByDisciplineAndClassAsBoundValues) {
 
 TEST_F(ZQTotalenTest, AQueryThatCannotOpenShowsItsBox) {
     TZQTotalen t;
-    // before any query
+    // before any query: nothing to move over, and reading a row is an error
+    match->DB().SetISSFSort(true);
+    t.First();
+    t.Next();
+    t.Last();
     EXPECT_TRUE(t.Eof());
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(t.Query(), nullptr);
+    dialogs.QueueAnswer(ModalResult::OK);
+    t.ReadRow(dvPersoonlijk);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, "Fout in Reading Query ZQTotalen");
+    EXPECT_EQ(t.Naam(), ", ");
+    match->DB().SetISSFSort(false);
 
     struct ErrorCase {
         const char* name;
