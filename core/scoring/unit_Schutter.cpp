@@ -17,6 +17,7 @@
 #include "unitdm_basis.h"
 
 #include <algorithm>
+#include <cmath>
 
 using store::TIndexSwitch;
 using store::TPrimaryIndexSwitch;
@@ -38,7 +39,13 @@ int Bounded(int count, int max) { return std::clamp(count, 0, max); }
 // The whole-ring value (-10 gives -1, -1 gives 0) and the tenths value.
 int Ring(int shot) { return shot / 10; }
 double Tenths(int shot) { return shot / 10.0; }
-double ShotValue(int shot, bool opTiende) { return opTiende ? Tenths(shot) : double(Ring(shot)); }
+
+// Sums are kept as whole numbers of counting units (tenths or rings) and
+// turned into a row value once: adding tenths as floating values makes the
+// result depend on the order of the shots, so two equal scores would no
+// longer compare equal in the rankings.
+int Units(int shot, bool opTiende) { return opTiende ? shot : Ring(shot); }
+double FromUnits(int units, bool opTiende) { return opTiende ? units / 10.0 : double(units); }
 
 bool IsSet(const QString& klasse) { return !TBaseSchutter::IsEmptyKlasse(klasse); }
 
@@ -385,25 +392,25 @@ void TSchutter::CalculateTotPers() {
     const int length = n.SchotPers() == 24 ? 6 : 10;
     const int shots = Bounded(n.SchotPers(), kMaxShots);
     TAantal counter;
-    double serie = 0;
-    double total = 0;
+    int serie = 0;
+    int total = 0;
     int counted = 0;
     for (int k = 1; k <= shots; ++k) {
         const int shot = fPsc->Shot(k).Shot();
         if (shot >= 0) {
-            const double value = ShotValue(shot, opTiende);
-            serie += value;
-            total += value;
+            serie += Units(shot, opTiende);
+            total += Units(shot, opTiende);
             ++counted;
         }
         if (k % length == 0) {
-            if (k / length <= kMaxSeries) t.SetSerie(k / length, serie);
+            if (k / length <= kMaxSeries) t.SetSerie(k / length, FromUnits(serie, opTiende));
             serie = 0;
         }
         counter.AddShot(Tenths(shot));
     }
-    t.SetTotaal(total);
-    t.SetGemiddeld(counted > 0 ? total / counted : 0.0);
+    const double totaal = FromUnits(total, opTiende);
+    t.SetTotaal(totaal);
+    t.SetGemiddeld(counted > 0 ? totaal / counted : 0.0);
     t.SetAantal(counter.GetAantalString());
     t.SetNaam(NameToUse(OutputNameType()));
     t.SetVerCode(n.VerCode());
@@ -438,22 +445,22 @@ void TSchutter::CalculateTotKvX() {
     t.SetopTiende(opTiende);
 
     TAantal counter;
-    double sum1 = 0;
-    double sum2 = 0;
+    int sum1 = 0;
+    int sum2 = 0;
     const int shots = Bounded(fPsc->Schoten(), kMaxShots);
     for (int b = 1; b <= shots; ++b) {
         const int shot = fPsc->Shot(b).Shot();
         if (match && match->KvX().Optelling1(b)) {
-            sum1 += ShotValue(shot, opTiende);
+            sum1 += Units(shot, opTiende);
             counter.AddShot(Tenths(shot));
         }
         if (match && match->KvX().Optelling2(b)) {
-            sum2 += ShotValue(shot, opTiende);
+            sum2 += Units(shot, opTiende);
             counter.AddShot(Tenths(shot));
         }
     }
-    t.SetTotaal(sum2 > sum1 ? sum2 : sum1);
-    t.SetTotaal2(sum2 > sum1 ? sum1 : sum2);
+    t.SetTotaal(FromUnits(sum2 > sum1 ? sum2 : sum1, opTiende));
+    t.SetTotaal2(FromUnits(sum2 > sum1 ? sum1 : sum2, opTiende));
     t.SetAantal(counter.GetAantalString());
     t.SetNaam(NameToUse(OutputNameType()));
     t.SetVerCode(n.VerCode());
@@ -525,23 +532,23 @@ void TSchutter::CalculateKsc() {
 
     const int length = n.SchotKorps() == 24 ? 6 : 10;
     const int shots = Bounded(n.SchotKorps(), kMaxShots);
-    double serie = 0;
-    double total = 0;
+    int serie = 0;
+    int total = 0;
     for (int i = 1; i <= shots; ++i) {
         // every shot counts here, an empty one with its own value
         const int shot = fPsc->Shot(i).Shot();
-        const double value = ShotValue(shot, opTiende);
-        serie += value;
-        total += value;
+        serie += Units(shot, opTiende);
+        total += Units(shot, opTiende);
         if (i % length == 0) {
-            if (i / length <= kMaxSeries) k.SetSerie(i / length, serie);
+            if (i / length <= kMaxSeries) k.SetSerie(i / length, FromUnits(serie, opTiende));
             serie = 0;
         }
         const int ring = Ring(shot);
         if (ring >= 0 && ring <= 10) k.SetAantal(ring, k.Aantal(ring) + 1);
     }
-    k.SetTotaal(total);
-    k.SetGemiddeld(n.SchotKorps() > 0 ? total / n.SchotKorps() : 0.0);
+    const double totaal = FromUnits(total, opTiende);
+    k.SetTotaal(totaal);
+    k.SetGemiddeld(n.SchotKorps() > 0 ? totaal / n.SchotKorps() : 0.0);
     k.SetNaam(NameToUse(OutputNameType()));
     k.SetVerCode(n.VerCode());
     k.SetSchoten(n.SchotKorps());
@@ -594,7 +601,12 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
     for (int s = 1; s <= kMaxSeries; ++s) t.SetTot(s, -1);
     TAantal counter;
     double gemSum = 0;
-    double total = 0;
+    // in whole tenths: a team adds three stored values of at most one
+    // decimal, and a packed series is large enough that adding it as a
+    // floating value can be half a tenth off
+    qint64 total = 0;
+    std::array<qint64, kMaxSeries + 1> series{};
+    std::array<bool, kMaxSeries + 1> started{};
     int m = 0;
     // backwards on the primary index: the highest averages first
     for (ksc.Last(); !ksc.Bof() && m < TTotKorps::MemberCount; ksc.Prior()) {
@@ -604,12 +616,15 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
         t.SetNaam(m, field(QStringLiteral("Naam")).AsString());
         const double memberTotal = field(QStringLiteral("Totaal")).AsFloat();
         t.SetTotaalS(m, memberTotal);
-        total += memberTotal;
+        total += std::llround(memberTotal * 10.0);
         gemSum += field(QStringLiteral("Gem.")).AsFloat();
         for (int s = 1; s <= kMaxSeries; ++s) {
             const double serie = field(QStringLiteral("Serie%1").arg(s)).AsFloat();
             t.SetTotSerie(m, s, serie);
-            if (serie > 0) t.SetTot(s, std::max(t.Tot(s), 0.0) + serie);
+            if (serie > 0) {
+                started[size_t(s)] = true;
+                series[size_t(s)] += std::llround(serie * 10.0);
+            }
         }
         for (int a = 0; a <= 10; ++a) {
             TSchotAantalItem& item = counter.Items(a);
@@ -620,8 +635,11 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
     t.SetVerCode(VerCode);
     t.SetKorpsNr(KorpsNr);
     t.SetDiscipline(disc);
+    // a series of the row stays empty until some member series above 0 counts
+    for (int s = 1; s <= kMaxSeries; ++s)
+        if (started[size_t(s)]) t.SetTot(s, double(series[size_t(s)]) / 10.0);
     t.SetGemiddeld(gemSum / TTotKorps::MemberCount);
-    t.SetTotaal(total);
+    t.SetTotaal(double(total) / 10.0);
     t.SetAantal(counter.GetAantalString());
     t.SetVerNaam(VerNaam);
     TTableOpener openTot(*t.Table());
@@ -657,7 +675,7 @@ void TSchutter::CutNvbCards(const QString& OldLicentie, const QString& OldDiscip
         v.SetLicentie(n.Licentie());
         v.SetDiscipline(n.Discipline());
         v.SetopTiende(opTiende);
-        double total = 0;
+        int total = 0;
         int counted = 0;
         for (int k = 1; k <= schotVB; ++k) {
             // more cards than the source holds wrap round to its start
@@ -666,16 +684,13 @@ void TSchutter::CutNvbCards(const QString& OldLicentie, const QString& OldDiscip
             if (s.Shot() < 0) continue;
             TShotItem& target = v.Shot(k);
             target.Assign(s);
-            if (opTiende) {
-                total += Tenths(s.Shot());
-            } else {
-                target.SetShot(Ring(s.Shot()) * 10);
-                total += Ring(s.Shot());
-            }
+            if (!opTiende) target.SetShot(Ring(s.Shot()) * 10);
+            total += Units(s.Shot(), opTiende);
             ++counted;
         }
-        v.SetTotaal(total);
-        v.SetGemiddeld(counted > 0 ? total / counted : 0.0);
+        const double totaal = FromUnits(total, opTiende);
+        v.SetTotaal(totaal);
+        v.SetGemiddeld(counted > 0 ? totaal / counted : 0.0);
         v.SetSchoten(schotVB);
         v.SetExtra(false);
         v.SetNummer(quint16(v.NextNummer(n.Licentie(), n.Discipline())));

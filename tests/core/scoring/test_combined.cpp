@@ -554,6 +554,39 @@ TEST_F(CombinedTest, PackedTeamMemberRow) {
     EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 3 * 1611);
 }
 
+TEST_F(CombinedTest, PackedTeamSeriesInTenthsAddUpExactly) {
+    // three members with different series of 10 shots in tenths (units of a tenth)
+    auto target = [](int member, int series) { return 900 + 9 * series + 5 * member; };
+    for (int j = 1; j <= 3; ++j) {
+        std::vector<int> targets;
+        for (int i = 1; i <= 18; ++i) targets.push_back(target(j, i));
+        Shooter m = Member(QString::number(j));
+        m.klKorps = "T";
+        m.schotKorps = 60;
+        Shoot(m, 60, SeriesOf(targets, 10, true));
+    }
+    auto teamField = [this](const QString& field) {
+        return Value(QStringLiteral("SELECT \"%1\" FROM \"TotKorps\" WHERE \"Klasse\" = 'T' AND \"KorpsNr\" = 1")
+                         .arg(field),
+                     {})
+            .toDouble();
+    };
+    auto sum = [&](int series) { return qint64(target(1, series) + target(2, series) + target(3, series)); };
+    auto packed = [&](int first, int last) {
+        qint64 v = 0;
+        for (int i = last; i >= first; --i) v = v * 10000 + sum(i);
+        return QString::number(v);
+    };
+    // 18 series: the last two stand alone, the groups of four run back from series 16
+    const QString fields[6] = {packed(1, 4), packed(5, 8), packed(9, 12), packed(13, 16), packed(17, 17),
+                               packed(18, 18)};
+    for (int f = 1; f <= 6; ++f)
+        EXPECT_EQ(Digits(teamField(QStringLiteral("Tot%1").arg(f)), true), fields[f - 1]) << "Tot" << f;
+    qint64 total = 0;
+    for (int i = 1; i <= 18; ++i) total += sum(i);
+    EXPECT_EQ(std::llround(teamField("Totaal") * 10), total);
+}
+
 TEST_F(CombinedTest, FixedLaneCardsCutFromTheCombinedShots) {
     // combined shot k scores: component 1 ten, component 2 nine, component 3 eight
     const TShotFn byComponent = [](int k) { return k <= 10 ? 100 : k <= 20 ? 90 : 80; };

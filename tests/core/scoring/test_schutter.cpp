@@ -294,6 +294,35 @@ TEST_F(SchutterTest, CardWithoutFirstShotRemovesEveryRow) {
     EXPECT_EQ(Count("KSC2"), 2);
 }
 
+TEST_F(SchutterTest, TenthsTotalsDoNotDependOnTheOrderOfTheShots) {
+    // Added up as floating tenths, these shots give 563.0999999999999 in one
+    // order and 563.1 in the other: equal scores must stay equal for the
+    // rankings, in every row that sums tenths.
+    TPscShots forward, backward;
+    int tenths = 0, firstTen = 0;
+    for (int k = 1; k <= 60; ++k) {
+        const int value = 85 + (3 * k) % 19;
+        forward[size_t(k - 1)].SetShot(value);
+        backward[size_t(60 - k)].SetShot(value);
+        tenths += value;
+    }
+    for (int k = 1; k <= 10; ++k) firstTen += forward[size_t(k - 1)].Shot();
+    for (int b = 1; b <= 60; ++b) match->KvX().SetOptelling1(b, true);
+    Shooter x{.klPers = "T", .klKorps = "T", .korps = 1, .klKvX = "T", .kvx = true, .klVB = "T", .vbPers = 1};
+    for (const TPscShots* card : {&forward, &backward}) {
+        SCOPED_TRACE(card == &forward ? "forward" : "backward");
+        Shoot(x, *card);
+        EXPECT_EQ(Field("TotPers", "Totaal").toDouble(), tenths / 10.0);
+        EXPECT_EQ(Field("KSC2", "Totaal").toDouble(), tenths / 10.0);
+        EXPECT_EQ(Field("TotKvX", "Totaal").toDouble(), tenths / 10.0);
+        if (card == &forward) {
+            EXPECT_EQ(Field("TotPers", "Serie1").toDouble(), firstTen / 10.0);
+            EXPECT_EQ(Field("KSC2", "Serie1").toDouble(), firstTen / 10.0);
+            EXPECT_EQ(Nvb("Totaal", 1).toDouble(), firstTen / 10.0);
+        }
+    }
+}
+
 // ------------------------------------------------------------ championship
 
 TEST_F(SchutterTest, ChampionshipSelections) {
@@ -356,6 +385,29 @@ TEST_F(SchutterTest, TeamTotalsFromTheThreeBestMembers) {
     EXPECT_EQ(Count("TotKorps"), 1);
 }
 
+TEST_F(SchutterTest, TeamTotalInTenthsIsTheExactSumOfItsMembers) {
+    // member totals 425.7, 417.0 and 411.1: as floating values they do not
+    // add up to 1253.8 exactly, and would rank apart from another team's
+    // 1253.8
+    const struct {
+        const char* lic;
+        int base, last;
+    } members[] = {{"1", 71, 68}, {"2", 70, 40}, {"3", 69, 40}};
+    for (const auto& m : members) {
+        TPscShots shots = Card(m.base);
+        shots[59].SetShot(m.last);
+        Shooter x = Member(m.lic);
+        x.klKorps = "T";
+        Shoot(x, shots);
+    }
+    const QString team = "SELECT \"%1\" FROM \"TotKorps\" WHERE \"Klasse\" = 'T'";
+    EXPECT_EQ(Value(team.arg("Totaal")).toDouble(), 1253.8);
+    EXPECT_EQ(Value(team.arg("TotaalS1")).toDouble(), 425.7);
+    // the last series of each member holds the odd shot: 70.7 + 67.0 + 66.1
+    EXPECT_EQ(Value(team.arg("Tot6")).toDouble(), 203.8);
+    EXPECT_DOUBLE_EQ(Value(team.arg("Tot1")).toDouble(), 71 + 70 + 69);
+}
+
 TEST_F(SchutterTest, FullTeamQuestion) {
     // max members, members already in, is the newcomer one of them, asked, answer, row stored
     const struct {
@@ -401,7 +453,12 @@ TEST_F(SchutterTest, FullTeamQuestion) {
                                                          "Schutters reeds ingevoerd :\r\n")
                                               .arg(c.existing)))
                 << r.text.toStdString();
-            EXPECT_TRUE(r.text.contains(" -11 Jansen, M11\r\n"));
+            // the members from the last row of the team back to the first:
+            // equal averages, so the higher licence first
+            QString members;
+            for (int i = c.existing; i >= 1; --i)
+                members += QStringLiteral(" -%1 Jansen, M%1\r\n").arg(10 + i);
+            EXPECT_TRUE(r.text.endsWith("Schutters reeds ingevoerd :\r\n" + members)) << r.text.toStdString();
         }
     }
 }
