@@ -36,13 +36,6 @@ void ScriptedDialogs::QueueFont(const QFont& font) { fonts_.enqueue(font); }
 void ScriptedDialogs::QueueColorCancel() { colors_.enqueue(std::nullopt); }
 void ScriptedDialogs::QueueFontCancel() { fonts_.enqueue(std::nullopt); }
 
-QList<MessageRequest> ScriptedDialogs::Messages() const {
-    QList<MessageRequest> result;
-    for (const ShownMessage& m : shown_)
-        result.append(m.request);
-    return result;
-}
-
 QStringList ScriptedDialogs::Texts() const {
     QStringList result;
     for (const ShownMessage& m : shown_)
@@ -74,6 +67,7 @@ ModalResult ScriptedDialogs::MessageBox(const MessageRequest& request) {
                           << " is not a button of the box: " << request.text.toStdString();
     }
     shown_.append(shown);
+    messages_.append(shown.request);
     if (onMessage_)
         onMessage_(request);
     return shown.answer;

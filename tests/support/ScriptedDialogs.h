@@ -45,14 +45,20 @@ public:
         bool defaulted = false;
     };
     const QList<ShownMessage>& Shown() const { return shown_; }
-    QList<MessageRequest> Messages() const;
+    // The requests of Shown(), kept with them, so a reference into the list
+    // stays valid while the test reads it.
+    const QList<MessageRequest>& Messages() const { return messages_; }
     // The texts of the boxes shown, in order.
     QStringList Texts() const;
     int MessageCount() const { return int(shown_.size()); }
     // The boxes that had no queued answer.
     int DefaultedCount() const;
     // Forgets what was shown so far.
-    void ClearShown() { shown_.clear(); files_.clear(); }
+    void ClearShown() {
+        shown_.clear();
+        messages_.clear();
+        files_.clear();
+    }
 
     struct FileRequest {
         enum class Kind { Open, Save, Directory } kind = Kind::Open;
@@ -91,6 +97,7 @@ private:
     QQueue<std::optional<QColor>> colors_;
     QQueue<std::optional<QFont>> fonts_;
     QList<ShownMessage> shown_;
+    QList<MessageRequest> messages_;
     QList<FileRequest> files_;
     int colorRequests_ = 0;
     int fontRequests_ = 0;

@@ -184,7 +184,7 @@ void ChangeEverything(TWedstrijd& m)
         p.SetKvX(!p.KvX());
         p.SetIntervalPrijs(!p.IntervalPrijs());
     }
-    const TGraphic left(TGraphic::Kind::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+    const TGraphic left(TGraphic::Kind::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 not really a jpeg"));
     const TGraphic right(TGraphic::Kind::Bitmap, QByteArray("BM nor a bitmap"));
     m.Print().RugNummer().SetLeftPicture(&left);
     m.Print().RugNummer().SetRightPicture(&right);
