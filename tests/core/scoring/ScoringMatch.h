@@ -5,6 +5,7 @@
 // the classes the tests use: "A" (whole rings), "T" (tenths everywhere), "K"
 // and "V" (40 shots).
 #include "DateTime.h"
+#include "DbQuery.h"
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "FormatSettings.h"
@@ -57,6 +58,17 @@ protected:
         t->SetOpTiendeVB(true);
         add("K", shots);
         add("V", 40);
+    }
+    // The first column of the first row of a statement on the match (invalid when none).
+    QVariant Value(const QString& sql, const QVariantMap& params = {}) {
+        TQuery q;
+        q.SetDatabase(dmBasis->Database1);
+        q.SetSQL(QStringList{sql});
+        for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).SetValue(it.value());
+        q.Open();
+        const QVariant v = q.Eof() ? QVariant() : q.Fields(0).Value();
+        q.Close();
+        return v;
     }
     void StartSchutter() {
         CreateGlobalSchutter();

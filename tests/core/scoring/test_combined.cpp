@@ -314,16 +314,6 @@ protected:
         return m;
     }
 
-    QVariant Value(const QString& sql, const QVariantMap& params = {}) {
-        TQuery q;
-        q.SetDatabase(dmBasis->Database1);
-        q.SetSQL(QStringList{sql});
-        for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).SetValue(it.value());
-        q.Open();
-        const QVariant v = q.Eof() ? QVariant() : q.Fields(0).Value();
-        q.Close();
-        return v;
-    }
     // A field of the shooter's combined row of a table (invalid when none).
     QVariant Field(const QString& table, const QString& field, const QString& lic = "1") {
         return Value(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"LicNr\" = :l AND \"Discipline\" = :d")
