@@ -1,0 +1,436 @@
+#include "unit_QXDBGrids.h"
+
+#include "unit_QXDBGridQuerySupport.h"
+
+#include "Application.h"
+#include "DbDataSetModel.h"
+#include "DbQuery.h"
+#include "Exceptions.h"
+#include "Registry.h"
+#include "Timer.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMap>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
+
+// ================================================================ support items
+
+TQXDBGridSupportItems& QXDBGridSupportItems() {
+    static TQXDBGridSupportItems items;
+    return items;
+}
+
+TQXDBGridSupportItem::TQXDBGridSupportItem(const QMetaObject* dataSetClass) : dataSetClass_(dataSetClass) {
+    QXDBGridSupportItems().Add(this);
+}
+
+TQXDBGridSupportItem::~TQXDBGridSupportItem() {
+    QXDBGridSupportItems().Remove(this);
+}
+
+void TQXDBGridSupportItems::Add(TQXDBGridSupportItem* item) {
+    if (item && !items_.contains(item)) items_.append(item);
+}
+
+void TQXDBGridSupportItems::Remove(TQXDBGridSupportItem* item) {
+    items_.removeAll(item);
+}
+
+TQXDBGridSupportItem* TQXDBGridSupportItems::Find(const TDataSet* dataSet) const {
+    const QMetaObject* cls = dataSet ? dataSet->metaObject() : nullptr;
+    for (TQXDBGridSupportItem* item : items_)
+        if (item->DataSetClass() == cls) return item;
+    throw Exception(QStringLiteral("QXDBGrid support item for '%1' not found")
+                        .arg(cls ? QString::fromLatin1(cls->className()) : QString()));
+}
+
+// ================================================================ title row
+
+TQXDBGridHeader::TQXDBGridHeader(TQXDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+}
+
+void TQXDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (grid_->ArrowOnColumn(logicalIndex)) grid_->DrawArrow(painter, rect);
+}
+
+// ================================================================ grid
+
+TQXDBGrid::TQXDBGrid(QWidget* parent)
+    : QTableView(parent), model_(new TDataSetModel(nullptr, this)), searchTimer_(new TTimer(this)) {
+    RegisterQXDBGridQuerySupport();
+    setHorizontalHeader(new TQXDBGridHeader(this));
+    setModel(model_);
+    // Only our own sorting acts, never the view's.
+    setSortingEnabled(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(17);
+    horizontalHeader()->setFixedHeight(17);
+
+    searchTimer_->SetEnabled(false);
+    searchTimer_->SetInterval(kSearchTimeout);
+    searchTimer_->SetOnTimer([this] {
+        searchTimer_->SetEnabled(false);
+        SetSearchText(QString());
+    });
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TQXDBGrid::TitleClick);
+    // After every reload (a re-sort reopens the query) the view shows the
+    // dataset's record again.
+    connect(model_, &QAbstractItemModel::modelReset, this, &TQXDBGrid::SyncCurrentFromDataSet);
+}
+
+TQXDBGrid::~TQXDBGrid() = default;
+
+void TQXDBGrid::SetDataSet(TDataSet* dataSet) {
+    if (TDataSet* old = model_->DataSet()) disconnect(old, nullptr, this, nullptr);
+    model_->SetDataSet(dataSet);
+    if (dataSet) connect(dataSet, &TDataSet::RowChanged, this, &TQXDBGrid::SyncCurrentFromDataSet);
+    SyncCurrentFromDataSet();
+}
+
+TDataSet* TQXDBGrid::DataSet() const {
+    return model_->DataSet();
+}
+
+QString TQXDBGrid::ColumnFieldName(int column) const {
+    const TField* f = model_->ColumnField(column);
+    return f ? f->FieldName() : QString();
+}
+
+QString TQXDBGrid::ColumnValueName(int column) const {
+    const TDataSet* ds = DataSet();
+    return (ds ? ds->objectName() : QString()) + ColumnFieldName(column);
+}
+
+// ---------------------------------------------------------------- order
+
+void TQXDBGrid::RefreshOrder() {
+    ascending_ = true;
+    orderBy_.clear();
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active()) QXDBGridSupportItems().Find(ds)->GetOrder(this, ds, ascending_, orderBy_);
+}
+
+QString TQXDBGrid::OrderBy() {
+    RefreshOrder();
+    return orderBy_;
+}
+
+bool TQXDBGrid::Ascending() {
+    RefreshOrder();
+    return ascending_;
+}
+
+void TQXDBGrid::ReSort(bool ascending, const QString& orderBy) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    QXDBGridSupportItems().Find(ds)->SetOrder(this, ds, ascending, orderBy);
+    // The search follows the new sort column.
+    RefreshOrder();
+    horizontalHeader()->viewport()->update();
+}
+
+void TQXDBGrid::SetOrderBy(const QString& value) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    RefreshOrder();
+    // Raises the dataset's field-not-found error for an unknown column.
+    const QString name = ds->FieldByName(value.trimmed()).FieldName().toUpper();
+    if (name != orderBy_.toUpper())
+        ReSort(ascending_, value.trimmed().toUpper());
+    else
+        ReSort(!ascending_, orderBy_);
+}
+
+void TQXDBGrid::SetAscending(bool value) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    RefreshOrder();
+    if (value != ascending_) ReSort(value, orderBy_);
+}
+
+void TQXDBGrid::TitleClick(int column) {
+    const QString field = ColumnFieldName(column);
+    if (field.isEmpty()) return;
+    try {
+        SetOrderBy(field);
+    } catch (...) {
+        HandleCurrentException();
+    }
+}
+
+// ---------------------------------------------------------------- record position
+
+QString TQXDBGrid::LocateFields() const {
+    if (!locateFields_.isEmpty()) return locateFields_;
+    const TDataSet* ds = DataSet();
+    return ds && ds->Active() ? ds->FieldNames().join(QLatin1Char(';')) : QString();
+}
+
+void TQXDBGrid::SetLocateFields(const QString& value) {
+    const QString v = value.trimmed();
+    if (v != locateFields_) locateFields_ = QString(v).replace(QLatin1Char(','), QLatin1Char(';'));
+}
+
+void TQXDBGrid::RememberRecord() {
+    QString fields = LocateFields();
+    if (fields.startsWith(QLatin1Char(';'))) fields.remove(0, 1);
+    if (fields.endsWith(QLatin1Char(';'))) fields.chop(1);
+    locateList_ = fields.split(QLatin1Char(';'));
+    locateValues_.clear();
+    TDataSet* ds = DataSet();
+    for (const QString& name : locateList_) {
+        TField* f = ds ? ds->FindField(name) : nullptr;
+        locateValues_ << (f ? f->Value() : QVariant());
+    }
+    locateValid_ = true;
+}
+
+void TQXDBGrid::RestoreRecord() {
+    TDataSet* ds = DataSet();
+    if (!locateValid_ || !ds || !ds->Active()) return;
+    locateValid_ = false;
+    try {
+        ds->Locate(locateList_.join(QLatin1Char(';')), locateValues_, 0);
+    } catch (...) {
+        // the cursor stays where the reopened query put it
+    }
+}
+
+void TQXDBGrid::SyncCurrentFromDataSet() {
+    auto* query = qobject_cast<TQuery*>(DataSet());
+    if (!query || syncing_) return;
+    const int row = query->RecNo() - 1;
+    if (row < 0 || row >= model_->rowCount()) return;
+    syncing_ = true;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(model_->index(row, column));
+    syncing_ = false;
+}
+
+void TQXDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid() || current.row() == previous.row()) return;
+    syncing_ = true;
+    model_->MoveDataSetTo(current.row());
+    syncing_ = false;
+}
+
+// ---------------------------------------------------------------- incremental search
+
+void TQXDBGrid::SetSearchDisplay(QWidget* control) {
+    if (!control) {
+        searchDisplay_ = nullptr;
+        return;
+    }
+    if (control == searchDisplay_) return;
+    searchDisplay_ = control;
+    UpdateSearchDisplay();
+}
+
+void TQXDBGrid::UpdateSearchDisplay() {
+    if (auto* label = qobject_cast<QLabel*>(searchDisplay_.data()))
+        label->setText(searchText_);
+    else if (auto* bar = qobject_cast<QStatusBar*>(searchDisplay_.data()))
+        bar->showMessage(searchText_);
+}
+
+void TQXDBGrid::ApplySearchText(const QString& newText, QChar key) {
+    if (newText == searchText_) return;
+    QString text = newText;
+    TDataSet* ds = DataSet();
+    if (!orderBy_.isEmpty() && onSearchText_) {
+        TField* field = ds && ds->Active() ? ds->FindField(orderBy_) : nullptr;
+        onSearchText_(this, field, searchText_, key, text);
+    }
+    searchText_ = text;
+    UpdateSearchDisplay();
+    if (!orderBy_.isEmpty() && !searchText_.isEmpty() && ds && ds->Active()) {
+        try {
+            ds->Locate(orderBy_, searchText_, loCaseInsensitive | loPartialKey);
+        } catch (...) {
+            // typing never stops the user
+        }
+    }
+    if (!searchText_.isEmpty()) {
+        // restarts the count
+        searchTimer_->SetEnabled(false);
+        searchTimer_->SetEnabled(true);
+    } else {
+        searchTimer_->SetEnabled(false);
+    }
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+void TQXDBGrid::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        QTableView::keyPressEvent(event);
+        SetSearchText(QString());
+        return;
+    case Qt::Key_Escape:
+        SetSearchText(QString());
+        QTableView::keyPressEvent(event);
+        return;
+    case Qt::Key_Backspace:
+        if (!searchText_.isEmpty()) SetSearchText(searchText_.left(searchText_.size() - 1));
+        QTableView::keyPressEvent(event);
+        return;
+    case Qt::Key_Delete:
+        QTableView::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).unicode() >= 32 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Our own search replaces the view's keyboard search.
+        ApplySearchText(searchText_ + typed, typed.at(0));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TQXDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The title row is a widget of its own; here only data rows count.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.row() < 0) return;
+    QTableView::mouseDoubleClickEvent(event);
+    if (onDblClick_) onDblClick_(this);
+}
+
+// ---------------------------------------------------------------- sort arrow
+
+void TQXDBGrid::SetArrowFilled(bool value) {
+    if (arrowFilled_ == value) return;
+    arrowFilled_ = value;
+    horizontalHeader()->viewport()->update();
+}
+
+bool TQXDBGrid::ArrowOnColumn(int column) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || model_->rowCount() == 0 || isColumnHidden(column)) return false;
+    const QString field = ColumnFieldName(column);
+    if (field.isEmpty()) return false;
+    try {
+        return field.toUpper() == OrderBy().toUpper();
+    } catch (...) {
+        // drawing never raises; a dataset without sort support has no arrow
+        return false;
+    }
+}
+
+void TQXDBGrid::DrawArrow(QPainter* painter, const QRect& titleCell) const {
+    const int x = titleCell.right() + 1 - 12;
+    const int y = (titleCell.height() - 8) / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    // The title cell has been drawn: the arrow goes over it, within it.
+    painter->setClipRect(titleCell, Qt::ReplaceClip);
+    const QPen shadow(palette().color(QPalette::Dark));
+    const QPen light(palette().color(QPalette::Light));
+    painter->setPen(shadow);
+    painter->setBrush(arrowFilled_ ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    if (ascending_) {
+        const QPoint triangle[3] = {{x, y}, {x + 8, y}, {x + 4, y + 8}};
+        painter->drawPolygon(triangle, 3);
+        painter->setPen(light);
+        painter->drawLine(x + 9, y + 1, x + 5, y + 8);
+    } else {
+        const QPoint triangle[3] = {{x + 4, y}, {x + 8, y + 8}, {x, y + 8}};
+        painter->drawPolygon(triangle, 3);
+        painter->setPen(light);
+        const QPoint line[4] = {{x + 1, y + 9}, {x + 9, y + 9}, {x + 9, y + 8}, {x + 5, y + 1}};
+        painter->drawPolyline(line, 4);
+    }
+    painter->restore();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TQXDBGrid::SaveLayout() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || regRootKey_.isEmpty()) return;
+    TRegIniFile ini(regRootKey_);
+    ini.WriteInteger(regSection_, QStringLiteral("StorageVersion"), 1);
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString text = QStringLiteral("%1,%2,%3")
+                                 .arg(header->visualIndex(c))
+                                 .arg(ColumnWidth(c))
+                                 .arg(header->isSectionHidden(c) ? 0 : 1);
+        ini.WriteString(regSection_, ColumnValueName(c), text);
+    }
+    ini.WriteString(regSection_, QStringLiteral("OrderBy"), OrderBy());
+    ini.WriteBool(regSection_, QStringLiteral("Ascending"), Ascending());
+}
+
+int TQXDBGrid::ColumnWidth(int column) const {
+    QHeaderView* header = horizontalHeader();
+    if (!header->isSectionHidden(column)) return header->sectionSize(column);
+    // A hidden column reads as 0 wide; it keeps its width to show again.
+    const bool blocked = header->blockSignals(true);
+    header->setSectionHidden(column, false);
+    const int width = header->sectionSize(column);
+    header->setSectionHidden(column, true);
+    header->blockSignals(blocked);
+    return width;
+}
+
+void TQXDBGrid::ReadOwnColumns(TRegIniFile& ini) {
+    QHeaderView* header = horizontalHeader();
+    QMap<QString, int> byPosition; // "%4.4d" of the stored position -> column
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString text = ini.ReadString(regSection_, ColumnValueName(c), QString());
+        if (text.isEmpty()) continue;
+        const QStringList parts = text.split(QLatin1Char(','));
+        int position = header->visualIndex(c);
+        int width = ColumnWidth(c);
+        bool visible = !header->isSectionHidden(c);
+        bool ok = false;
+        int n = parts.value(0).trimmed().toInt(&ok);
+        if (ok) position = n;
+        n = parts.value(1).trimmed().toInt(&ok);
+        if (ok) width = n;
+        n = parts.value(2).trimmed().toInt(&ok);
+        if (ok) visible = n != 0;
+        const QString key = QString::asprintf("%4.4d", position);
+        if (!byPosition.contains(key)) byPosition.insert(key, c);
+        header->setSectionHidden(c, false);
+        if (width >= 0) header->resizeSection(c, width);
+        header->setSectionHidden(c, !visible);
+    }
+    int target = 0;
+    for (int column : std::as_const(byPosition)) {
+        header->moveSection(header->visualIndex(column), target);
+        ++target;
+    }
+}
+
+void TQXDBGrid::LoadLayout() {
+    if (regRootKey_.isEmpty()) return;
+    TRegIniFile ini(regRootKey_);
+    // A section written in another layout format holds no columns for us.
+    if (ini.ReadInteger(regSection_, QStringLiteral("StorageVersion"), 0) != 0 && DataSet()) ReadOwnColumns(ini);
+    TDataSet* ds = DataSet();
+    const QString order = ini.ReadString(regSection_, QStringLiteral("OrderBy"), QString());
+    // The stored text can be anything: it sorts only when it names a column.
+    if (!order.isEmpty() && ds && ds->Active() && ds->FindField(order.trimmed())) SetOrderBy(order);
+    SetAscending(ini.ReadBool(regSection_, QStringLiteral("Ascending"), true));
+}

@@ -1,0 +1,199 @@
+#pragma once
+// TQXDBGrid: the data grid of the programs. A table view over a query that
+// sorts on a click on a column title (again: the other way round) and shows
+// the sort arrow, keeps the current record when the order changes, follows
+// typed text through the sorted column (incremental search) and stores its
+// column layout and sort order in the registry.
+//
+// Sorting is done by the dataset, not by the view: a sort support item that
+// knows the dataset's class reads or changes its order. The items register
+// themselves in one process-wide list (TQXDBGridSupportItems).
+
+#include "DbDataSet.h"
+
+#include <QHeaderView>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+#include <QVariantList>
+
+#include <functional>
+
+class QLabel;
+class QStatusBar;
+class TDataSetModel;
+class TTimer;
+class TQXDBGrid;
+
+// ---------------------------------------------------------------- support items
+
+// Reads and changes the order of one dataset class (the exact class; a
+// descendant does not match). Registers itself on creation and removes itself
+// when destroyed.
+class TQXDBGridSupportItem {
+public:
+    explicit TQXDBGridSupportItem(const QMetaObject* dataSetClass);
+    virtual ~TQXDBGridSupportItem();
+    TQXDBGridSupportItem(const TQXDBGridSupportItem&) = delete;
+    TQXDBGridSupportItem& operator=(const TQXDBGridSupportItem&) = delete;
+
+    const QMetaObject* DataSetClass() const { return dataSetClass_; }
+
+    // The current order of the dataset: the sort column (empty: none) and
+    // its direction.
+    virtual void GetOrder(TQXDBGrid* grid, TDataSet* dataSet, bool& ascending, QString& orderBy) = 0;
+    // Sorts the dataset on the column in the direction.
+    virtual void SetOrder(TQXDBGrid* grid, TDataSet* dataSet, bool ascending, const QString& orderBy) = 0;
+
+private:
+    const QMetaObject* dataSetClass_;
+};
+
+// The list of the support items; it does not own them.
+class TQXDBGridSupportItems {
+public:
+    void Add(TQXDBGridSupportItem* item);
+    void Remove(TQXDBGridSupportItem* item);
+    // The item of the dataset's exact class; raises Exception
+    // "QXDBGrid support item for '<class>' not found" when there is none.
+    TQXDBGridSupportItem* Find(const TDataSet* dataSet) const;
+    int Count() const { return int(items_.size()); }
+
+private:
+    QList<TQXDBGridSupportItem*> items_;
+};
+
+// The one list of the process.
+TQXDBGridSupportItems& QXDBGridSupportItems();
+
+// ---------------------------------------------------------------- the grid
+
+// Fired before a new search text is applied. field: the field of the sort
+// column (nullptr when the dataset has none of that name); key: the typed
+// character, or QChar(0) when the text comes from code, Escape, a cursor key
+// or the end of the search time. The handler may change newSearchText.
+using TQXDBGridOnSearchText =
+    std::function<void(TQXDBGrid* sender, TField* field, const QString& prevSearchText, QChar key, QString& newSearchText)>;
+
+// The title row: draws the sort arrow above the sorted column.
+class TQXDBGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TQXDBGridHeader(TQXDBGrid* grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    TQXDBGrid* grid_;
+};
+
+class TQXDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    // The search text is cleared after this long without a key.
+    static constexpr int kSearchTimeout = 7000;
+
+    explicit TQXDBGrid(QWidget* parent = nullptr);
+    ~TQXDBGrid() override;
+
+    // The dataset shown (its fields that are visible, as columns).
+    void SetDataSet(TDataSet* dataSet);
+    TDataSet* DataSet() const;
+    TDataSetModel* DataModel() const { return model_; }
+
+    // The sort column in upper case, and its direction; both are read from
+    // the dataset on every read.
+    QString OrderBy();
+    bool Ascending();
+    // Sorts on a column of the dataset: another column keeps the direction,
+    // the same column reverses it. Only with an open dataset. A name that is
+    // no column of the dataset raises EDatabaseError and the order stays.
+    void SetOrderBy(const QString& value);
+    void SetAscending(bool value);
+
+    // Field names, separated by ";", that identify a record when the order
+    // changes; all fields when empty.
+    QString LocateFields() const;
+    void SetLocateFields(const QString& value);
+
+    bool ArrowFilled() const { return arrowFilled_; }
+    void SetArrowFilled(bool value);
+
+    // Registry key and section of the stored layout; an empty key stores nothing.
+    QString RegRootKey() const { return regRootKey_; }
+    void SetRegRootKey(const QString& value) { regRootKey_ = value; }
+    QString RegSection() const { return regSection_; }
+    void SetRegSection(const QString& value) { regSection_ = value; }
+
+    QString SearchText() const { return searchText_; }
+    void SetSearchText(const QString& value) { ApplySearchText(value, QChar(0)); }
+    const TQXDBGridOnSearchText& OnSearchText() const { return onSearchText_; }
+    void SetOnSearchText(TQXDBGridOnSearchText handler) { onSearchText_ = std::move(handler); }
+
+    // A label or a status bar that shows the search text; any other widget
+    // is accepted and shows nothing.
+    QWidget* SearchDisplay() const { return searchDisplay_; }
+    void SetSearchDisplay(QWidget* control);
+
+    // A double click on a data row (never on the title row).
+    const std::function<void(TQXDBGrid*)>& OnDblClick() const { return onDblClick_; }
+    void SetOnDblClick(std::function<void(TQXDBGrid*)> handler) { onDblClick_ = std::move(handler); }
+
+    // The timer that ends the incremental search.
+    TTimer* SearchTimer() const { return searchTimer_; }
+
+    void LoadLayout();
+    void SaveLayout();
+
+    virtual void UpdateSearchDisplay();
+    virtual void ApplySearchText(const QString& newText, QChar key);
+
+    // Used by the sort support items around a re-sort: remembers the current
+    // record by the locate fields, and goes back to it afterwards.
+    void RememberRecord();
+    void RestoreRecord();
+
+    // The order as last derived from the dataset (no new read).
+    QString LastOrderBy() const { return orderBy_; }
+    // The registry value name of a column: dataset name + field name.
+    QString ColumnValueName(int column) const;
+    // The field name of a column.
+    QString ColumnFieldName(int column) const;
+    // The width of a column, also while it is hidden.
+    int ColumnWidth(int column) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class TQXDBGridHeader;
+    void RefreshOrder();
+    void ReSort(bool ascending, const QString& orderBy);
+    void TitleClick(int column);
+    void SyncCurrentFromDataSet();
+    // True when the arrow belongs above the column.
+    bool ArrowOnColumn(int column);
+    void DrawArrow(QPainter* painter, const QRect& titleCell) const;
+    void ReadOwnColumns(class TRegIniFile& ini);
+
+    TDataSetModel* model_;
+    TTimer* searchTimer_;
+    QString orderBy_;
+    bool ascending_ = true;
+    QString locateFields_;
+    QStringList locateList_;
+    QVariantList locateValues_;
+    bool locateValid_ = false;
+    bool arrowFilled_ = false;
+    QString regRootKey_;
+    QString regSection_;
+    QString searchText_;
+    TQXDBGridOnSearchText onSearchText_;
+    QPointer<QWidget> searchDisplay_;
+    std::function<void(TQXDBGrid*)> onDblClick_;
+    bool syncing_ = false;
+};

@@ -1,0 +1,413 @@
+#include "unit_QXDBGridQuerySupport.h"
+#include "unit_QXDBGrids.h"
+
+#include "DbDataSetModel.h"
+#include "DbQuery.h"
+#include "DbTable.h"
+#include "Exceptions.h"
+#include "Registry.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "TempRegistry.h"
+#include "Timer.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRoot = QStringLiteral("SOFTWARE\\Zequor\\frmMain");
+const QString kSection = QStringLiteral("dbGrid");
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.SetDirectory(dir.Path());
+        db.Open();
+        db.ExecSQL("CREATE TABLE Naw (LicNr VARCHAR(8), Naam VARCHAR(30), Plaats VARCHAR(30))");
+        db.ExecSQL("INSERT INTO Naw VALUES ('1', 'Jansen', 'Zwolle'), ('2', 'de Vries', 'Amsterdam'),"
+                   " ('3', 'Bakker', 'Utrecht'), ('4', 'Jaspers', 'Amsterdam'), ('5', 'Akkerman', 'Zwolle')");
+        query.setObjectName("QNAW2");
+        query.SetDatabase(&db);
+        query.SQL() << "SELECT LicNr, Naam, Plaats" << "FROM Naw";
+        query.Open();
+        grid.setObjectName("DBGrid_Naw2");
+        grid.SetDataSet(&query);
+        grid.resize(400, 200);
+        grid.show();
+    }
+
+    QString Statement() const { return query.SQL().join('\n'); }
+
+    // The shown values of a column, top to bottom.
+    QStringList Column(int column) const {
+        QStringList values;
+        for (int r = 0; r < grid.model()->rowCount(); ++r) values << grid.model()->index(r, column).data().toString();
+        return values;
+    }
+
+    void ClickTitle(int column) {
+        QHeaderView* header = grid.horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    QString CurrentName() const { return grid.currentIndex().siblingAtColumn(1).data().toString(); }
+
+    void MakeCurrent(const QString& name) {
+        ASSERT_TRUE(query.Locate("Naam", name));
+        ASSERT_EQ(CurrentName(), name);
+    }
+
+    TempDir dir;
+    TDatabase db;
+    TQuery query;
+    TQXDBGrid grid;
+};
+
+} // namespace
+
+TEST(QueryOrder, FirstKeyOfTheOrderByIsTheOrder) {
+    struct Case {
+        const char* sql;
+        const char* orderBy;
+        bool ascending;
+    } cases[] = {
+        {"SELECT * FROM Naw\n", "", true},
+        {"select * from Naw\norder by naam\n", "NAAM", true},
+        {"SELECT * FROM Naw ORDER BY Plaats DESC , Naam DESC\n", "PLAATS", false},
+        {"SELECT * FROM Naw ORDER BY Plaats, Naam DESC\n", "PLAATS", true},
+        {"SELECT * FROM Naw ORDER BY 3\n", "3", true},
+    };
+    for (const Case& c : cases) {
+        const TQXDBGridQueryOrder order = ParseQueryOrder(QString::fromLatin1(c.sql));
+        EXPECT_EQ(order.orderBy, QString::fromLatin1(c.orderBy)) << c.sql;
+        EXPECT_EQ(order.ascending, c.ascending) << c.sql;
+    }
+}
+
+TEST_F(GridTest, TitleClicksSortReverseAndKeepTheRecord) {
+    EXPECT_EQ(grid.objectName(), "DBGrid_Naw2");
+    EXPECT_EQ(grid.OrderBy(), "");
+    EXPECT_TRUE(grid.Ascending());
+    MakeCurrent("Bakker");
+
+    ClickTitle(1);
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM");
+    EXPECT_EQ(Column(1), QStringList({"Akkerman", "Bakker", "Jansen", "Jaspers", "de Vries"}));
+    EXPECT_EQ(grid.OrderBy(), "NAAM");
+    EXPECT_TRUE(grid.Ascending());
+    EXPECT_EQ(CurrentName(), "Bakker");
+    EXPECT_EQ(query.FieldByName("Naam").AsString(), "Bakker");
+
+    ClickTitle(1);
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM DESC");
+    EXPECT_EQ(Column(1), QStringList({"de Vries", "Jaspers", "Jansen", "Bakker", "Akkerman"}));
+    EXPECT_FALSE(grid.Ascending());
+    EXPECT_EQ(CurrentName(), "Bakker");
+
+    ClickTitle(2);
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY PLAATS DESC , NAAM DESC");
+    EXPECT_EQ(Column(1), QStringList({"Jansen", "Akkerman", "Bakker", "de Vries", "Jaspers"}));
+    EXPECT_EQ(grid.OrderBy(), "PLAATS");
+    EXPECT_EQ(CurrentName(), "Bakker");
+
+    // Ascending written directly re-sorts on the same column only.
+    grid.SetAscending(true);
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY PLAATS");
+}
+
+TEST_F(GridTest, AColumnMovedByTheUserStaysWhereItIsAfterASort) {
+    grid.horizontalHeader()->moveSection(2, 0);
+    grid.setColumnWidth(1, 123);
+    ClickTitle(1);
+    EXPECT_EQ(grid.OrderBy(), "NAAM");
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
+    EXPECT_EQ(grid.columnWidth(1), 123);
+}
+
+TEST_F(GridTest, OrderByANumberShowsTheFieldWithThatNumber) {
+    query.Close();
+    query.SQL() << "ORDER BY 3";
+    query.Open();
+    grid.DataModel()->Reload();
+    EXPECT_EQ(grid.OrderBy(), "Plaats");
+    EXPECT_EQ(grid.LocateFields(), "LicNr;Naam;Plaats");
+}
+
+TEST_F(GridTest, ASortColumnThatIsNoColumnOfTheQueryIsRefused) {
+    ClickTitle(1);
+    const QString before = Statement();
+    for (const char* name : {"Onbekend", "Naam DESC; DELETE FROM Naw", "Naam --"}) {
+        EXPECT_THROW(grid.SetOrderBy(QString::fromLatin1(name)), EDatabaseError) << name;
+        EXPECT_EQ(Statement(), before) << name;
+    }
+    // The support item checks on its own too, whoever calls it.
+    TQXDBGridSupportItem* item = QXDBGridSupportItems().Find(&query);
+    EXPECT_THROW(item->SetOrder(&grid, &query, true, "Naam; DELETE FROM Naw"), EDatabaseError);
+    EXPECT_EQ(Statement(), before);
+    EXPECT_EQ(query.RecordCount(), 5);
+}
+
+TEST_F(GridTest, AColumnWithoutAPlainNameIsNotSortedOn) {
+    query.Close();
+    query.SetSQL(QStringList{"SELECT LicNr, Naam, Plaats AS \"Woon plaats\"", "FROM Naw"});
+    query.Open();
+    const QString before = Statement();
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::OK);
+    ClickTitle(2);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Texts().at(0).contains("Woon plaats", Qt::CaseInsensitive));
+    EXPECT_EQ(Statement(), before);
+}
+
+TEST_F(GridTest, AStatementThatFailsAfterTheRewriteGetsItsOldTextBack) {
+    db.ExecSQL("CREATE TABLE Adres (LicNr VARCHAR(8), Straat VARCHAR(30))");
+    db.ExecSQL("INSERT INTO Adres VALUES ('1', 'Dorpsstraat'), ('3', 'Kerkweg')");
+    query.Close();
+    // LicNr stands in both tables: the second one is the query's column
+    // LicNr_1, a name the statement does not know.
+    query.SetSQL(QStringList{"SELECT * FROM Naw n JOIN Adres a ON (a.LicNr = n.LicNr)", "ORDER BY n.Naam"});
+    query.Open();
+    MakeCurrent("Jansen");
+    const QString before = Statement();
+
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::OK);
+    ASSERT_EQ(grid.ColumnFieldName(3), "LicNr_1");
+    ClickTitle(3);
+    EXPECT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(Statement(), before);
+    ASSERT_TRUE(query.Active());
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(CurrentName(), "Jansen");
+
+    // Through the property the error reaches the caller.
+    EXPECT_THROW(grid.SetOrderBy("LicNr_1"), EDatabaseError);
+    EXPECT_EQ(Statement(), before);
+    EXPECT_TRUE(query.Active());
+}
+
+TEST_F(GridTest, ADataSetWithoutSortSupportRaises) {
+    TTable table;
+    table.SetDatabase(&db);
+    table.SetTableName("Naw");
+    table.Open();
+    grid.SetDataSet(&table);
+    try {
+        grid.OrderBy();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "QXDBGrid support item for 'TTable' not found");
+    }
+    // Drawing never raises.
+    EXPECT_FALSE(grid.horizontalHeader()->grab().isNull());
+}
+
+TEST_F(GridTest, TypingSearchesTheSortColumn) {
+    QLabel display;
+    grid.SetSearchDisplay(&display);
+    ClickTitle(1);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "ja");
+    EXPECT_EQ(grid.SearchText(), "ja");
+    EXPECT_EQ(display.text(), "ja");
+    EXPECT_EQ(CurrentName(), "Jansen");
+    QTest::keyClick(&grid, 's');
+    EXPECT_EQ(CurrentName(), "Jaspers");
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid.SearchText(), "ja");
+    EXPECT_EQ(CurrentName(), "Jansen");
+    QTest::keyClicks(&grid, "xyz");
+    EXPECT_EQ(grid.SearchText(), "jaxyz");
+    EXPECT_EQ(CurrentName(), "Jansen");
+
+    // The search ends by itself after seven seconds without a key.
+    TTimer* timer = grid.SearchTimer();
+    EXPECT_TRUE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 7000);
+    timer->OnTimer()();
+    EXPECT_EQ(grid.SearchText(), "");
+    EXPECT_EQ(display.text(), "");
+    EXPECT_FALSE(timer->Enabled());
+}
+
+TEST_F(GridTest, EscapeAndCursorKeysEndTheSearchLeftAndRightDoNot) {
+    ClickTitle(1);
+    struct Case {
+        Qt::Key key;
+        bool clears;
+    } cases[] = {{Qt::Key_Escape, true},   {Qt::Key_Up, true},   {Qt::Key_Down, true}, {Qt::Key_PageUp, true},
+                 {Qt::Key_PageDown, true}, {Qt::Key_Home, true}, {Qt::Key_End, true},  {Qt::Key_Left, false},
+                 {Qt::Key_Right, false}};
+    for (const Case& c : cases) {
+        grid.SetSearchText("b");
+        ASSERT_EQ(CurrentName(), "Bakker");
+        QTest::keyClick(&grid, c.key);
+        EXPECT_EQ(grid.SearchText(), c.clears ? "" : "b") << c.key;
+        EXPECT_EQ(grid.SearchTimer()->Enabled(), !c.clears) << c.key;
+        grid.SetSearchText("");
+    }
+    // A cursor key moves as well.
+    MakeCurrent("Bakker");
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(CurrentName(), "Jansen");
+}
+
+TEST_F(GridTest, TheSearchTextHandlerSeesEachKeyAndMayCancelIt) {
+    ClickTitle(1);
+    MakeCurrent("de Vries");
+    struct Seen {
+        QString field, prev, key;
+    };
+    QList<Seen> seen;
+    grid.SetOnSearchText([&](TQXDBGrid*, TField* field, const QString& prev, QChar key, QString& text) {
+        seen << Seen{field ? field->FieldName() : QString("-"), prev, key.isNull() ? QString("0") : QString(key)};
+        if (text == "b") text.clear();
+    });
+    QTest::keyClick(&grid, 'b');
+    EXPECT_EQ(grid.SearchText(), "");
+    EXPECT_EQ(CurrentName(), "de Vries");
+    QTest::keyClick(&grid, 'a');
+    EXPECT_EQ(CurrentName(), "Akkerman");
+    grid.SetSearchText("");
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].field, "Naam");
+    EXPECT_EQ(seen[0].key, "b");
+    EXPECT_EQ(seen[1].prev, "");
+    EXPECT_EQ(seen[1].key, "a");
+    EXPECT_EQ(seen[2].prev, "a");
+    EXPECT_EQ(seen[2].key, "0");
+}
+
+TEST_F(GridTest, WithoutASortColumnTypingOnlyShowsTheText) {
+    bool fired = false;
+    grid.SetOnSearchText([&](TQXDBGrid*, TField*, const QString&, QChar, QString&) { fired = true; });
+    MakeCurrent("Jaspers");
+    QTest::keyClicks(&grid, "ak");
+    EXPECT_EQ(grid.SearchText(), "ak");
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(CurrentName(), "Jaspers");
+}
+
+TEST_F(GridTest, TheLayoutIsStoredAndANewGridRestoresIt) {
+    TempRegistry registry;
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    grid.horizontalHeader()->moveSection(2, 0); // Plaats first
+    grid.setColumnWidth(1, 150);
+    grid.setColumnHidden(0, true);
+    ClickTitle(2);
+    ClickTitle(2);
+    grid.SaveLayout();
+
+    TRegIniFile ini(kRoot);
+    EXPECT_EQ(ini.ReadInteger(kSection, "StorageVersion", 0), 1);
+    EXPECT_EQ(ini.ReadString(kSection, "QNAW2LicNr", ""), QString("1,%1,0").arg(grid.ColumnWidth(0)));
+    EXPECT_GT(grid.ColumnWidth(0), 0);
+    EXPECT_EQ(ini.ReadString(kSection, "QNAW2Naam", ""), "2,150,1");
+    EXPECT_EQ(ini.ReadString(kSection, "QNAW2Plaats", ""), QString("0,%1,1").arg(grid.columnWidth(2)));
+    EXPECT_EQ(ini.ReadString(kSection, "OrderBy", "x"), "PLAATS");
+    EXPECT_FALSE(ini.ReadBool(kSection, "Ascending", true));
+
+    TQuery other;
+    other.setObjectName("QNAW2");
+    other.SetDatabase(&db);
+    other.SetSQL(QStringList{"SELECT LicNr, Naam, Plaats", "FROM Naw"});
+    other.Open();
+    TQXDBGrid restored;
+    restored.SetDataSet(&other);
+    restored.SetRegRootKey(kRoot);
+    restored.SetRegSection(kSection);
+    restored.LoadLayout();
+    QHeaderView* header = restored.horizontalHeader();
+    EXPECT_EQ(header->visualIndex(2), 0);
+    EXPECT_EQ(header->visualIndex(0), 1);
+    EXPECT_EQ(header->visualIndex(1), 2);
+    EXPECT_EQ(restored.columnWidth(1), 150);
+    EXPECT_TRUE(restored.isColumnHidden(0));
+    EXPECT_FALSE(restored.isColumnHidden(1));
+    EXPECT_EQ(restored.OrderBy(), "PLAATS");
+    EXPECT_FALSE(restored.Ascending());
+    EXPECT_EQ(other.FieldByName("Naam").AsString(), "Jansen"); // Zwolle first, descending
+}
+
+TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
+    TempRegistry registry;
+    TRegIniFile ini(kRoot);
+    ini.WriteInteger(kSection, "StorageVersion", 1);
+    ini.WriteString(kSection, "QNAW2LicNr", "2,80,0");
+    ini.WriteString(kSection, "QNAW2Naam", "x,,1");
+    ini.WriteString(kSection, "QNAW2Plaats", "0,70");
+    // Not a column: never sorted on, never put into the statement.
+    ini.WriteString(kSection, "OrderBy", "NAAM; DELETE FROM Naw");
+    const int naamWidth = grid.columnWidth(1);
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    grid.LoadLayout();
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(0), 2);
+    EXPECT_EQ(grid.ColumnWidth(0), 80);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(1), 1);
+    EXPECT_EQ(grid.columnWidth(1), naamWidth);
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
+    EXPECT_EQ(grid.columnWidth(2), 70);
+    EXPECT_FALSE(grid.isColumnHidden(2));
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw");
+    EXPECT_EQ(query.RecordCount(), 5);
+}
+
+TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {
+    TempRegistry registry;
+    TRegIniFile ini(kRoot);
+    ini.WriteString(kSection, "QNAW2LicNr", "2,80,0");
+    ini.WriteString(kSection, "OrderBy", "Naam");
+    ini.WriteBool(kSection, "Ascending", false);
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    grid.LoadLayout();
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(0), 0);
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM DESC");
+
+    // Without a key nothing is stored.
+    const QByteArray before = RegistryStore::Read().Serialize();
+    TQXDBGrid plain;
+    plain.SetDataSet(&query);
+    plain.SaveLayout();
+    EXPECT_EQ(RegistryStore::Read().Serialize(), before);
+}
+
+TEST_F(GridTest, ADoubleClickCountsOnDataRowsOnly) {
+    int clicks = 0;
+    grid.SetOnDblClick([&](TQXDBGrid*) { ++clicks; });
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, header->height() / 2));
+    EXPECT_EQ(clicks, 0);
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, grid.viewport()->height() - 2));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GridTest, TheArrowStandsAboveTheSortedColumnWhileThereAreRows) {
+    grid.SetArrowFilled(true);
+    ClickTitle(1);
+    QHeaderView* header = grid.horizontalHeader();
+    auto arrowPixel = [&](int column) {
+        const QImage image = header->grab().toImage();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) - 12 + 4;
+        const int y = (header->height() - 8) / 2 + 2;
+        return image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
+    };
+    EXPECT_EQ(arrowPixel(1), QColor(Qt::black));
+    EXPECT_NE(arrowPixel(2), QColor(Qt::black));
+
+    db.ExecSQL("DELETE FROM Naw");
+    query.Close();
+    query.Open();
+    EXPECT_NE(arrowPixel(1), QColor(Qt::black));
+}
