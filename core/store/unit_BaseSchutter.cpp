@@ -86,6 +86,12 @@ void TBaseSchutter::StoreByRule(const QString& searchIndex, const QVariantList& 
         if (t.FindKey(currentKey)) t.Delete();
         return;
     }
+    EditRowForKey(t, currentKey, oldKey);
+    writeFields();
+    t.Post();
+}
+
+void TBaseSchutter::EditRowForKey(TTable& t, const QVariantList& currentKey, const QVariantList& oldKey) {
     if (!oldKey.isEmpty() && oldKey != currentKey) {
         if (t.FindKey(currentKey)) t.Delete();
         if (t.FindKey(oldKey))
@@ -97,8 +103,6 @@ void TBaseSchutter::StoreByRule(const QString& searchIndex, const QVariantList& 
     } else {
         t.Append();
     }
-    writeFields();
-    t.Post();
 }
 
 void TBaseSchutter::LoadRebuildRow(TTable& oldTable) {

@@ -98,6 +98,12 @@ protected:
     // oldKey empty means "no old key"; the caller builds the key forms.
     void StoreByRule(const QString& searchIndex, const QVariantList& currentKey, const QVariantList& oldKey,
                      bool isEmpty, const std::function<void()>& writeFields);
+    // Puts the table, on its current index, in edit or insert state on the
+    // row that is to carry currentKey: with an oldKey that differs, the row
+    // carrying currentKey is deleted and the row under oldKey edited (or a new
+    // one appended), so it takes the new key; otherwise the row under
+    // currentKey is edited, or one appended. oldKey empty: no old key.
+    static void EditRowForKey(TTable& t, const QVariantList& currentKey, const QVariantList& oldKey);
 
     // The subject of the rebuild question ("Persoonlijke schot gegevens").
     virtual QString RebuildSubject() const { return QString(); }

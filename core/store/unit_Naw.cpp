@@ -5,8 +5,6 @@
 #include "unit_StoreSupport.h"
 #include "unitdm_basis.h"
 
-#include <QtMath>
-
 namespace {
 
 const QString kSNaw = QStringLiteral("SNaw");
@@ -16,14 +14,6 @@ const QString kInvDatum = QStringLiteral("InvDatum");
 const QString kLicNr = QStringLiteral("LicNr");
 const QString kDiscipline = QStringLiteral("Discipline");
 
-// A stored time is kept to the second: both sides are compared at that
-// resolution, so an object stamped a fraction of a second before its stored
-// copy does not count as older.
-qint64 Seconds(rtl::TDateTime value) { return qRound64(value * 86400.0); }
-
-bool StoredIsNewer(TTable& table, rtl::TDateTime mine) {
-    return Seconds(table.FieldByName(kInvDatum).AsDateTime()) > Seconds(mine);
-}
 
 void SetText(TTable& t, const QString& field, const QString& value) { t.FieldByName(field).SetAsString(value); }
 void SetInt(TTable& t, const QString& field, int value) { t.FieldByName(field).SetAsInteger(value); }
@@ -417,7 +407,7 @@ TNaw::TStep TNaw::PlanPerson(const QString& OldLicentie) {
             step.KeyChange = true;
             step.OldKey = {oldKey};
             TTable& naw = Naw();
-            step.NewerStored = naw.FindKey(step.OldKey) && StoredIsNewer(naw, fInvDatumNaw);
+            step.NewerStored = naw.FindKey(step.OldKey) && store::StoredIsNewer(naw, fInvDatumNaw);
         }
     }
     return step;
@@ -435,7 +425,7 @@ TNaw::TStep TNaw::PlanDiscipline(const QString& OldLicentie, const QString& OldD
             step.KeyChange = true;
             step.OldKey = oldKey;
             TTable& disc = Disc();
-            step.NewerStored = disc.FindKey(step.OldKey) && StoredIsNewer(disc, fInvDatum);
+            step.NewerStored = disc.FindKey(step.OldKey) && store::StoredIsNewer(disc, fInvDatum);
         }
     }
     return step;
@@ -443,18 +433,8 @@ TNaw::TStep TNaw::PlanDiscipline(const QString& OldLicentie, const QString& OldD
 
 void TNaw::WritePerson(const TStep& step, bool SetInvDatumNow) {
     TTable& t = Naw();
-    if (step.KeyChange) {
-        // the row under the old key takes the new key and replaces the row that had it
-        if (t.FindKey(step.Key)) t.Delete();
-        if (t.FindKey(step.OldKey))
-            t.Edit();
-        else
-            t.Append();
-    } else if (t.FindKey(step.Key)) {
-        t.Edit();
-    } else {
-        t.Append();
-    }
+    // the row under the old key takes the new key and replaces the row that had it
+    EditRowForKey(t, step.Key, step.KeyChange ? step.OldKey : QVariantList());
     SetText(t, kLicNr, step.Key.first().toString());
     SetText(t, QStringLiteral("Naam"), Naam());
     SetText(t, QStringLiteral("AchterNaam"), AchterNaam());
@@ -479,17 +459,7 @@ void TNaw::WritePerson(const TStep& step, bool SetInvDatumNow) {
 
 void TNaw::WriteDiscipline(const TStep& step, bool SetInvDatumNow) {
     TTable& t = Disc();
-    if (step.KeyChange) {
-        if (t.FindKey(step.Key)) t.Delete();
-        if (t.FindKey(step.OldKey))
-            t.Edit();
-        else
-            t.Append();
-    } else if (t.FindKey(step.Key)) {
-        t.Edit();
-    } else {
-        t.Append();
-    }
+    EditRowForKey(t, step.Key, step.KeyChange ? step.OldKey : QVariantList());
     SetText(t, kLicNr, step.Key[0].toString());
     SetText(t, kDiscipline, step.Key[1].toString());
     SetText(t, QStringLiteral("KlPers"), KlPers());

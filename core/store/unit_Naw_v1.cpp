@@ -4,16 +4,12 @@
 #include "unit_StoreSupport.h"
 #include "unitdm_basis.h"
 
-#include <QtMath>
-
 namespace {
 
 const QString kNAW2 = QStringLiteral("NAW2");
 const QString kInvDatum = QStringLiteral("InvDatum");
 const QString kLicNr = QStringLiteral("LicNr");
 const QString kDiscipline = QStringLiteral("Discipline");
-
-qint64 Seconds(rtl::TDateTime value) { return qRound64(value * 86400.0); }
 
 QString Text(TTable& t, const QString& field) { return t.FieldByName(field).AsString(); }
 int Int(TTable& t, const QString& field) { return int(t.FieldByName(field).AsInteger()); }
@@ -222,25 +218,15 @@ void TNaw_v1::SaveToTable(const QString& OldLicentie, const QString& OldDiscipli
     store::TTableOpener open(t);
     TTransaction tx(store::DatabaseOf(t));
     store::TPrimaryIndexSwitch index(t);
-    if (OldKeyGiven(OldLicentie, OldDiscipline) &&
-        QVariantList({StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)}) != key) {
-        const QVariantList oldKey{StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)};
-        // decide first: a newer stored row wins, and then nothing is deleted either
-        if (t.FindKey(oldKey) &&
-            Seconds(t.FieldByName(kInvDatum).AsDateTime()) > Seconds(fInvDatum)) {
-            tx.Commit();
-            return;
-        }
-        if (t.FindKey(key)) t.Delete();
-        if (t.FindKey(oldKey))
-            t.Edit();
-        else
-            t.Append();
-    } else if (t.FindKey(key)) {
-        t.Edit();
-    } else {
-        t.Append();
+    QVariantList oldKey;
+    if (OldKeyGiven(OldLicentie, OldDiscipline)) oldKey = {StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)};
+    // decide first: a newer stored row under the old key wins, and then
+    // nothing is deleted either
+    if (!oldKey.isEmpty() && oldKey != key && t.FindKey(oldKey) && store::StoredIsNewer(t, fInvDatum)) {
+        tx.Commit();
+        return;
     }
+    EditRowForKey(t, key, oldKey);
     SetText(t, kLicNr, key[0].toString());
     SetText(t, kDiscipline, key[1].toString());
     SetText(t, QStringLiteral("Naam"), fNaam);

@@ -3,6 +3,8 @@
 #include "DbDatabase.h"
 #include "Exceptions.h"
 
+#include <QtGlobal>
+
 namespace store {
 
 TTableOpener::TTableOpener(TTable& table) : table_(table), opened_(!table.Active()) {
@@ -29,6 +31,11 @@ TIndexSwitch::~TIndexSwitch() {
         if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
     } catch (...) {
     }
+}
+
+bool StoredIsNewer(TTable& table, rtl::TDateTime mine) {
+    auto seconds = [](rtl::TDateTime value) { return qRound64(value * 86400.0); };
+    return seconds(table.FieldByName(QStringLiteral("InvDatum")).AsDateTime()) > seconds(mine);
 }
 
 TDatabase& DatabaseOf(TTable& table) {

@@ -3,6 +3,7 @@
 // put a table back as they found it, the shot fields of a card and a bound
 // delete of a shooter's rows.
 
+#include "DateTime.h"
 #include "DbTable.h"
 #include "unit_QXShootingShots.h"
 
@@ -45,6 +46,11 @@ class TPrimaryIndexSwitch : public TIndexSwitch {
 public:
     explicit TPrimaryIndexSwitch(TTable& table) : TIndexSwitch(table, QString()) {}
 };
+
+// The current row's InvDatum is later than `mine`. Stored times are kept to
+// the second, so both are compared at that resolution: an object stamped a
+// fraction of a second before its stored copy does not count as older.
+bool StoredIsNewer(TTable& table, rtl::TDateTime mine);
 
 // The table's database, connected; a table without one raises EDatabaseError.
 TDatabase& DatabaseOf(TTable& table);
