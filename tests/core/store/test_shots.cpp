@@ -6,6 +6,7 @@
 
 #include "DbDatabase.h"
 #include "LayoutDescription.h"
+#include "StoreTestTables.h"
 #include "DbTable.h"
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -52,28 +53,10 @@ protected:
         SetProcessMessagesHookForTests({});
     }
 
-    // The fields of every row, joined with "|", in the order of the index.
     QStringList Rows(const QString& table, const QStringList& fields, const QString& index = QString()) {
-        TTable t;
-        t.SetDatabase(&db);
-        t.SetTableName(table);
-        t.Open();
-        t.SetIndexName(index);
-        QStringList out;
-        for (t.First(); !t.Eof(); t.Next()) {
-            QStringList values;
-            for (const QString& f : fields) values << t.FieldByName(f).AsString();
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
+        return IndexRows(db, table, fields, index);
     }
 
-    // Stores with the table opened around the call, as the callers do.
-    static void Save(TBaseSchutter& rec, const QString& oldLic = {}, const QString& oldDisc = {}) {
-        const bool opened = rec.OpenTable();
-        rec.SaveToTable(oldLic, oldDisc);
-        if (opened) rec.CloseTable();
-    }
 
     void StorePsc(const QString& lic, const QString& disc, int shot1, const QString& naam = QStringLiteral("n")) {
         TPSC r(&psc2);

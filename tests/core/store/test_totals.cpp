@@ -6,6 +6,7 @@
 
 #include "DbDatabase.h"
 #include "LayoutDescription.h"
+#include "StoreTestTables.h"
 #include "DbTable.h"
 #include "EventLoop.h"
 #include "ScriptedDialogs.h"
@@ -53,27 +54,10 @@ protected:
         SetProcessMessagesHookForTests({});
     }
 
-    // The fields of every row, joined with "|", in the order of the index.
     QStringList Rows(const QString& table, const QStringList& fields, const QString& index = QString()) {
-        TTable t;
-        t.SetDatabase(&db);
-        t.SetTableName(table);
-        t.Open();
-        t.SetIndexName(index);
-        QStringList out;
-        for (t.First(); !t.Eof(); t.Next()) {
-            QStringList values;
-            for (const QString& f : fields) values << t.FieldByName(f).AsString();
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
+        return IndexRows(db, table, fields, index);
     }
 
-    static void Save(TBaseSchutter& rec, const QString& oldLic = {}, const QString& oldDisc = {}) {
-        const bool opened = rec.OpenTable();
-        rec.SaveToTable(oldLic, oldDisc);
-        if (opened) rec.CloseTable();
-    }
     static void SaveTeam(TTotKorps& rec, const QString& oldVer, const QString& oldDisc, const QString& oldKlasse,
                          int oldNr) {
         const bool opened = rec.OpenTable();
