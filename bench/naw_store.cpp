@@ -9,9 +9,9 @@
 // to find or store one row. The "ratio" line printed at the end does the
 // division for the largest N.
 
-#include "DbDatabase.h"
-#include "DbTable.h"
-#include "unit_Naw.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
+#include "core/store/unit_Naw.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

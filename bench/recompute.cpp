@@ -7,12 +7,12 @@
 // "per_card" must stay flat from 1,000 to 10,000 shooters: a recompute
 // touches only the rows of one shooter and of his team.
 
-#include "ProgramFolder.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Schutter.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/scoring/unit_Schutter.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 // ("per_row") must stay flat from 1,000 to 10,000 rows: a table never reads
 // itself whole to find or store one row.
 
-#include "DbDatabase.h"
-#include "DbTable.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

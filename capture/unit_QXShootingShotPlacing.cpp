@@ -1,14 +1,14 @@
-#include "unit_QXShootingShotPlacing.h"
+#include "capture/unit_QXShootingShotPlacing.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "NumberText.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "unit_ConfigSave.h"
-#include "unit_QXFiler.h"
-#include "unit_QXShootingShots.h"
-#include "unit_TargetReaderDefs.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "core/model/unit_ConfigSave.h"
+#include "core/filer/unit_QXFiler.h"
+#include "core/model/unit_QXShootingShots.h"
+#include "core/reader/unit_TargetReaderDefs.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

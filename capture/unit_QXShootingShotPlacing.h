@@ -10,8 +10,8 @@
 // Drawing goes to a QPainter, so the same code draws on a window, an image or
 // a printer; pixel sizes follow from the rectangle, never from screen units.
 
-#include "Extended80.h"
-#include "Graphics.h"
+#include "platform/rtl/Extended80.h"
+#include "platform/rtl/Graphics.h"
 
 #include <QString>
 #include <array>

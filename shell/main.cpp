@@ -1,9 +1,9 @@
 // Entry point of ZQ, the main program.
-#include "Application.h"
-#include "unit_Main.h"
-#include "unit_ZQStore.h"
-#include "unitform_JaarResEdit.h"
-#include "unitform_TargetReader.h"
+#include "platform/ui/Application.h"
+#include "shell/unit_Main.h"
+#include "core/model/unit_ZQStore.h"
+#include "gui/core/unitform_JaarResEdit.h"
+#include "gui/core/unitform_TargetReader.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);

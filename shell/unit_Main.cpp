@@ -1,4 +1,4 @@
-#include "unit_Main.h"
+#include "shell/unit_Main.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");

@@ -1,6 +1,6 @@
-#include "unit_QXFiler.h"
+#include "core/filer/unit_QXFiler.h"
 
-#include "Cp1252.h"
+#include "platform/rtl/Cp1252.h"
 
 #include <algorithm>
 #include <cerrno>

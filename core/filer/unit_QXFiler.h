@@ -3,9 +3,9 @@
 // sequence of tagged values. The encoding is shared by all four programs, so it
 // is kept byte for byte.
 
-#include "Exceptions.h"
-#include "Extended80.h"
-#include "Graphics.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Extended80.h"
+#include "platform/rtl/Graphics.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "unit_ConfigSave.h"
+#include "core/model/unit_ConfigSave.h"
 
-#include "Exceptions.h"
-#include "unit_QXFiler.h"
+#include "platform/rtl/Exceptions.h"
+#include "core/filer/unit_QXFiler.h"
 
 #include <QCoreApplication>
 #include <QDir>

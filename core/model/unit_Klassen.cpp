@@ -1,6 +1,6 @@
-#include "unit_Klassen.h"
+#include "core/model/unit_Klassen.h"
 
-#include "unit_QXFiler.h"
+#include "core/filer/unit_QXFiler.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // item 0 of every discipline ("NB", "Geen") are fixed: they are the discipline
 // and class of a shooter whose discipline or class is unknown.
 
-#include "Exceptions.h"
-#include "Extended80.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Extended80.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "unit_Options.h"
+#include "core/model/unit_Options.h"
 
-#include "IniFiles.h"
-#include "ProgramFolder.h"
-#include "unit_QXFiler.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "core/filer/unit_QXFiler.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // packages and the interval prize. Each reads and writes its own block of the
 // match configuration file, gated by the file version.
 
-#include "Extended80.h"
+#include "platform/rtl/Extended80.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "unit_PrintOptions.h"
+#include "core/model/unit_PrintOptions.h"
 
-#include "unit_QXFiler.h"
+#include "core/filer/unit_QXFiler.h"
 
 namespace {
 

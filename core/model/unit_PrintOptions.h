@@ -6,9 +6,9 @@
 // change and Assign goes through the setters. Unlike them, the block readers
 // store the values as read, without marking anything modified.
 
-#include "unit_Options.h"
+#include "core/model/unit_Options.h"
 
-#include "Graphics.h"
+#include "platform/rtl/Graphics.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "unit_QXShootingShots.h"
+#include "core/model/unit_QXShootingShots.h"
 
-#include "NumberText.h"
+#include "platform/rtl/NumberText.h"
 
 #include <limits>
 
@@ -8,5 +8,5 @@ void TShotItem::SetShotReal(double value) {
     const qint64 tenths = rtl::Round(value * 10);
     if (tenths < std::numeric_limits<int>::min() || tenths > std::numeric_limits<int>::max())
         throw ERangeError(QStringLiteral("Schotwaarde buiten bereik"));
-    shot_ = int(tenths);
+    fShot = int(tenths);
 }

@@ -1,10 +1,10 @@
-#include "unit_QXalgemeen.h"
+#include "core/model/unit_QXalgemeen.h"
 
-#include "Dialogs.h"
-#include "FormatSettings.h"
-#include "Graphics.h"
-#include "KeyFilter.h"
-#include "NumberText.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Graphics.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/rtl/NumberText.h"
 
 #include <QImage>
 #include <QPainter>

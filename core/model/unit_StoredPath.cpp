@@ -1,6 +1,6 @@
-#include "unit_StoredPath.h"
+#include "core/model/unit_StoredPath.h"
 
-#include "Paths.h"
+#include "platform/rtl/Paths.h"
 
 QString NativeStoredPath(const QString& stored) { return rtl::NativePath(stored); }
 

@@ -1,13 +1,13 @@
-#include "unit_Uitslagen.h"
+#include "core/model/unit_Uitslagen.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "Registry.h"
-#include "unit_ConfigSave.h"
-#include "unit_Klassen.h"
-#include "unit_QXFiler.h"
-#include "unit_StoredPath.h"
-#include "unit_Wedstrijd.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/settings/Registry.h"
+#include "core/model/unit_ConfigSave.h"
+#include "core/model/unit_Klassen.h"
+#include "core/filer/unit_QXFiler.h"
+#include "core/model/unit_StoredPath.h"
+#include "core/model/unit_Wedstrijd.h"
 
 #include <QDir>
 #include <QFileInfo>

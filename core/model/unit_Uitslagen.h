@@ -5,11 +5,11 @@
 // It is kept in a results configuration file (.zqr), normally
 // Config/default.zqr of the match folder.
 
-#include "Extended80.h"
-#include "Graphics.h"
+#include "platform/rtl/Extended80.h"
+#include "platform/rtl/Graphics.h"
 
 #if __has_include("unit_QXDefine.h")
-#include "unit_QXDefine.h"
+#include "core/model/unit_QXDefine.h"
 #else
 // Where results go when the order editor is used.
 enum TQXOutputDevice { todNone = 0, todPrinter = 1, todScreen = 2, todFiles = 3 };

@@ -1,16 +1,16 @@
-#include "unit_Wedstrijd.h"
+#include "core/model/unit_Wedstrijd.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "FormatSettings.h"
-#include "Registry.h"
-#include "unit_TargetReader.h"
-#include "unit_ConfigSave.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_PrintOptions.h"
-#include "unit_QXFiler.h"
-#include "unit_StoredPath.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/settings/Registry.h"
+#include "core/reader/unit_TargetReader.h"
+#include "core/model/unit_ConfigSave.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/model/unit_PrintOptions.h"
+#include "core/filer/unit_QXFiler.h"
+#include "core/model/unit_StoredPath.h"
 
 #include <QDir>
 #include <QFileInfo>

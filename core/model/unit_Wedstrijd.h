@@ -4,7 +4,7 @@
 // Config/default.zqc of the match folder. Each program keeps one current
 // match object; the registry records the last match of each program.
 
-#include "Extended80.h"
+#include "platform/rtl/Extended80.h"
 
 #include <QString>
 #include <memory>

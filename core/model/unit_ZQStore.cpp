@@ -1,6 +1,6 @@
-#include "unit_ZQStore.h"
+#include "core/model/unit_ZQStore.h"
 
-#include "FormStorage.h"
+#include "platform/ui/FormStorage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

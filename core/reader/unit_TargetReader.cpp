@@ -1,11 +1,11 @@
-#include "unit_TargetReader.h"
+#include "core/reader/unit_TargetReader.h"
 
-#include "Extended80.h"
-#include "IniFiles.h"
-#include "NumberText.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "unit_QXFiler.h"
+#include "platform/rtl/Extended80.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "core/filer/unit_QXFiler.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

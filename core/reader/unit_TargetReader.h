@@ -6,8 +6,8 @@
 // and runs the protocol of each model on the serial line, raising an event
 // for every shot read.
 
-#include "CommPortDriver.h"
-#include "unit_TargetReaderDefs.h"
+#include "platform/serial/CommPortDriver.h"
+#include "core/reader/unit_TargetReaderDefs.h"
 
 #include <QByteArray>
 #include <QObject>

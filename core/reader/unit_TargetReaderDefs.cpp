@@ -1,7 +1,7 @@
-#include "unit_TargetReaderDefs.h"
+#include "core/reader/unit_TargetReaderDefs.h"
 
-#include "Exceptions.h"
-#include "NumberText.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -9,11 +9,11 @@
 // One counter of shots of one whole-ring value.
 class TSchotAantalItem {
 public:
-    int Count() const { return count_; }
-    void SetCount(int value) { count_ = value; }
+    int Count() const { return fCount; }
+    void SetCount(int value) { fCount = value; }
 
 private:
-    int count_ = 0;
+    int fCount = 0;
 };
 
 // Eleven counters, for the whole-ring values 0 to 10.
@@ -33,18 +33,18 @@ public:
     QString GetAantalString() const;
 
 private:
-    std::array<TSchotAantalItem, 11> items_{};
+    std::array<TSchotAantalItem, 11> fItems{};
 };
 
 // One part of a packed total.
 class TSubTotal {
 public:
-    explicit TSubTotal(double value = 0) : value_(value) {}
-    double Value() const { return value_; }
-    void SetValue(double value) { value_ = value; }
+    explicit TSubTotal(double value = 0) : fValue(value) {}
+    double Value() const { return fValue; }
+    void SetValue(double value) { fValue = value; }
 
 private:
-    double value_;
+    double fValue;
 };
 
 // Splits a number that packs sub-totals as groups of four decimal digits
@@ -67,5 +67,5 @@ public:
     void RemoveUpTo(double limit);
 
 private:
-    std::vector<TSubTotal> items_;
+    std::vector<TSubTotal> fItems;
 };

@@ -1,7 +1,7 @@
-#include "unit_CombinedDisciplinesTotals.h"
+#include "core/scoring/unit_CombinedDisciplinesTotals.h"
 
-#include "unit_Options.h"
-#include "unit_Wedstrijd.h"
+#include "core/model/unit_Options.h"
+#include "core/model/unit_Wedstrijd.h"
 
 #include <algorithm>
 

@@ -9,10 +9,10 @@
 // is offered to the counters with its whole-ring value (so -1 counts as a 0,
 // -10 not at all).
 
-#include "Exceptions.h"
-#include "unit_Aantal.h"
-#include "unit_QXShootingShots.h"
-#include "unit_Shots.h"
+#include "platform/rtl/Exceptions.h"
+#include "core/scoring/unit_Aantal.h"
+#include "core/model/unit_QXShootingShots.h"
+#include "core/store/unit_Shots.h"
 
 #include <array>
 

@@ -1,20 +1,20 @@
-#include "unit_Schutter.h"
+#include "core/scoring/unit_Schutter.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "DbTypes.h"
-#include "Dialogs.h"
-#include "NumberText.h"
-#include "WaitCursor.h"
-#include "unit_Aantal.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_StoreSupport.h"
-#include "unit_Ver.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/db/DbTypes.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/scoring/unit_Aantal.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/store/unit_Ver.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,10 +59,10 @@ TDatabase& MatchDatabase() {
 // Cancels a range on every path; the index guard around it restores the index.
 class TRangeGuard {
 public:
-    TRangeGuard(TTable& table, const QVariantList& key) : table_(table) { table_.SetRange(key, key); }
+    TRangeGuard(TTable& table, const QVariantList& key) : fTable(table) { fTable.SetRange(key, key); }
     ~TRangeGuard() {
         try {
-            table_.CancelRange();
+            fTable.CancelRange();
         } catch (...) {
         }
     }
@@ -70,7 +70,7 @@ public:
     TRangeGuard& operator=(const TRangeGuard&) = delete;
 
 private:
-    TTable& table_;
+    TTable& fTable;
 };
 
 // A team's place on KSC2's primary index: (VerCode, Discipline, Klasse, KorpsNr).

@@ -24,12 +24,12 @@
 // (CalculateCombinedTotals), which is also what the recompute of every total
 // runs for such a discipline.
 
-#include "unit_CombinedDisciplinesTotals.h"
-#include "unit_JRes.h"
-#include "unit_Naw.h"
-#include "unit_QXShootingShots.h"
-#include "unit_Shots.h"
-#include "unit_Totals.h"
+#include "core/scoring/unit_CombinedDisciplinesTotals.h"
+#include "core/store/unit_JRes.h"
+#include "core/store/unit_Naw.h"
+#include "core/model/unit_QXShootingShots.h"
+#include "core/store/unit_Shots.h"
+#include "core/store/unit_Totals.h"
 
 #include <QString>
 #include <QStringList>

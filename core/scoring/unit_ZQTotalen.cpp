@@ -1,12 +1,12 @@
-#include "unit_ZQTotalen.h"
+#include "core/scoring/unit_ZQTotalen.h"
 
-#include "DbQuery.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "NumberText.h"
-#include "unit_Options.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbQuery.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/NumberText.h"
+#include "core/model/unit_Options.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <algorithm>
 #include <cmath>

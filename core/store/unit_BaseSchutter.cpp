@@ -1,11 +1,11 @@
-#include "unit_BaseSchutter.h"
+#include "core/store/unit_BaseSchutter.h"
 
-#include "Dialogs.h"
-#include "EventLoop.h"
-#include "Paths.h"
-#include "WaitCursor.h"
-#include "unit_StoreSupport.h"
-#include "unit_Wedstrijd.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/rtl/Paths.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/model/unit_Wedstrijd.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 //   - SaveToTable follows the store rule (StoreByRule);
 //   - FindByKey / OpenTable / CloseTable leave the table as they found it.
 
-#include "DbTable.h"
-#include "Exceptions.h"
+#include "platform/db/DbTable.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,9 +1,9 @@
-#include "unit_JRes.h"
+#include "core/store/unit_JRes.h"
 
-#include "DbDatabase.h"
-#include "DbTable.h"
-#include "Exceptions.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "core/store/unitdm_basis.h"
 
 #include <algorithm>
 
@@ -19,13 +19,13 @@ TJRes::EditDialog& InstalledDialog() {
 // Opens a closed table and closes it again on every path.
 class TOpenedTable {
 public:
-    explicit TOpenedTable(TTable& table) : table_(table), opened_(!table.Active()) {
-        if (opened_) table_.Open();
+    explicit TOpenedTable(TTable& table) : fTable(table), fOpened(!table.Active()) {
+        if (fOpened) fTable.Open();
     }
     ~TOpenedTable() {
-        if (!opened_) return;
+        if (!fOpened) return;
         try {
-            table_.Close();
+            fTable.Close();
         } catch (...) {
         }
     }
@@ -33,8 +33,8 @@ public:
     TOpenedTable& operator=(const TOpenedTable&) = delete;
 
 private:
-    TTable& table_;
-    bool opened_;
+    TTable& fTable;
+    bool fOpened;
 };
 
 TTable& CheckedTable(TTable* table) {

@@ -14,9 +14,9 @@
 // the range whose columns the table lacks (a table not yet upgraded) is read
 // as "no result" and not written.
 
-#include "DateTime.h"
-#include "DbTypes.h"
-#include "unit_BaseSchutter.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbTypes.h"
+#include "core/store/unit_BaseSchutter.h"
 
 #include <QString>
 

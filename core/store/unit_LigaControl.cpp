@@ -1,8 +1,8 @@
-#include "unit_LigaControl.h"
+#include "core/store/unit_LigaControl.h"
 
-#include "NumberText.h"
-#include "unit_StoreSupport.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/NumberText.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/store/unitdm_basis.h"
 
 using store::TIndexSwitch;
 using store::TTableOpener;

@@ -9,9 +9,9 @@
 // dataset is a table; with no dataset they use the data module's table
 // (dmBasis->tblLigaControl, tblFinalControl, tblFinale) when there is one.
 
-#include "DbDataSet.h"
-#include "DbTable.h"
-#include "unit_QXShootingShots.h"
+#include "platform/db/DbDataSet.h"
+#include "platform/db/DbTable.h"
+#include "core/model/unit_QXShootingShots.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "unit_Naw.h"
+#include "core/store/unit_Naw.h"
 
-#include "DbQuery.h"
-#include "unit_Naw_v1.h"
-#include "unit_StoreSupport.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbQuery.h"
+#include "core/store/unit_Naw_v1.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/store/unitdm_basis.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 // ("00123" -> "     123"); every search builds that same form, so a lookup
 // of "0123" finds the shooter stored as "123".
 
-#include "DateTime.h"
-#include "unit_BaseSchutter.h"
+#include "platform/rtl/DateTime.h"
+#include "core/store/unit_BaseSchutter.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 // copies a match's NAW2 into SNaw and SDisciplines when the data module opens
 // a match that has only the older table.
 
-#include "DateTime.h"
-#include "unit_BaseSchutter.h"
+#include "platform/rtl/DateTime.h"
+#include "core/store/unit_BaseSchutter.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "unit_Shots.h"
+#include "core/store/unit_Shots.h"
 
-#include "DateTime.h"
-#include "unit_StoreSupport.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/store/unitdm_basis.h"
 
 using store::ReadShot;
 using store::TIndexSwitch;

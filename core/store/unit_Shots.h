@@ -10,9 +10,9 @@
 // Each class binds itself to its table of the data module (dmBasis->TPSC2,
 // TKSC2, TNVB2) unless it is given a table.
 
-#include "unit_BaseSchutter.h"
-#include "unit_QXShootingShots.h"
-#include "unit_RecordFields.h"
+#include "core/store/unit_BaseSchutter.h"
+#include "core/model/unit_QXShootingShots.h"
+#include "core/store/unit_RecordFields.h"
 
 #include <QString>
 #include <array>

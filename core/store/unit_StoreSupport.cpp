@@ -1,34 +1,34 @@
-#include "unit_StoreSupport.h"
+#include "core/store/unit_StoreSupport.h"
 
-#include "DbDatabase.h"
-#include "Exceptions.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QtGlobal>
 
 namespace store {
 
-TTableOpener::TTableOpener(TTable& table) : table_(table), opened_(!table.Active()) {
-    if (opened_) table_.Open();
+TTableOpener::TTableOpener(TTable& table) : fTable(table), fOpened(!table.Active()) {
+    if (fOpened) fTable.Open();
 }
 
 TTableOpener::~TTableOpener() {
-    if (!opened_) return;
+    if (!fOpened) return;
     try {
-        table_.Close();
+        fTable.Close();
     } catch (...) {
         // the error that brought us here is the one the caller must see
     }
 }
 
-TIndexSwitch::TIndexSwitch(TTable& table, const QString& index) : table_(table), saved_(table.IndexName()) {
-    if (table_.IndexName().compare(index, Qt::CaseInsensitive) != 0) table_.SetIndexName(index);
+TIndexSwitch::TIndexSwitch(TTable& table, const QString& index) : fTable(table), fSaved(table.IndexName()) {
+    if (fTable.IndexName().compare(index, Qt::CaseInsensitive) != 0) fTable.SetIndexName(index);
 }
 
 TIndexSwitch::~TIndexSwitch() {
     try {
-        if (!table_.Active()) return;
-        if (table_.State() == TDataSetState::dsEdit || table_.State() == TDataSetState::dsInsert) table_.Cancel();
-        if (table_.IndexName().compare(saved_, Qt::CaseInsensitive) != 0) table_.SetIndexName(saved_);
+        if (!fTable.Active()) return;
+        if (fTable.State() == TDataSetState::dsEdit || fTable.State() == TDataSetState::dsInsert) fTable.Cancel();
+        if (fTable.IndexName().compare(fSaved, Qt::CaseInsensitive) != 0) fTable.SetIndexName(fSaved);
     } catch (...) {
     }
 }

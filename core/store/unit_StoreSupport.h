@@ -3,9 +3,9 @@
 // put a table back as they found it, the shot fields of a card and a bound
 // delete of a shooter's rows.
 
-#include "DateTime.h"
-#include "DbTable.h"
-#include "unit_QXShootingShots.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbTable.h"
+#include "core/model/unit_QXShootingShots.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -19,11 +19,11 @@ public:
     ~TTableOpener();
     TTableOpener(const TTableOpener&) = delete;
     TTableOpener& operator=(const TTableOpener&) = delete;
-    bool Opened() const { return opened_; }
+    bool Opened() const { return fOpened; }
 
 private:
-    TTable& table_;
-    bool opened_;
+    TTable& fTable;
+    bool fOpened;
 };
 
 // Switches a table to an index ("" = primary) and back on every path; the
@@ -37,8 +37,8 @@ public:
     TIndexSwitch& operator=(const TIndexSwitch&) = delete;
 
 private:
-    TTable& table_;
-    QString saved_;
+    TTable& fTable;
+    QString fSaved;
 };
 
 // The same onto the primary index: the index of a record's key searches.

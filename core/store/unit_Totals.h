@@ -15,8 +15,8 @@
 // Each class binds itself to its table of the data module unless it is given
 // a table, and starts cleared.
 
-#include "unit_BaseSchutter.h"
-#include "unit_RecordFields.h"
+#include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_RecordFields.h"
 
 #include <QString>
 #include <array>

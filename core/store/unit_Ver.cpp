@@ -1,13 +1,13 @@
-#include "unit_Ver.h"
+#include "core/store/unit_Ver.h"
 
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "Exceptions.h"
-#include "WaitCursor.h"
-#include "unit_BaseSchutter.h"
-#include "unit_StoreSupport.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/store/unitdm_basis.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // "12", "0012" and "      12" all name the same club. The default club "0"
 // ("       0") is never deleted.
 
-#include "DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 #include <QString>
 

@@ -10,9 +10,9 @@
 // TSQLFilter builds the sorted and filtered statements of the shooter list
 // (QNAW2) and the club list (QVER2).
 
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "DbDataSet.h"
+#include "platform/db/DbDataSet.h"
 
-#include "DbDatabase.h"
-#include "Exceptions.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <cmath>
 
@@ -46,25 +46,25 @@ QString FormatDisplayText(const TFieldDef& def, const QVariant& stored) {
 
 // ================================================================ TField
 
-QString TField::DisplayLabel() const { return ds_->DisplayLabel(def_.Name); }
-void TField::SetDisplayLabel(const QString& label) { ds_->SetDisplayLabel(def_.Name, label); }
-bool TField::Visible() const { return ds_->FieldVisible(def_.Name); }
-void TField::SetVisible(bool visible) { ds_->SetFieldVisible(def_.Name, visible); }
+QString TField::DisplayLabel() const { return fDs->DisplayLabel(fDef.Name); }
+void TField::SetDisplayLabel(const QString& label) { fDs->SetDisplayLabel(fDef.Name, label); }
+bool TField::Visible() const { return fDs->FieldVisible(fDef.Name); }
+void TField::SetVisible(bool visible) { fDs->SetFieldVisible(fDef.Name, visible); }
 
-QVariant TField::Value() const { return ds_->FieldValue(index_); }
+QVariant TField::Value() const { return fDs->FieldValue(fIndex); }
 
 bool TField::IsNull() const {
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return true;
-    return def_.IsText() && v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    return fDef.IsText() && v.typeId() == QMetaType::QString && v.toString().isEmpty();
 }
 
-QString TField::AsString() const { return DbValues::AsString(def_.DataType, Value()); }
-int TField::AsInteger() const { return int(DbValues::AsInteger(def_.DataType, Value())); }
-qint64 TField::AsLargeInt() const { return DbValues::AsInteger(def_.DataType, Value()); }
-double TField::AsFloat() const { return DbValues::AsFloat(def_.DataType, Value()); }
-bool TField::AsBoolean() const { return DbValues::AsBoolean(def_.DataType, Value()); }
-double TField::AsDateTime() const { return DbValues::AsDateTime(def_.DataType, Value()); }
+QString TField::AsString() const { return DbValues::AsString(fDef.DataType, Value()); }
+int TField::AsInteger() const { return int(DbValues::AsInteger(fDef.DataType, Value())); }
+qint64 TField::AsLargeInt() const { return DbValues::AsInteger(fDef.DataType, Value()); }
+double TField::AsFloat() const { return DbValues::AsFloat(fDef.DataType, Value()); }
+bool TField::AsBoolean() const { return DbValues::AsBoolean(fDef.DataType, Value()); }
+double TField::AsDateTime() const { return DbValues::AsDateTime(fDef.DataType, Value()); }
 
 QByteArray TField::AsBytes() const {
     const QVariant v = Value();
@@ -73,16 +73,16 @@ QByteArray TField::AsBytes() const {
     return v.toString().toUtf8();
 }
 
-QString TField::DisplayText() const { return FormatDisplayText(def_, Value()); }
+QString TField::DisplayText() const { return FormatDisplayText(fDef, Value()); }
 
-void TField::SetValue(const QVariant& value) { ds_->SetFieldValue(index_, DbValues::ToStored(def_, value)); }
+void TField::SetValue(const QVariant& value) { fDs->SetFieldValue(fIndex, DbValues::ToStored(fDef, value)); }
 void TField::SetAsString(const QString& value) { SetValue(QVariant(value)); }
 void TField::SetAsInteger(qint64 value) { SetValue(QVariant(value)); }
 void TField::SetAsFloat(double value) { SetValue(QVariant(value)); }
 void TField::SetAsBoolean(bool value) { SetValue(QVariant(value)); }
 
 void TField::SetAsDateTime(double dayNumber) {
-    switch (def_.DataType) {
+    switch (fDef.DataType) {
     case TFieldType::ftDate:
     case TFieldType::ftTime:
     case TFieldType::ftDateTime:
@@ -105,21 +105,21 @@ void TField::Clear() { SetValue(QVariant()); }
 TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
 
 TDataSet::~TDataSet() {
-    if (database_) database_->Unregister(this);
+    if (fDatabase) fDatabase->Unregister(this);
 }
 
 void TDataSet::SetDatabase(TDatabase* db) {
-    if (db == database_) return;
+    if (db == fDatabase) return;
     Close();
-    if (database_) database_->Unregister(this);
-    database_ = db;
-    if (database_) database_->Register(this);
+    if (fDatabase) fDatabase->Unregister(this);
+    fDatabase = db;
+    if (fDatabase) fDatabase->Register(this);
 }
 
 void TDataSet::Open() {
     if (Active()) return;
-    if (!database_) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
-    if (!database_->Connected()) database_->Open();
+    if (!fDatabase) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
+    if (!fDatabase->Connected()) fDatabase->Open();
     DoOpen();
     NotifyChanged();
 }
@@ -128,8 +128,8 @@ void TDataSet::Close() {
     if (!Active()) return;
     DoClose();
     ClearFields();
-    state_ = TDataSetState::dsInactive;
-    eof_ = bof_ = true;
+    fState = TDataSetState::dsInactive;
+    fEof = fBof = true;
     NotifyChanged();
 }
 
@@ -138,9 +138,9 @@ void TDataSet::CheckActive() const {
 }
 
 TField& TDataSet::Fields(int i) {
-    if (i < 0 || i >= int(fields_.size()))
+    if (i < 0 || i >= int(fFields.size()))
         throw ERangeError(QStringLiteral("Veldnummer %1 bestaat niet in %2.").arg(i).arg(DataSetName()));
-    return *fields_[size_t(i)];
+    return *fFields[size_t(i)];
 }
 
 TField& TDataSet::FieldByName(const QString& name) {
@@ -150,32 +150,32 @@ TField& TDataSet::FieldByName(const QString& name) {
 }
 
 TField* TDataSet::FindField(const QString& name) {
-    const auto it = fieldIndex_.constFind(name.toLower());
-    return it == fieldIndex_.constEnd() ? nullptr : fields_[size_t(it.value())].get();
+    const auto it = fFieldIndex.constFind(name.toLower());
+    return it == fFieldIndex.constEnd() ? nullptr : fFields[size_t(it.value())].get();
 }
 
 QStringList TDataSet::FieldNames() const {
     QStringList names;
-    for (const auto& f : fields_) names << f->FieldName();
+    for (const auto& f : fFields) names << f->FieldName();
     return names;
 }
 
 void TDataSet::SetDisplayLabel(const QString& field, const QString& label) {
-    labels_.insert(field.toLower(), label);
+    fLabels.insert(field.toLower(), label);
     NotifyChanged();
 }
 
 QString TDataSet::DisplayLabel(const QString& field) const {
-    return labels_.value(field.toLower(), field);
+    return fLabels.value(field.toLower(), field);
 }
 
 void TDataSet::SetFieldVisible(const QString& field, bool visible) {
-    visible_.insert(field.toLower(), visible);
+    fVisible.insert(field.toLower(), visible);
     NotifyChanged();
 }
 
 bool TDataSet::FieldVisible(const QString& field) const {
-    return visible_.value(field.toLower(), true);
+    return fVisible.value(field.toLower(), true);
 }
 
 void TDataSet::SetFieldValue(int, const QVariant&) {
@@ -185,36 +185,36 @@ void TDataSet::SetFieldValue(int, const QVariant&) {
 void TDataSet::SetupFields(const TFieldDefs& defs) {
     ClearFields();
     for (int i = 0; i < defs.Count(); ++i) {
-        fields_.push_back(std::make_unique<TField>(this, i, defs[i]));
-        fieldIndex_.insert(defs[i].Name.toLower(), i);
+        fFields.push_back(std::make_unique<TField>(this, i, defs[i]));
+        fFieldIndex.insert(defs[i].Name.toLower(), i);
     }
 }
 
 void TDataSet::ClearFields() {
-    fields_.clear();
-    fieldIndex_.clear();
+    fFields.clear();
+    fFieldIndex.clear();
 }
 
 void TDataSet::EnableControls() {
-    if (disableCount_ > 0) --disableCount_;
-    if (disableCount_ == 0 && changePending_) {
-        changePending_ = false;
+    if (fDisableCount > 0) --fDisableCount;
+    if (fDisableCount == 0 && fChangePending) {
+        fChangePending = false;
         emit DataChanged();
         emit RowChanged();
     }
 }
 
 void TDataSet::NotifyChanged() {
-    if (disableCount_ > 0) {
-        changePending_ = true;
+    if (fDisableCount > 0) {
+        fChangePending = true;
         return;
     }
     emit DataChanged();
 }
 
 void TDataSet::NotifyRow() {
-    if (disableCount_ > 0) {
-        changePending_ = true;
+    if (fDisableCount > 0) {
+        fChangePending = true;
         return;
     }
     emit RowChanged();

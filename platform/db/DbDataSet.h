@@ -2,8 +2,8 @@
 // The common base of tables and queries: fields addressed by name, a current
 // row, Eof/Bof, First/Next/Prior/Last, and a change notice for views.
 
-#include "DbDatabase.h"
-#include "DbTypes.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTypes.h"
 
 #include <QHash>
 #include <QObject>
@@ -30,14 +30,14 @@ using TLocateOptions = int;
 // a reference from FieldByName is not to be kept across Close/Open.
 class TField {
 public:
-    TField(TDataSet* dataSet, int index, const TFieldDef& def) : ds_(dataSet), index_(index), def_(def) {}
+    TField(TDataSet* dataSet, int index, const TFieldDef& def) : fDs(dataSet), fIndex(index), fDef(def) {}
 
-    const QString& FieldName() const { return def_.Name; }
-    TFieldType DataType() const { return def_.DataType; }
-    int Size() const { return def_.Size; }
-    const TFieldDef& Def() const { return def_; }
-    int Index() const { return index_; }
-    TDataSet* DataSet() const { return ds_; }
+    const QString& FieldName() const { return fDef.Name; }
+    TFieldType DataType() const { return fDef.DataType; }
+    int Size() const { return fDef.Size; }
+    const TFieldDef& Def() const { return fDef; }
+    int Index() const { return fIndex; }
+    TDataSet* DataSet() const { return fDs; }
 
     // The caption a grid shows; the field name unless one was set.
     QString DisplayLabel() const;
@@ -73,9 +73,9 @@ public:
     void Clear();
 
 private:
-    TDataSet* ds_;
-    int index_;
-    TFieldDef def_;
+    TDataSet* fDs;
+    int fIndex;
+    TFieldDef fDef;
 };
 
 // Turns a stored value into the text a grid shows. The default writes dates
@@ -92,15 +92,15 @@ public:
     ~TDataSet() override;
 
     void SetDatabase(TDatabase* db);
-    TDatabase* Database() const { return database_; }
+    TDatabase* Database() const { return fDatabase; }
 
     void Open();
     void Close();
-    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    bool Active() const { return fState != TDataSetState::dsInactive; }
     void SetActive(bool on) { on ? Open() : Close(); }
-    TDataSetState State() const { return state_; }
+    TDataSetState State() const { return fState; }
 
-    int FieldCount() const { return int(fields_.size()); }
+    int FieldCount() const { return int(fFields.size()); }
     TField& Fields(int i);
     // Case-insensitive; throws EDatabaseError when there is no such field.
     TField& FieldByName(const QString& name);
@@ -117,8 +117,8 @@ public:
     virtual void Next() = 0;
     virtual void Prior() = 0;
     virtual void Last() = 0;
-    bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
+    bool Eof() const { return fEof; }
+    bool Bof() const { return fBof; }
     virtual int RecordCount() = 0;
     virtual bool IsEmpty() = 0;
     // The first row (from the start) whose fields ("A;B") equal the values;
@@ -131,9 +131,9 @@ public:
 
     // Views are not told of changes while controls are disabled; one notice
     // follows the last EnableControls.
-    void DisableControls() { ++disableCount_; }
+    void DisableControls() { ++fDisableCount; }
     void EnableControls();
-    bool ControlsDisabled() const { return disableCount_ > 0; }
+    bool ControlsDisabled() const { return fDisableCount > 0; }
 
 signals:
     // The rows or the fields changed (opened, closed, posted, deleted, reordered).
@@ -160,16 +160,16 @@ protected:
     void NotifyChanged();
     void NotifyRow();
 
-    QPointer<TDatabase> database_;
-    TDataSetState state_ = TDataSetState::dsInactive;
-    bool eof_ = true;
-    bool bof_ = true;
+    QPointer<TDatabase> fDatabase;
+    TDataSetState fState = TDataSetState::dsInactive;
+    bool fEof = true;
+    bool fBof = true;
 
 private:
-    std::vector<std::unique_ptr<TField>> fields_;
-    QHash<QString, int> fieldIndex_;   // lower-case name -> index
-    QHash<QString, QString> labels_;
-    QHash<QString, bool> visible_;
-    int disableCount_ = 0;
-    bool changePending_ = false;
+    std::vector<std::unique_ptr<TField>> fFields;
+    QHash<QString, int> fFieldIndex;   // lower-case name -> index
+    QHash<QString, QString> fLabels;
+    QHash<QString, bool> fVisible;
+    int fDisableCount = 0;
+    bool fChangePending = false;
 };

@@ -1,55 +1,55 @@
-#include "DbDataSetModel.h"
+#include "platform/db/DbDataSetModel.h"
 
-#include "DbQuery.h"
-#include "DbTable.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
 
 TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent) {
     SetDataSet(dataSet);
 }
 
 void TDataSetModel::SetDataSet(TDataSet* dataSet) {
-    if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
-    dataSet_ = dataSet;
-    if (dataSet_) connect(dataSet_, &TDataSet::DataChanged, this, &TDataSetModel::Reload);
+    if (fDataSet) disconnect(fDataSet, nullptr, this, nullptr);
+    fDataSet = dataSet;
+    if (fDataSet) connect(fDataSet, &TDataSet::DataChanged, this, &TDataSetModel::Reload);
     Reload();
 }
 
 void TDataSetModel::Reload() {
     beginResetModel();
-    columns_.clear();
-    tableRows_.clear();
-    tableAtEnd_ = true;
-    if (dataSet_ && dataSet_->Active()) {
-        for (int i = 0; i < dataSet_->FieldCount(); ++i)
-            if (dataSet_->Fields(i).Visible()) columns_ << i;
-        if (auto* table = qobject_cast<TTable*>(dataSet_.data())) {
-            tableRows_ = table->ReadRows(nullptr, kPageSize);
-            tableAtEnd_ = tableRows_.size() < kPageSize;
+    fColumns.clear();
+    fTableRows.clear();
+    fTableAtEnd = true;
+    if (fDataSet && fDataSet->Active()) {
+        for (int i = 0; i < fDataSet->FieldCount(); ++i)
+            if (fDataSet->Fields(i).Visible()) fColumns << i;
+        if (auto* table = qobject_cast<TTable*>(fDataSet.data())) {
+            fTableRows = table->ReadRows(nullptr, kPageSize);
+            fTableAtEnd = fTableRows.size() < kPageSize;
         }
     }
     endResetModel();
 }
 
 TField* TDataSetModel::ColumnField(int column) const {
-    if (!dataSet_ || !dataSet_->Active() || column < 0 || column >= columns_.size()) return nullptr;
-    return &dataSet_->Fields(columns_[column]);
+    if (!fDataSet || !fDataSet->Active() || column < 0 || column >= fColumns.size()) return nullptr;
+    return &fDataSet->Fields(fColumns[column]);
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !dataSet_ || !dataSet_->Active()) return 0;
-    if (auto* query = qobject_cast<TQuery*>(dataSet_.data())) return query->RecordCount();
-    return int(tableRows_.size());
+    if (parent.isValid() || !fDataSet || !fDataSet->Active()) return 0;
+    if (auto* query = qobject_cast<TQuery*>(fDataSet.data())) return query->RecordCount();
+    return int(fTableRows.size());
 }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !dataSet_ || !dataSet_->Active()) return 0;
-    return int(columns_.size());
+    if (parent.isValid() || !fDataSet || !fDataSet->Active()) return 0;
+    return int(fColumns.size());
 }
 
 QVariant TDataSetModel::StoredValue(int row, int field) const {
-    if (auto* query = qobject_cast<TQuery*>(dataSet_.data())) return query->RowValue(row, field);
-    if (row < 0 || row >= tableRows_.size()) return QVariant();
-    return tableRows_[row].value(field + 1);
+    if (auto* query = qobject_cast<TQuery*>(fDataSet.data())) return query->RowValue(row, field);
+    if (row < 0 || row >= fTableRows.size()) return QVariant();
+    return fTableRows[row].value(field + 1);
 }
 
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
@@ -67,27 +67,27 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !tableAtEnd_ && qobject_cast<TTable*>(dataSet_.data());
+    return !parent.isValid() && !fTableAtEnd && qobject_cast<TTable*>(fDataSet.data());
 }
 
 void TDataSetModel::fetchMore(const QModelIndex& parent) {
-    auto* table = qobject_cast<TTable*>(dataSet_.data());
-    if (parent.isValid() || tableAtEnd_ || !table || !table->Active()) return;
-    const QVector<QVariant> last = tableRows_.isEmpty() ? QVector<QVariant>() : tableRows_.last();
-    const auto rows = table->ReadRows(tableRows_.isEmpty() ? nullptr : &last, kPageSize);
-    tableAtEnd_ = rows.size() < kPageSize;
+    auto* table = qobject_cast<TTable*>(fDataSet.data());
+    if (parent.isValid() || fTableAtEnd || !table || !table->Active()) return;
+    const QVector<QVariant> last = fTableRows.isEmpty() ? QVector<QVariant>() : fTableRows.last();
+    const auto rows = table->ReadRows(fTableRows.isEmpty() ? nullptr : &last, kPageSize);
+    fTableAtEnd = rows.size() < kPageSize;
     if (rows.isEmpty()) return;
-    beginInsertRows(QModelIndex(), int(tableRows_.size()), int(tableRows_.size() + rows.size()) - 1);
-    tableRows_ += rows;
+    beginInsertRows(QModelIndex(), int(fTableRows.size()), int(fTableRows.size() + rows.size()) - 1);
+    fTableRows += rows;
     endInsertRows();
 }
 
 bool TDataSetModel::MoveDataSetTo(int row) {
-    if (!dataSet_ || !dataSet_->Active() || row < 0 || row >= rowCount()) return false;
-    if (auto* query = qobject_cast<TQuery*>(dataSet_.data())) {
+    if (!fDataSet || !fDataSet->Active() || row < 0 || row >= rowCount()) return false;
+    if (auto* query = qobject_cast<TQuery*>(fDataSet.data())) {
         query->SetRecNo(row + 1);
         return true;
     }
-    auto* table = qobject_cast<TTable*>(dataSet_.data());
-    return table && table->GotoBookmark(TBookmark{tableRows_[row][0].toLongLong(), true});
+    auto* table = qobject_cast<TTable*>(fDataSet.data());
+    return table && table->GotoBookmark(TBookmark{fTableRows[row][0].toLongLong(), true});
 }

@@ -22,7 +22,7 @@ public:
     explicit TDataSetModel(TDataSet* dataSet = nullptr, QObject* parent = nullptr);
 
     void SetDataSet(TDataSet* dataSet);
-    TDataSet* DataSet() const { return dataSet_; }
+    TDataSet* DataSet() const { return fDataSet; }
 
     // The field shown in a column (nullptr when out of range or closed).
     TField* ColumnField(int column) const;
@@ -41,8 +41,8 @@ public:
 private:
     QVariant StoredValue(int row, int field) const;
 
-    QPointer<TDataSet> dataSet_;
-    QVector<int> columns_;                 // field index per column
-    QVector<QVector<QVariant>> tableRows_; // fetched table rows: rowid, values
-    bool tableAtEnd_ = true;
+    QPointer<TDataSet> fDataSet;
+    QVector<int> fColumns;                 // field index per column
+    QVector<QVector<QVariant>> fTableRows; // fetched table rows: rowid, values
+    bool fTableAtEnd = true;
 };

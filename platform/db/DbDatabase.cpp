@@ -1,7 +1,7 @@
-#include "DbDatabase.h"
+#include "platform/db/DbDatabase.h"
 
-#include "DbDataSet.h"
-#include "Exceptions.h"
+#include "platform/db/DbDataSet.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -28,7 +28,7 @@ using DbValues::QuoteIdent;
 // ================================================================ TSession
 
 TSession::TSession(QObject* parent) : QObject(parent) {
-    name_ = QStringLiteral("Session_%1").arg(gSessionCounter.fetchAndAddRelaxed(1) + 1);
+    fName = QStringLiteral("Session_%1").arg(gSessionCounter.fetchAndAddRelaxed(1) + 1);
 }
 
 TSession::~TSession() {
@@ -36,13 +36,13 @@ TSession::~TSession() {
 }
 
 void TSession::SetPrivateDir(const QString& folder) {
-    if (folder == privateDir_) return;
+    if (folder == fPrivateDir) return;
     RemoveOwnPrivateDir();
-    privateDir_ = folder;
+    fPrivateDir = folder;
 }
 
 QString TSession::CreateOwnPrivateDir(const QString& baseFolder) {
-    if (ownsPrivateDir_ && QDir(privateDir_).exists()) return privateDir_;
+    if (fOwnsPrivateDir && QDir(fPrivateDir).exists()) return fPrivateDir;
     RemoveOwnPrivateDir();
     const QString base = baseFolder.isEmpty() ? QDir::tempPath() : baseFolder;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -50,67 +50,67 @@ QString TSession::CreateOwnPrivateDir(const QString& baseFolder) {
     if (!dir.isValid())
         throw EDatabaseError(QStringLiteral("De tijdelijke map in '%1' kan niet worden gemaakt.").arg(base));
     dir.setAutoRemove(false);
-    privateDir_ = dir.path();
-    ownsPrivateDir_ = true;
-    return privateDir_;
+    fPrivateDir = dir.path();
+    fOwnsPrivateDir = true;
+    return fPrivateDir;
 }
 
 void TSession::RemoveOwnPrivateDir() {
-    if (ownsPrivateDir_ && !privateDir_.isEmpty()) QDir(privateDir_).removeRecursively();
-    if (ownsPrivateDir_) privateDir_.clear();
-    ownsPrivateDir_ = false;
+    if (fOwnsPrivateDir && !fPrivateDir.isEmpty()) QDir(fPrivateDir).removeRecursively();
+    if (fOwnsPrivateDir) fPrivateDir.clear();
+    fOwnsPrivateDir = false;
 }
 
 void TSession::Open() {
-    if (!privateDir_.isEmpty() && !QDir(privateDir_).exists() && !QDir().mkpath(privateDir_))
-        throw EDatabaseError(QStringLiteral("De map '%1' kan niet worden gemaakt.").arg(privateDir_));
-    active_ = true;
+    if (!fPrivateDir.isEmpty() && !QDir(fPrivateDir).exists() && !QDir().mkpath(fPrivateDir))
+        throw EDatabaseError(QStringLiteral("De map '%1' kan niet worden gemaakt.").arg(fPrivateDir));
+    fActive = true;
 }
 
 void TSession::Close() {
-    for (const auto& db : databases_)
+    for (const auto& db : fDatabases)
         if (db) db->Close();
-    active_ = false;
+    fActive = false;
     RemoveOwnPrivateDir();
 }
 
 QList<TDatabase*> TSession::Databases() const {
     QList<TDatabase*> list;
-    for (const auto& db : databases_)
+    for (const auto& db : fDatabases)
         if (db) list << db.data();
     return list;
 }
 
 // ================================================================ TDatabase
 
-TDatabase::TDatabase(QObject* parent) : QObject(parent), connectionName_(NewConnectionName()) {}
+TDatabase::TDatabase(QObject* parent) : QObject(parent), fConnectionName(NewConnectionName()) {}
 
 TDatabase::~TDatabase() {
     Close();
-    for (TDataSet* ds : dataSets_) ds->database_ = nullptr;
-    dataSets_.clear();
-    if (session_) session_->databases_.removeAll(QPointer<TDatabase>(this));
+    for (TDataSet* ds : fDataSets) ds->fDatabase = nullptr;
+    fDataSets.clear();
+    if (fSession) fSession->fDatabases.removeAll(QPointer<TDatabase>(this));
 }
 
 void TDatabase::SetDirectory(const QString& folder) {
-    const bool was = connected_;
+    const bool was = fConnected;
     if (was) Close();
-    directory_ = folder;
-    fileName_.clear();
+    fDirectory = folder;
+    fFileName.clear();
     if (was) Open();
 }
 
 void TDatabase::SetFileName(const QString& file) {
-    const bool was = connected_;
+    const bool was = fConnected;
     if (was) Close();
-    fileName_ = file;
+    fFileName = file;
     if (was) Open();
 }
 
 QString TDatabase::FileName() const {
-    if (!fileName_.isEmpty()) return fileName_;
-    if (directory_.isEmpty()) return QString();
-    return QDir(directory_).filePath(QLatin1String(kDatabaseFileName));
+    if (!fFileName.isEmpty()) return fFileName;
+    if (fDirectory.isEmpty()) return QString();
+    return QDir(fDirectory).filePath(QLatin1String(kDatabaseFileName));
 }
 
 void TDatabase::SetParams(const QStringList& params) {
@@ -120,50 +120,50 @@ void TDatabase::SetParams(const QStringList& params) {
         const QString key = line.left(eq).trimmed().toUpper();
         const QString value = line.mid(eq + 1);
         if (key == QLatin1String("PATH")) SetDirectory(value);
-        else if (key == QLatin1String("USER NAME")) userName_ = value;
+        else if (key == QLatin1String("USER NAME")) fUserName = value;
     }
 }
 
 QStringList TDatabase::Params() const {
-    return {QStringLiteral("USER NAME=") + userName_, QStringLiteral("PATH=") + directory_};
+    return {QStringLiteral("USER NAME=") + fUserName, QStringLiteral("PATH=") + fDirectory};
 }
 
 void TDatabase::SetSession(TSession* session) {
-    if (session_ == session) return;
-    if (session_) session_->databases_.removeAll(QPointer<TDatabase>(this));
-    session_ = session;
-    if (session_) session_->databases_.append(QPointer<TDatabase>(this));
+    if (fSession == session) return;
+    if (fSession) fSession->fDatabases.removeAll(QPointer<TDatabase>(this));
+    fSession = session;
+    if (fSession) fSession->fDatabases.append(QPointer<TDatabase>(this));
 }
 
 void TDatabase::SetBusyTimeout(int msecs) {
-    busyTimeout_ = msecs;
-    if (connected_) ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(msecs));
+    fBusyTimeout = msecs;
+    if (fConnected) ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(msecs));
 }
 
 void TDatabase::Open() {
-    if (connected_) return;
+    if (fConnected) return;
     const QString file = FileName();
     if (file.isEmpty())
         throw EDatabaseError(QStringLiteral("Er is geen map voor de database opgegeven."));
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir(folder).exists())
         throw EDatabaseError(QStringLiteral("De map '%1' bestaat niet.").arg(QDir::toNativeSeparators(folder)));
-    if (session_ && !session_->Active()) session_->Open();
+    if (fSession && !fSession->Active()) fSession->Open();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fConnectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(fBusyTimeout));
         if (!db.open()) {
             const QSqlError err = db.lastError();
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName_);
+            QSqlDatabase::removeDatabase(fConnectionName);
             throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden geopend.\n(%2)")
                                      .arg(QDir::toNativeSeparators(file), err.text()));
         }
     }
-    connected_ = true;
+    fConnected = true;
     try {
-        ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout_));
+        ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(fBusyTimeout));
         ExecPlain(QStringLiteral("PRAGMA journal_mode = DELETE"));
         ExecPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     } catch (...) {
@@ -173,54 +173,54 @@ void TDatabase::Open() {
 }
 
 void TDatabase::Close() {
-    if (!connected_) return;
-    const auto sets = dataSets_;
+    if (!fConnected) return;
+    const auto sets = fDataSets;
     for (TDataSet* ds : sets) ds->Close();
     ForgetStatements();
-    if (inTransaction_) {
+    if (fInTransaction) {
         ExecPlain(QStringLiteral("ROLLBACK"));
-        inTransaction_ = false;
+        fInTransaction = false;
     }
     {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        QSqlDatabase db = QSqlDatabase::database(fConnectionName, false);
         db.close();
     }
-    QSqlDatabase::removeDatabase(connectionName_);
-    connected_ = false;
+    QSqlDatabase::removeDatabase(fConnectionName);
+    fConnected = false;
 }
 
 void TDatabase::CheckConnected() const {
-    if (!connected_)
+    if (!fConnected)
         throw EDatabaseError(QStringLiteral("De database is niet geopend."));
 }
 
 void TDatabase::Register(TDataSet* ds) {
-    if (!dataSets_.contains(ds)) dataSets_.append(ds);
+    if (!fDataSets.contains(ds)) fDataSets.append(ds);
 }
 
 void TDatabase::Unregister(TDataSet* ds) {
-    dataSets_.removeAll(ds);
+    fDataSets.removeAll(ds);
 }
 
 // ---------------------------------------------------------------- statements
 
 std::shared_ptr<QSqlQuery> TDatabase::Prepared(const QString& sql) {
     CheckConnected();
-    if (auto it = statements_.constFind(sql); it != statements_.constEnd()) return it.value();
-    if (statements_.size() >= 300) statements_.clear();
-    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    if (auto it = fStatements.constFind(sql); it != fStatements.constEnd()) return it.value();
+    if (fStatements.size() >= 300) fStatements.clear();
+    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(fConnectionName, false));
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         const QSqlError err = q->lastError();
         Fail(err);
     }
-    statements_.insert(sql, q);
+    fStatements.insert(sql, q);
     return q;
 }
 
 std::shared_ptr<QSqlQuery> TDatabase::PrepareOnce(const QString& sql) {
     CheckConnected();
-    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    auto q = std::make_shared<QSqlQuery>(QSqlDatabase::database(fConnectionName, false));
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         const QSqlError err = q->lastError();
@@ -230,8 +230,8 @@ std::shared_ptr<QSqlQuery> TDatabase::PrepareOnce(const QString& sql) {
 }
 
 void TDatabase::ForgetStatements() {
-    for (auto& q : statements_) q->finish();
-    statements_.clear();
+    for (auto& q : fStatements) q->finish();
+    fStatements.clear();
 }
 
 void TDatabase::Fail(const QSqlError& error, const QString& table) {
@@ -269,7 +269,7 @@ void TDatabase::Exec(QSqlQuery& query, const QString& table) {
 }
 
 void TDatabase::ExecPlain(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
     if (!q.exec(sql)) Fail(q.lastError());
     q.finish();
 }
@@ -277,7 +277,7 @@ void TDatabase::ExecPlain(const QString& sql) {
 int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
     CheckConnected();
     const DbSql::TParsedSql parsed = DbSql::ParseParams(sql);
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
     q.setForwardOnly(true);
     if (!q.prepare(parsed.Sql)) Fail(q.lastError());
     QVariantMap lower;
@@ -306,33 +306,33 @@ int TDatabase::ExecSQL(const QStringList& lines, const QVariantMap& params) {
 
 void TDatabase::StartTransaction() {
     CheckConnected();
-    if (inTransaction_)
+    if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Er loopt al een transactie op deze database."));
     ExecPlain(QStringLiteral("BEGIN IMMEDIATE"));
-    inTransaction_ = true;
+    fInTransaction = true;
 }
 
 void TDatabase::Commit() {
     CheckConnected();
-    if (!inTransaction_) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
+    if (!fInTransaction) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
     ExecPlain(QStringLiteral("COMMIT"));
-    inTransaction_ = false;
+    fInTransaction = false;
 }
 
 void TDatabase::Rollback() {
     CheckConnected();
-    if (!inTransaction_) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
+    if (!fInTransaction) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
     // statements of the transaction must not keep it alive
-    for (auto& q : statements_) q->finish();
-    inTransaction_ = false;
+    for (auto& q : fStatements) q->finish();
+    fInTransaction = false;
     ExecPlain(QStringLiteral("ROLLBACK"));
-    for (TDataSet* ds : dataSets_) ds->AfterRollback();
+    for (TDataSet* ds : fDataSets) ds->AfterRollback();
 }
 
 template <typename F> void TDatabase::InWriteStep(F&& step) {
     CheckConnected();
-    if (inTransaction_) {
-        const QString name = QStringLiteral("zq_step_%1").arg(++savepointCounter_);
+    if (fInTransaction) {
+        const QString name = QStringLiteral("zq_step_%1").arg(++fSavepointCounter);
         ExecPlain(QStringLiteral("SAVEPOINT ") + name);
         try {
             step();
@@ -432,7 +432,7 @@ void TDatabase::CreateTable(const QString& table, const TFieldDefs& fields, cons
                     QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(f, table));
     const QString createSql = CreateTableSql(QStringLiteral("main"), table, fields);
     const QStringList indexSql = CreateIndexSql(QStringLiteral("main"), table, indexes);
-    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    for (TDataSet* ds : fDataSets) ds->CloseIfOnTable(table);
     ForgetStatements();
     InWriteStep([&] {
         ExecPlain(QStringLiteral("DROP TABLE IF EXISTS ") + QuoteIdent(table));
@@ -444,7 +444,7 @@ void TDatabase::CreateTable(const QString& table, const TFieldDefs& fields, cons
 bool TDatabase::DropTable(const QString& table) {
     CheckConnected();
     if (!TableExists(table)) return false;
-    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    for (TDataSet* ds : fDataSets) ds->CloseIfOnTable(table);
     ForgetStatements();
     InWriteStep([&] { ExecPlain(QStringLiteral("DROP TABLE ") + QuoteIdent(table)); });
     return true;
@@ -454,7 +454,7 @@ void TDatabase::RenameTable(const QString& table, const QString& newName) {
     CheckConnected();
     if (!TableExists(table)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(table));
     if (TableExists(newName)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat al.").arg(newName));
-    for (TDataSet* ds : dataSets_) {
+    for (TDataSet* ds : fDataSets) {
         ds->CloseIfOnTable(table);
         ds->CloseIfOnTable(newName);
     }
@@ -487,14 +487,14 @@ void TDatabase::RenameTable(const QString& table, const QString& newName) {
 void TDatabase::EmptyTable(const QString& table) {
     CheckConnected();
     ExecSQL(QStringLiteral("DELETE FROM ") + QuoteIdent(table));
-    for (TDataSet* ds : dataSets_) ds->RefreshIfOnTable(table);
+    for (TDataSet* ds : fDataSets) ds->RefreshIfOnTable(table);
 }
 
 void TDatabase::AddColumn(const QString& table, const TFieldDef& field) {
     CheckConnected();
     if (FieldExists(table, field.Name))
         throw EDatabaseError(QStringLiteral("Veld '%1' bestaat al in tabel '%2'.").arg(field.Name, table));
-    for (TDataSet* ds : dataSets_) ds->CloseIfOnTable(table);
+    for (TDataSet* ds : fDataSets) ds->CloseIfOnTable(table);
     ForgetStatements();
     ExecPlain(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                   .arg(QuoteIdent(table), QuoteIdent(field.Name), field.DeclaredType()));
@@ -573,7 +573,7 @@ TIndexDefs TDatabase::ReadIndexDefs(const QString& table) {
 
 void TDatabase::ExportTable(const QString& table, const QString& targetFile, const QString& targetTable) {
     CheckConnected();
-    if (inTransaction_)
+    if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Een tabel kan niet binnen een transactie worden geëxporteerd."));
     if (!TableExists(table)) throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(table));
     const QString target = targetTable.isEmpty() ? table : targetTable;
@@ -610,7 +610,7 @@ void TDatabase::ExportTable(const QString& table, const QString& targetFile, con
 
 void TDatabase::Attach(const QString& alias, const QString& folderOrFile) {
     CheckConnected();
-    if (inTransaction_)
+    if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Een database kan niet binnen een transactie worden gekoppeld."));
     QString file = folderOrFile;
     if (QFileInfo(file).isDir()) file = QDir(file).filePath(QLatin1String(kDatabaseFileName));
@@ -618,7 +618,7 @@ void TDatabase::Attach(const QString& alias, const QString& folderOrFile) {
         throw EDatabaseError(QStringLiteral("De map '%1' bestaat niet.")
                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
     ForgetStatements();
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+    QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
     if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + QuoteIdent(alias))) Fail(q.lastError());
     q.bindValue(0, file);
     Exec(q);
@@ -633,25 +633,25 @@ void TDatabase::Detach(const QString& alias) {
 
 // ================================================================ TTransaction
 
-TTransaction::TTransaction(TDatabase& db) : db_(db) {
-    if (!db_.InTransaction()) {
-        db_.StartTransaction();
-        owns_ = true;
+TTransaction::TTransaction(TDatabase& db) : fDb(db) {
+    if (!fDb.InTransaction()) {
+        fDb.StartTransaction();
+        fOwns = true;
     }
 }
 
 TTransaction::~TTransaction() {
-    if (owns_ && !done_ && db_.Connected() && db_.InTransaction()) {
+    if (fOwns && !fDone && fDb.Connected() && fDb.InTransaction()) {
         try {
-            db_.Rollback();
+            fDb.Rollback();
         } catch (...) {
         }
     }
 }
 
 void TTransaction::Commit() {
-    if (owns_ && !done_) db_.Commit();
-    done_ = true;
+    if (fOwns && !fDone) fDb.Commit();
+    fDone = true;
 }
 
 // ================================================================ DbSql

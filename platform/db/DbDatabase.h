@@ -12,7 +12,7 @@
 // reset as soon as its rows are read: no statement holds a lock between calls,
 // so another program can always write.
 
-#include "DbTypes.h"
+#include "platform/db/DbTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -39,23 +39,23 @@ public:
     explicit TSession(QObject* parent = nullptr);
     ~TSession() override;
 
-    QString SessionName() const { return name_; }
+    QString SessionName() const { return fName; }
 
     void SetPrivateDir(const QString& folder);
-    QString PrivateDir() const { return privateDir_; }
+    QString PrivateDir() const { return fPrivateDir; }
     // Makes a private folder of its own below baseFolder (the system's
     // temporary folder by default): the date and time "yyyymmddhhnnss" plus a
     // unique tail, so two instances started in the same second never share
     // one. It becomes PrivateDir; Close removes it with everything in it.
     QString CreateOwnPrivateDir(const QString& baseFolder = QString());
-    bool OwnsPrivateDir() const { return ownsPrivateDir_; }
+    bool OwnsPrivateDir() const { return fOwnsPrivateDir; }
 
-    void SetNetFileDir(const QString& folder) { netFileDir_ = folder; }
-    QString NetFileDir() const { return netFileDir_; }
+    void SetNetFileDir(const QString& folder) { fNetFileDir = folder; }
+    QString NetFileDir() const { return fNetFileDir; }
 
     void Open();
     void Close();
-    bool Active() const { return active_; }
+    bool Active() const { return fActive; }
 
     QList<TDatabase*> Databases() const;
 
@@ -63,12 +63,12 @@ private:
     friend class TDatabase;
     void RemoveOwnPrivateDir();
 
-    QString name_;
-    QString privateDir_;
-    QString netFileDir_;
-    bool ownsPrivateDir_ = false;
-    bool active_ = false;
-    QList<QPointer<TDatabase>> databases_;
+    QString fName;
+    QString fPrivateDir;
+    QString fNetFileDir;
+    bool fOwnsPrivateDir = false;
+    bool fActive = false;
+    QList<QPointer<TDatabase>> fDatabases;
 };
 
 class TDatabase : public QObject {
@@ -82,30 +82,30 @@ public:
 
     // The data folder ("PATH"); the database file is kDatabaseFileName in it.
     void SetDirectory(const QString& folder);
-    QString Directory() const { return directory_; }
+    QString Directory() const { return fDirectory; }
     // Binds to one SQLite file instead of a folder (an exported table).
     void SetFileName(const QString& file);
     // The file that Open opens.
     QString FileName() const;
     // "USER NAME": kept, not used by the engine.
-    void SetUserName(const QString& name) { userName_ = name; }
-    QString UserName() const { return userName_; }
+    void SetUserName(const QString& name) { fUserName = name; }
+    QString UserName() const { return fUserName; }
     // "PATH=..." and "USER NAME=..." lines, as the old parameters.
     void SetParams(const QStringList& params);
     QStringList Params() const;
 
     void SetSession(TSession* session);
-    TSession* Session() const { return session_; }
+    TSession* Session() const { return fSession; }
 
     void SetBusyTimeout(int msecs);
-    int BusyTimeout() const { return busyTimeout_; }
-    QString ConnectionName() const { return connectionName_; }
+    int BusyTimeout() const { return fBusyTimeout; }
+    QString ConnectionName() const { return fConnectionName; }
 
     // Opens the file (created when missing; the folder must exist).
     void Open();
     // Closes every table and query on this database first.
     void Close();
-    bool Connected() const { return connected_; }
+    bool Connected() const { return fConnected; }
     void SetConnected(bool on) { on ? Open() : Close(); }
 
     // ------------------------------------------------------------ schema
@@ -137,7 +137,7 @@ public:
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return inTransaction_; }
+    bool InTransaction() const { return fInTransaction; }
 
     // ------------------------------------------------------------ statements
     // Runs one statement with ":name" parameters bound from params (names
@@ -180,17 +180,17 @@ private:
     // A write step in its own transaction, or in a savepoint inside the caller's.
     template <typename F> void InWriteStep(F&& step);
 
-    QString connectionName_;
-    QString directory_;
-    QString fileName_;
-    QString userName_;
-    int busyTimeout_ = kDefaultBusyTimeout;
-    bool connected_ = false;
-    bool inTransaction_ = false;
-    int savepointCounter_ = 0;
-    QPointer<TSession> session_;
-    QList<TDataSet*> dataSets_;
-    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
+    QString fConnectionName;
+    QString fDirectory;
+    QString fFileName;
+    QString fUserName;
+    int fBusyTimeout = kDefaultBusyTimeout;
+    bool fConnected = false;
+    bool fInTransaction = false;
+    int fSavepointCounter = 0;
+    QPointer<TSession> fSession;
+    QList<TDataSet*> fDataSets;
+    QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
 };
 
 // Commits at Commit(), rolls back when it goes out of scope uncommitted. Inside
@@ -202,12 +202,12 @@ public:
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
     void Commit();
-    bool Owns() const { return owns_; }
+    bool Owns() const { return fOwns; }
 
 private:
-    TDatabase& db_;
-    bool owns_ = false;
-    bool done_ = false;
+    TDatabase& fDb;
+    bool fOwns = false;
+    bool fDone = false;
 };
 
 namespace DbSql {

@@ -1,7 +1,7 @@
-#include "DbQuery.h"
+#include "platform/db/DbQuery.h"
 
-#include "DbDatabase.h"
-#include "Exceptions.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -11,23 +11,23 @@
 // ================================================================ TParam
 
 void TParam::SetValue(const QVariant& value) {
-    value_ = DbSql::BindValue(value);
-    bound_ = true;
+    fValue = DbSql::BindValue(value);
+    fBound = true;
 }
 
 void TParam::SetAsDateTime(double dayNumber) {
-    value_ = dayNumber == 0 ? QVariant() : QVariant(DbValues::DateTimeText(dayNumber));
-    bound_ = true;
+    fValue = dayNumber == 0 ? QVariant() : QVariant(DbValues::DateTimeText(dayNumber));
+    fBound = true;
 }
 
 void TParam::SetAsDate(double dayNumber) {
-    value_ = dayNumber == 0 ? QVariant() : QVariant(DbValues::DateText(dayNumber));
-    bound_ = true;
+    fValue = dayNumber == 0 ? QVariant() : QVariant(DbValues::DateText(dayNumber));
+    fBound = true;
 }
 
 void TParam::Clear() {
-    value_ = QVariant();
-    bound_ = true;
+    fValue = QVariant();
+    fBound = true;
 }
 
 // ================================================================ TQuery
@@ -47,12 +47,12 @@ QString TQuery::DataSetName() const {
 
 void TQuery::SetSQL(const QStringList& lines) {
     Close();
-    sql_ = lines;
+    fSql = lines;
 }
 
 void TQuery::SyncParams() {
-    const QString text = sql_.join(QLatin1Char('\n'));
-    if (text == parsedText_ && !(text.isEmpty() && !params_.isEmpty())) return;
+    const QString text = fSql.join(QLatin1Char('\n'));
+    if (text == fParsedText && !(text.isEmpty() && !fParams.isEmpty())) return;
     const DbSql::TParsedSql parsed = DbSql::ParseParams(text);
     QList<TParam> params;
     for (const QString& name : parsed.Names) {
@@ -62,24 +62,24 @@ void TQuery::SyncParams() {
         if (seen) continue;
         TParam param(name);
         // a parameter of the same name keeps its value
-        for (const TParam& old : params_)
+        for (const TParam& old : fParams)
             if (old.Name().compare(name, Qt::CaseInsensitive) == 0) param = old;
         params << param;
     }
-    params_ = params;
-    parsedText_ = text;
+    fParams = params;
+    fParsedText = text;
 }
 
 QList<TParam>& TQuery::Params() {
     SyncParams();
-    return params_;
+    return fParams;
 }
 
 TParam& TQuery::ParamByName(const QString& name) {
     SyncParams();
     QString n = name;
     if (n.startsWith(QLatin1Char(':'))) n.remove(0, 1);
-    for (TParam& p : params_)
+    for (TParam& p : fParams)
         if (p.Name().compare(n, Qt::CaseInsensitive) == 0) return p;
     throw EDatabaseError(QStringLiteral("%1: parameter '%2' niet gevonden.").arg(DataSetName(), name));
 }
@@ -94,45 +94,45 @@ void TQuery::Bind(QSqlQuery& q, const QStringList& names) {
 }
 
 void TQuery::Prepare() {
-    if (!database_) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
-    if (!database_->Connected()) database_->Open();
+    if (!fDatabase) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
+    if (!fDatabase->Connected()) fDatabase->Open();
     SyncParams();
-    database_->PrepareOnce(DbSql::ParseParams(parsedText_).Sql);
+    fDatabase->PrepareOnce(DbSql::ParseParams(fParsedText).Sql);
 }
 
 int TQuery::ExecSQL() {
     Close();
-    if (!database_) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
-    if (!database_->Connected()) database_->Open();
+    if (!fDatabase) throw EDatabaseError(QStringLiteral("%1: er is geen database opgegeven.").arg(DataSetName()));
+    if (!fDatabase->Connected()) fDatabase->Open();
     SyncParams();
-    const DbSql::TParsedSql parsed = DbSql::ParseParams(parsedText_);
-    auto q = database_->PrepareOnce(parsed.Sql);
+    const DbSql::TParsedSql parsed = DbSql::ParseParams(fParsedText);
+    auto q = fDatabase->PrepareOnce(parsed.Sql);
     Bind(*q, parsed.Names);
     TDatabase::Exec(*q);
-    rowsAffected_ = q->numRowsAffected();
+    fRowsAffected = q->numRowsAffected();
     q->finish();
-    return rowsAffected_;
+    return fRowsAffected;
 }
 
 void TQuery::DoOpen() {
     SyncParams();
-    if (parsedText_.trimmed().isEmpty())
+    if (fParsedText.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("%1: er is geen SQL-opdracht opgegeven.").arg(DataSetName()));
-    const DbSql::TParsedSql parsed = DbSql::ParseParams(parsedText_);
-    auto q = database_->PrepareOnce(parsed.Sql);
+    const DbSql::TParsedSql parsed = DbSql::ParseParams(fParsedText);
+    auto q = fDatabase->PrepareOnce(parsed.Sql);
     Bind(*q, parsed.Names);
     TDatabase::Exec(*q);
     const QSqlRecord record = q->record();
     const int n = record.count();
-    rows_.clear();
+    fRows.clear();
     while (q->next()) {
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) row[c] = q->value(c);
-        rows_.append(row);
+        fRows.append(row);
     }
     q->finish();
     if (n == 0) {
-        rows_.clear();
+        fRows.clear();
         throw EDatabaseError(QStringLiteral("%1: de opdracht geeft geen rijen terug.").arg(DataSetName()));
     }
 
@@ -148,7 +148,7 @@ void TQuery::DoOpen() {
         if (!table.isEmpty()) {
             if (!tables.contains(table.toLower())) {
                 try {
-                    tables.insert(table.toLower(), database_->ReadFieldDefs(table));
+                    tables.insert(table.toLower(), fDatabase->ReadFieldDefs(table));
                 } catch (const EDatabaseError&) {
                     tables.insert(table.toLower(), TFieldDefs());
                 }
@@ -166,7 +166,7 @@ void TQuery::DoOpen() {
             default: {
                 // no declared type: judge by the values
                 TFieldType t = TFieldType::ftString;
-                for (const auto& row : rows_) {
+                for (const auto& row : fRows) {
                     const QVariant& v = row[c];
                     if (v.isNull()) continue;
                     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) t = TFieldType::ftInteger;
@@ -191,86 +191,86 @@ void TQuery::DoOpen() {
         defs.Add(def);
     }
     SetupFields(defs);
-    state_ = TDataSetState::dsBrowse;
-    current_ = rows_.isEmpty() ? -1 : 0;
-    bof_ = true;
-    eof_ = rows_.isEmpty();
+    fState = TDataSetState::dsBrowse;
+    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fBof = true;
+    fEof = fRows.isEmpty();
 }
 
 void TQuery::DoClose() {
-    rows_.clear();
-    current_ = -1;
+    fRows.clear();
+    fCurrent = -1;
 }
 
 QVariant TQuery::FieldValue(int index) const {
-    if (current_ < 0 || current_ >= rows_.size()) return QVariant();
-    const auto& row = rows_[current_];
+    if (fCurrent < 0 || fCurrent >= fRows.size()) return QVariant();
+    const auto& row = fRows[fCurrent];
     return index >= 0 && index < row.size() ? row[index] : QVariant();
 }
 
 QVariant TQuery::RowValue(int row, int field) const {
-    if (row < 0 || row >= rows_.size()) return QVariant();
-    return field >= 0 && field < rows_[row].size() ? rows_[row][field] : QVariant();
+    if (row < 0 || row >= fRows.size()) return QVariant();
+    return field >= 0 && field < fRows[row].size() ? fRows[row][field] : QVariant();
 }
 
 void TQuery::First() {
     CheckActive();
-    current_ = rows_.isEmpty() ? -1 : 0;
-    bof_ = true;
-    eof_ = rows_.isEmpty();
+    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fBof = true;
+    fEof = fRows.isEmpty();
     NotifyRow();
 }
 
 void TQuery::Last() {
     CheckActive();
-    current_ = int(rows_.size()) - 1;
-    eof_ = true;
-    bof_ = rows_.isEmpty();
+    fCurrent = int(fRows.size()) - 1;
+    fEof = true;
+    fBof = fRows.isEmpty();
     NotifyRow();
 }
 
 void TQuery::Next() {
     CheckActive();
-    if (eof_) return;
-    if (current_ + 1 < rows_.size()) {
-        ++current_;
-        bof_ = false;
+    if (fEof) return;
+    if (fCurrent + 1 < fRows.size()) {
+        ++fCurrent;
+        fBof = false;
         NotifyRow();
     } else {
-        eof_ = true;
+        fEof = true;
     }
 }
 
 void TQuery::Prior() {
     CheckActive();
-    if (bof_) return;
-    if (current_ > 0) {
-        --current_;
-        eof_ = false;
+    if (fBof) return;
+    if (fCurrent > 0) {
+        --fCurrent;
+        fEof = false;
         NotifyRow();
     } else {
-        bof_ = true;
+        fBof = true;
     }
 }
 
 int TQuery::RecordCount() {
     CheckActive();
-    return int(rows_.size());
+    return int(fRows.size());
 }
 
 bool TQuery::IsEmpty() {
-    return !Active() || rows_.isEmpty();
+    return !Active() || fRows.isEmpty();
 }
 
 int TQuery::RecNo() const {
-    return Active() && current_ >= 0 ? current_ + 1 : 0;
+    return Active() && fCurrent >= 0 ? fCurrent + 1 : 0;
 }
 
 void TQuery::SetRecNo(int recNo) {
     CheckActive();
-    if (recNo < 1 || recNo > rows_.size()) return;
-    current_ = recNo - 1;
-    eof_ = bof_ = false;
+    if (recNo < 1 || recNo > fRows.size()) return;
+    fCurrent = recNo - 1;
+    fEof = fBof = false;
     NotifyRow();
 }
 
@@ -282,11 +282,11 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
     QVector<TField*> fs;
     for (const QString& n : names) fs << &FieldByName(n);
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < rows_.size(); ++r) {
+    for (int r = 0; r < fRows.size(); ++r) {
         bool match = true;
         for (int i = 0; i < fs.size() && match; ++i) {
             const TField& f = *fs[i];
-            const QVariant& v = rows_[r][f.Index()];
+            const QVariant& v = fRows[r][f.Index()];
             const QVariant& want = values[i];
             const bool textual = f.Def().IsText() || want.typeId() == QMetaType::QString;
             if (!want.isValid() || want.isNull()) {
@@ -304,8 +304,8 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
             }
         }
         if (match) {
-            current_ = r;
-            eof_ = bof_ = false;
+            fCurrent = r;
+            fEof = fBof = false;
             NotifyRow();
             return true;
         }

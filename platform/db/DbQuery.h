@@ -5,20 +5,20 @@
 // Duplicate column names in a result are renamed as the old engine did:
 // the second "LicNr" becomes "LicNr_1", the third "LicNr_2".
 
-#include "DbDataSet.h"
+#include "platform/db/DbDataSet.h"
 
 #include <QStringList>
 #include <QVariantList>
 
 class TParam {
 public:
-    explicit TParam(const QString& name = QString()) : name_(name) {}
-    const QString& Name() const { return name_; }
+    explicit TParam(const QString& name = QString()) : fName(name) {}
+    const QString& Name() const { return fName; }
 
     // The value as it will be bound.
-    QVariant Value() const { return value_; }
-    bool Bound() const { return bound_; }
-    bool IsNull() const { return !value_.isValid() || value_.isNull(); }
+    QVariant Value() const { return fValue; }
+    bool Bound() const { return fBound; }
+    bool IsNull() const { return !fValue.isValid() || fValue.isNull(); }
 
     // A bool is bound as 0/1, a QDate as 'YYYY-MM-DD', a QDateTime as
     // 'YYYY-MM-DD HH:MM:SS'. A text is bound as given.
@@ -35,9 +35,9 @@ public:
     void Clear();
 
 private:
-    QString name_;
-    QVariant value_;
-    bool bound_ = false;
+    QString fName;
+    QVariant fValue;
+    bool fBound = false;
 };
 
 class TQuery : public TDataSet {
@@ -47,8 +47,8 @@ public:
     ~TQuery() override;
 
     // The statement lines; changing them through SetSQL closes the query.
-    QStringList& SQL() { return sql_; }
-    const QStringList& SQL() const { return sql_; }
+    QStringList& SQL() { return fSql; }
+    const QStringList& SQL() const { return fSql; }
     void SetSQL(const QStringList& lines);
     void SetSQL(const QString& text) { SetSQL(QStringList{text}); }
 
@@ -62,7 +62,7 @@ public:
     void Prepare();
     // Runs a statement that returns no rows; the rows affected.
     int ExecSQL();
-    int RowsAffected() const { return rowsAffected_; }
+    int RowsAffected() const { return fRowsAffected; }
 
     void First() override;
     void Next() override;
@@ -89,10 +89,10 @@ private:
     void Bind(class QSqlQuery& q, const QStringList& names);
     void SyncParams();
 
-    QStringList sql_;
-    QString parsedText_;
-    QList<TParam> params_;
-    QVector<QVector<QVariant>> rows_;
-    int current_ = -1;
-    int rowsAffected_ = 0;
+    QStringList fSql;
+    QString fParsedText;
+    QList<TParam> fParams;
+    QVector<QVector<QVariant>> fRows;
+    int fCurrent = -1;
+    int fRowsAffected = 0;
 };

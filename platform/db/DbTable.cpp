@@ -1,7 +1,7 @@
-#include "DbTable.h"
+#include "platform/db/DbTable.h"
 
-#include "DbDatabase.h"
-#include "Exceptions.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QSqlQuery>
 
@@ -18,13 +18,13 @@ TTable::~TTable() {
 }
 
 QString TTable::DataSetName() const {
-    return QStringLiteral("Tabel '%1'").arg(tableName_);
+    return QStringLiteral("Tabel '%1'").arg(fTableName);
 }
 
 void TTable::SetTableName(const QString& name) {
-    if (name == tableName_) return;
+    if (name == fTableName) return;
     Close();
-    tableName_ = name;
+    fTableName = name;
 }
 
 namespace {
@@ -37,80 +37,80 @@ TDatabase& OpenDb(TDatabase* db, const QString& what) {
 
 void TTable::CreateTable() {
     Close();
-    OpenDb(database_, DataSetName()).CreateTable(tableName_, fieldDefs_, indexDefs_);
+    OpenDb(fDatabase, DataSetName()).CreateTable(fTableName, fFieldDefs, fIndexDefs);
 }
 
 bool TTable::Exists() {
-    return OpenDb(database_, DataSetName()).TableExists(tableName_);
+    return OpenDb(fDatabase, DataSetName()).TableExists(fTableName);
 }
 
 void TTable::DeleteTable() {
     Close();
-    if (!OpenDb(database_, DataSetName()).DropTable(tableName_))
-        throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(tableName_));
+    if (!OpenDb(fDatabase, DataSetName()).DropTable(fTableName))
+        throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(fTableName));
 }
 
 void TTable::RenameTable(const QString& newName) {
     Close();
-    OpenDb(database_, DataSetName()).RenameTable(tableName_, newName);
-    tableName_ = newName;
+    OpenDb(fDatabase, DataSetName()).RenameTable(fTableName, newName);
+    fTableName = newName;
 }
 
 void TTable::EmptyTable() {
     if (Active()) CheckBrowseMode();
-    OpenDb(database_, DataSetName()).EmptyTable(tableName_);
+    OpenDb(fDatabase, DataSetName()).EmptyTable(fTableName);
 }
 
 // ---------------------------------------------------------------- open/close
 
 void TTable::DoOpen() {
-    TDatabase& db = OpenDb(database_, DataSetName());
-    if (tableName_.isEmpty()) throw EDatabaseError(QStringLiteral("Er is geen tabelnaam opgegeven."));
-    if (!db.TableExists(tableName_))
-        throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(tableName_));
-    TFieldDefs fields = db.ReadFieldDefs(tableName_);
-    TIndexDefs indexes = db.ReadIndexDefs(tableName_);
-    if (indexFieldNames_.isEmpty() && !indexName_.isEmpty() && !indexes.Find(indexName_))
-        throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(indexName_, tableName_));
-    fieldDefs_ = fields;
-    indexDefs_ = indexes;
-    SetupFields(fieldDefs_);
+    TDatabase& db = OpenDb(fDatabase, DataSetName());
+    if (fTableName.isEmpty()) throw EDatabaseError(QStringLiteral("Er is geen tabelnaam opgegeven."));
+    if (!db.TableExists(fTableName))
+        throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(fTableName));
+    TFieldDefs fields = db.ReadFieldDefs(fTableName);
+    TIndexDefs indexes = db.ReadIndexDefs(fTableName);
+    if (fIndexFieldNames.isEmpty() && !fIndexName.isEmpty() && !indexes.Find(fIndexName))
+        throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(fIndexName, fTableName));
+    fFieldDefs = fields;
+    fIndexDefs = indexes;
+    SetupFields(fFieldDefs);
     BuildOrder();
     QStringList cols{QStringLiteral("rowid")};
-    hasAutoInc_ = false;
-    for (const TFieldDef& f : fieldDefs_) {
+    fHasAutoInc = false;
+    for (const TFieldDef& f : fFieldDefs) {
         cols << QuoteIdent(f.Name);
-        hasAutoInc_ = hasAutoInc_ || f.DataType == TFieldType::ftAutoInc;
+        fHasAutoInc = fHasAutoInc || f.DataType == TFieldType::ftAutoInc;
     }
-    selectList_ = cols.join(QStringLiteral(", "));
-    buffer_ = QVector<QVariant>(fieldDefs_.Count());
-    changed_ = QVector<bool>(fieldDefs_.Count(), false);
-    state_ = TDataSetState::dsBrowse;
+    fSelectList = cols.join(QStringLiteral(", "));
+    fBuffer = QVector<QVariant>(fFieldDefs.Count());
+    fChanged = QVector<bool>(fFieldDefs.Count(), false);
+    fState = TDataSetState::dsBrowse;
     try {
         First();
     } catch (...) {
-        state_ = TDataSetState::dsInactive;
+        fState = TDataSetState::dsInactive;
         throw;
     }
 }
 
 void TTable::DoClose() {
-    buffer_.clear();
-    saved_.clear();
-    changed_.clear();
-    order_.clear();
-    hasRow_ = false;
-    modified_ = false;
-    rowId_ = 0;
+    fBuffer.clear();
+    fSaved.clear();
+    fChanged.clear();
+    fOrder.clear();
+    fHasRow = false;
+    fModified = false;
+    fRowId = 0;
 }
 
 void TTable::CloseIfOnTable(const QString& table) {
-    if (Active() && tableName_.compare(table, Qt::CaseInsensitive) == 0) Close();
+    if (Active() && fTableName.compare(table, Qt::CaseInsensitive) == 0) Close();
 }
 
 void TTable::RefreshIfOnTable(const QString& table) {
-    if (Active() && tableName_.compare(table, Qt::CaseInsensitive) == 0) {
-        if (state_ != TDataSetState::dsBrowse) Cancel();
+    if (Active() && fTableName.compare(table, Qt::CaseInsensitive) == 0) {
+        if (fState != TDataSetState::dsBrowse) Cancel();
         Refresh();
     }
 }
@@ -118,7 +118,7 @@ void TTable::RefreshIfOnTable(const QString& table) {
 void TTable::AfterRollback() {
     if (!Active()) return;
     try {
-        if (state_ != TDataSetState::dsBrowse) Cancel();
+        if (fState != TDataSetState::dsBrowse) Cancel();
         Refresh();
     } catch (...) {
     }
@@ -127,13 +127,13 @@ void TTable::AfterRollback() {
 // ---------------------------------------------------------------- order
 
 const TIndexDef* TTable::CurrentIndex() const {
-    if (!indexFieldNames_.isEmpty()) return nullptr;
-    return indexDefs_.Find(indexName_);
+    if (!fIndexFieldNames.isEmpty()) return nullptr;
+    return fIndexDefs.Find(fIndexName);
 }
 
 QStringList TTable::IndexFields() const {
-    if (!indexFieldNames_.isEmpty())
-        return TIndexDef(QString(), indexFieldNames_).FieldList();
+    if (!fIndexFieldNames.isEmpty())
+        return TIndexDef(QString(), fIndexFieldNames).FieldList();
     const TIndexDef* ix = CurrentIndex();
     return ix ? ix->FieldList() : QStringList();
 }
@@ -144,49 +144,49 @@ void TTable::BuildOrder() {
     const bool desc = ix && ix->Descending();
     const bool nocase = ix && ix->CaseInsensitive();
     for (const QString& name : IndexFields()) {
-        const int f = fieldDefs_.IndexOf(name);
+        const int f = fFieldDefs.IndexOf(name);
         if (f < 0)
-            throw EDatabaseError(QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(name, tableName_));
-        QString sql = QuoteIdent(fieldDefs_[f].Name);
+            throw EDatabaseError(QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(name, fTableName));
+        QString sql = QuoteIdent(fFieldDefs[f].Name);
         if (nocase) sql += QStringLiteral(" COLLATE NOCASE");
-        order.append({sql, f, desc, fieldDefs_[f].IsText()});
+        order.append({sql, f, desc, fFieldDefs[f].IsText()});
     }
     order.append({QStringLiteral("rowid"), -1, false, false});
-    order_ = order;
+    fOrder = order;
 }
 
 void TTable::SetIndexName(const QString& name) {
     if (!Active()) {
-        indexName_ = name;
-        indexFieldNames_.clear();
+        fIndexName = name;
+        fIndexFieldNames.clear();
         return;
     }
-    if (!indexDefs_.Find(name))
-        throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(name, tableName_));
-    if (name == indexName_ && indexFieldNames_.isEmpty()) return;
+    if (!fIndexDefs.Find(name))
+        throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(name, fTableName));
+    if (name == fIndexName && fIndexFieldNames.isEmpty()) return;
     CheckBrowseMode();
-    indexName_ = name;
-    indexFieldNames_.clear();
-    rangeStart_.clear();
-    rangeEnd_.clear();
+    fIndexName = name;
+    fIndexFieldNames.clear();
+    fRangeStart.clear();
+    fRangeEnd.clear();
     BuildOrder();
     NotifyChanged();
 }
 
 void TTable::SetIndexFieldNames(const QString& fields) {
     if (!Active()) {
-        indexFieldNames_ = fields;
-        if (!fields.isEmpty()) indexName_.clear();
+        fIndexFieldNames = fields;
+        if (!fields.isEmpty()) fIndexName.clear();
         return;
     }
     for (const QString& f : TIndexDef(QString(), fields).FieldList())
-        if (fieldDefs_.IndexOf(f) < 0)
-            throw EDatabaseError(QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(f, tableName_));
+        if (fFieldDefs.IndexOf(f) < 0)
+            throw EDatabaseError(QStringLiteral("Indexveld '%1' bestaat niet in tabel '%2'.").arg(f, fTableName));
     CheckBrowseMode();
-    indexFieldNames_ = fields;
-    if (!fields.isEmpty()) indexName_.clear();
-    rangeStart_.clear();
-    rangeEnd_.clear();
+    fIndexFieldNames = fields;
+    if (!fields.isEmpty()) fIndexName.clear();
+    fRangeStart.clear();
+    fRangeEnd.clear();
     BuildOrder();
     NotifyChanged();
 }
@@ -204,32 +204,32 @@ QString TTable::EqualSql(const OrderCol& col, const QVariant& value, QVariantLis
 TTable::Condition TTable::ExtraConditions() const {
     Condition c;
     QStringList parts;
-    for (const TFilterTerm& t : filter_) {
-        const int f = fieldDefs_.IndexOf(t.Field);
+    for (const TFilterTerm& t : fFilter) {
+        const int f = fFieldDefs.IndexOf(t.Field);
         if (f < 0) throw EDatabaseError(QStringLiteral("%1: veld '%2' niet gevonden.").arg(DataSetName(), t.Field));
-        const OrderCol col{QuoteIdent(fieldDefs_[f].Name), f, false, fieldDefs_[f].IsText()};
-        parts << EqualSql(col, DbValues::ToStored(fieldDefs_[f], t.Value), c.Values, true);
+        const OrderCol col{QuoteIdent(fFieldDefs[f].Name), f, false, fFieldDefs[f].IsText()};
+        parts << EqualSql(col, DbValues::ToStored(fFieldDefs[f], t.Value), c.Values, true);
     }
-    if (!rangeStart_.isEmpty()) {
-        const int n = int(rangeStart_.size());
-        bool same = rangeEnd_.size() == rangeStart_.size();
+    if (!fRangeStart.isEmpty()) {
+        const int n = int(fRangeStart.size());
+        bool same = fRangeEnd.size() == fRangeStart.size();
         QVariantList lo, hi;
         for (int i = 0; i < n; ++i) {
-            lo << StoredKeyValue(i, rangeStart_[i]);
-            hi << StoredKeyValue(i, i < rangeEnd_.size() ? rangeEnd_[i] : QVariant());
+            lo << StoredKeyValue(i, fRangeStart[i]);
+            hi << StoredKeyValue(i, i < fRangeEnd.size() ? fRangeEnd[i] : QVariant());
             same = same && lo[i] == hi[i];
         }
         if (same) {
-            for (int i = 0; i < n; ++i) parts << EqualSql(order_[i], lo[i], c.Values, false);
+            for (int i = 0; i < n; ++i) parts << EqualSql(fOrder[i], lo[i], c.Values, false);
         } else {
             QStringList cols, marks;
             for (int i = 0; i < n; ++i) {
-                cols << order_[i].Sql;
+                cols << fOrder[i].Sql;
                 marks << QStringLiteral("?");
             }
             const QString vec = QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
             const QString qs = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            const bool desc = order_[0].Desc;
+            const bool desc = fOrder[0].Desc;
             parts << vec + (desc ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + qs;
             parts << vec + (desc ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) + qs;
             c.Values << lo << hi;
@@ -240,24 +240,24 @@ TTable::Condition TTable::ExtraConditions() const {
 }
 
 QVariant TTable::StoredKeyValue(int orderIndex, const QVariant& value) const {
-    const int f = order_[orderIndex].Field;
+    const int f = fOrder[orderIndex].Field;
     if (f < 0) return QVariant(value.toLongLong());
-    return DbValues::ToStored(fieldDefs_[f], value);
+    return DbValues::ToStored(fFieldDefs[f], value);
 }
 
 QVector<QVector<QVariant>> TTable::Select(const QString& where, const QVariantList& binds, const QString& orderBy,
                                          int limit) {
-    QString sql = QStringLiteral("SELECT ") + selectList_ + QStringLiteral(" FROM ") + QuoteIdent(tableName_);
+    QString sql = QStringLiteral("SELECT ") + fSelectList + QStringLiteral(" FROM ") + QuoteIdent(fTableName);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     sql += QStringLiteral(" LIMIT ?");
-    auto q = database_->Prepared(sql);
+    auto q = fDatabase->Prepared(sql);
     int i = 0;
     for (const QVariant& v : binds) q->bindValue(i++, v);
     q->bindValue(i, limit);
-    TDatabase::Exec(*q, tableName_);
+    TDatabase::Exec(*q, fTableName);
     QVector<QVector<QVariant>> rows;
-    const int n = fieldDefs_.Count() + 1;
+    const int n = fFieldDefs.Count() + 1;
     while (q->next()) {
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) row[c] = q->value(c);
@@ -271,7 +271,7 @@ QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bo
                                         bool equalOnly) {
     const Condition extra = ExtraConditions();
     QStringList orderParts;
-    for (const OrderCol& col : order_) {
+    for (const OrderCol& col : fOrder) {
         const bool walkAsc = forward != col.Desc;
         orderParts << col.Sql + (walkAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
@@ -282,7 +282,7 @@ QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bo
         QStringList parts;
         QVariantList binds = extra.Values;
         if (!extra.Sql.isEmpty()) parts << extra.Sql;
-        for (int i = 0; i < equalCount; ++i) parts << EqualSql(order_[i], key[i], binds, emptyMatchesNull);
+        for (int i = 0; i < equalCount; ++i) parts << EqualSql(fOrder[i], key[i], binds, emptyMatchesNull);
         if (!last.isEmpty()) {
             parts << last;
             binds << lastBinds;
@@ -296,7 +296,7 @@ QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bo
     }
     // then the rows after the key: deepest level first, each level in order
     for (int level = n - 1; level >= 0; --level) {
-        const OrderCol& col = order_[level];
+        const OrderCol& col = fOrder[level];
         const QVariant& v = key[level];
         const bool walkAsc = forward != col.Desc;
         const bool isNull = !v.isValid() || v.isNull();
@@ -332,22 +332,22 @@ bool TTable::ReadRowId(qint64 rowId, bool withConditions) {
 }
 
 void TTable::Load(const QVector<QVariant>& row) {
-    rowId_ = row[0].toLongLong();
-    buffer_ = row.mid(1);
-    hasRow_ = true;
+    fRowId = row[0].toLongLong();
+    fBuffer = row.mid(1);
+    fHasRow = true;
 }
 
 void TTable::SetNoRow() {
-    hasRow_ = false;
-    rowId_ = 0;
-    buffer_ = QVector<QVariant>(fieldDefs_.Count());
-    eof_ = bof_ = true;
+    fHasRow = false;
+    fRowId = 0;
+    fBuffer = QVector<QVariant>(fFieldDefs.Count());
+    fEof = fBof = true;
 }
 
 QVector<QVariant> TTable::CurrentKey() const {
     QVector<QVariant> key;
-    key.reserve(order_.size());
-    for (const OrderCol& col : order_) key << (col.Field < 0 ? QVariant(rowId_) : buffer_[col.Field]);
+    key.reserve(fOrder.size());
+    for (const OrderCol& col : fOrder) key << (col.Field < 0 ? QVariant(fRowId) : fBuffer[col.Field]);
     return key;
 }
 
@@ -355,8 +355,8 @@ QVector<QVariant> TTable::CurrentKey() const {
 
 void TTable::CheckBrowseMode() {
     CheckActive();
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
-        if (modified_) Post();
+    if (fState == TDataSetState::dsEdit || fState == TDataSetState::dsInsert) {
+        if (fModified) Post();
         else Cancel();
     }
 }
@@ -368,8 +368,8 @@ void TTable::First() {
         SetNoRow();
     } else {
         Load(rows.first());
-        bof_ = true;
-        eof_ = false;
+        fBof = true;
+        fEof = false;
     }
     NotifyRow();
 }
@@ -381,42 +381,42 @@ void TTable::Last() {
         SetNoRow();
     } else {
         Load(rows.first());
-        eof_ = true;
-        bof_ = false;
+        fEof = true;
+        fBof = false;
     }
     NotifyRow();
 }
 
 void TTable::Next() {
     CheckBrowseMode();
-    if (!hasRow_) {
-        eof_ = true;
+    if (!fHasRow) {
+        fEof = true;
         return;
     }
-    if (eof_) return;
-    const auto rows = Probe(CurrentKey(), int(order_.size()), true, false, 1);
+    if (fEof) return;
+    const auto rows = Probe(CurrentKey(), int(fOrder.size()), true, false, 1);
     if (rows.isEmpty()) {
-        eof_ = true;
+        fEof = true;
     } else {
         Load(rows.first());
-        eof_ = bof_ = false;
+        fEof = fBof = false;
         NotifyRow();
     }
 }
 
 void TTable::Prior() {
     CheckBrowseMode();
-    if (!hasRow_) {
-        bof_ = true;
+    if (!fHasRow) {
+        fBof = true;
         return;
     }
-    if (bof_) return;
-    const auto rows = Probe(CurrentKey(), int(order_.size()), false, false, 1);
+    if (fBof) return;
+    const auto rows = Probe(CurrentKey(), int(fOrder.size()), false, false, 1);
     if (rows.isEmpty()) {
-        bof_ = true;
+        fBof = true;
     } else {
         Load(rows.first());
-        eof_ = bof_ = false;
+        fEof = fBof = false;
         NotifyRow();
     }
 }
@@ -424,11 +424,11 @@ void TTable::Prior() {
 int TTable::RecordCount() {
     CheckActive();
     const Condition extra = ExtraConditions();
-    QString sql = QStringLiteral("SELECT count(*) FROM ") + QuoteIdent(tableName_);
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + QuoteIdent(fTableName);
     if (!extra.Sql.isEmpty()) sql += QStringLiteral(" WHERE ") + extra.Sql;
-    auto q = database_->Prepared(sql);
+    auto q = fDatabase->Prepared(sql);
     for (int i = 0; i < extra.Values.size(); ++i) q->bindValue(i, extra.Values[i]);
-    TDatabase::Exec(*q, tableName_);
+    TDatabase::Exec(*q, fTableName);
     const int n = q->next() ? q->value(0).toInt() : 0;
     q->finish();
     return n;
@@ -437,12 +437,12 @@ int TTable::RecordCount() {
 bool TTable::IsEmpty() {
     CheckActive();
     const Condition extra = ExtraConditions();
-    QString sql = QStringLiteral("SELECT 1 FROM ") + QuoteIdent(tableName_);
+    QString sql = QStringLiteral("SELECT 1 FROM ") + QuoteIdent(fTableName);
     if (!extra.Sql.isEmpty()) sql += QStringLiteral(" WHERE ") + extra.Sql;
     sql += QStringLiteral(" LIMIT 1");
-    auto q = database_->Prepared(sql);
+    auto q = fDatabase->Prepared(sql);
     for (int i = 0; i < extra.Values.size(); ++i) q->bindValue(i, extra.Values[i]);
-    TDatabase::Exec(*q, tableName_);
+    TDatabase::Exec(*q, fTableName);
     const bool any = q->next();
     q->finish();
     return !any;
@@ -450,7 +450,7 @@ bool TTable::IsEmpty() {
 
 bool TTable::FindKey(const QVariantList& values) {
     CheckBrowseMode();
-    const int indexFields = int(order_.size()) - 1;
+    const int indexFields = int(fOrder.size()) - 1;
     if (indexFields == 0)
         throw EDatabaseError(QStringLiteral("%1 heeft geen index om op te zoeken.").arg(DataSetName()));
     if (values.isEmpty() || values.size() > indexFields)
@@ -463,14 +463,14 @@ bool TTable::FindKey(const QVariantList& values) {
     const auto rows = Probe(key, int(key.size()), true, true, 1, true);
     if (rows.isEmpty()) return false;
     Load(rows.first());
-    eof_ = bof_ = false;
+    fEof = fBof = false;
     NotifyRow();
     return true;
 }
 
 bool TTable::FindNearest(const QVariantList& values) {
     CheckBrowseMode();
-    const int indexFields = int(order_.size()) - 1;
+    const int indexFields = int(fOrder.size()) - 1;
     if (indexFields == 0 || values.size() > indexFields)
         throw EDatabaseError(QStringLiteral("%1: ongeldige zoeksleutel.").arg(DataSetName()));
     QVector<QVariant> key;
@@ -481,7 +481,7 @@ bool TTable::FindNearest(const QVariantList& values) {
         return false;
     }
     Load(rows.first());
-    eof_ = bof_ = false;
+    fEof = fBof = false;
     NotifyRow();
     return true;
 }
@@ -497,9 +497,9 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
     QVariantList binds = extra.Values;
     const QString collate = (options & loCaseInsensitive) ? QStringLiteral(" COLLATE NOCASE") : QString();
     for (int i = 0; i < names.size(); ++i) {
-        const int f = fieldDefs_.IndexOf(names[i]);
+        const int f = fFieldDefs.IndexOf(names[i]);
         if (f < 0) throw EDatabaseError(QStringLiteral("%1: veld '%2' niet gevonden.").arg(DataSetName(), names[i]));
-        const TFieldDef& def = fieldDefs_[f];
+        const TFieldDef& def = fFieldDefs[f];
         const QString col = QuoteIdent(def.Name);
         if (def.IsText()) {
             const QString text = (options & loPartialKey) ? values[i].toString()
@@ -525,30 +525,30 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
         }
     }
     QStringList orderParts;
-    for (const OrderCol& col : order_) orderParts << col.Sql + (col.Desc ? QStringLiteral(" DESC") : QString());
+    for (const OrderCol& col : fOrder) orderParts << col.Sql + (col.Desc ? QStringLiteral(" DESC") : QString());
     const auto rows = Select(parts.join(QStringLiteral(" AND ")), binds, orderParts.join(QStringLiteral(", ")), 1);
     if (rows.isEmpty()) return false;
     Load(rows.first());
-    eof_ = bof_ = false;
+    fEof = fBof = false;
     NotifyRow();
     return true;
 }
 
 void TTable::SetRange(const QVariantList& start, const QVariantList& end) {
     CheckBrowseMode();
-    const int indexFields = int(order_.size()) - 1;
+    const int indexFields = int(fOrder.size()) - 1;
     if (start.isEmpty() || start.size() > indexFields || end.size() != start.size())
         throw EDatabaseError(QStringLiteral("%1: ongeldig bereik.").arg(DataSetName()));
-    rangeStart_ = start;
-    rangeEnd_ = end;
+    fRangeStart = start;
+    fRangeEnd = end;
     NotifyChanged();
     First();
 }
 
 void TTable::CancelRange() {
-    if (rangeStart_.isEmpty()) return;
-    rangeStart_.clear();
-    rangeEnd_.clear();
+    if (fRangeStart.isEmpty()) return;
+    fRangeStart.clear();
+    fRangeEnd.clear();
     if (Active()) {
         CheckBrowseMode();
         NotifyChanged();
@@ -559,9 +559,9 @@ void TTable::CancelRange() {
 void TTable::SetFilter(const QList<TFilterTerm>& terms) {
     if (Active()) CheckBrowseMode();
     for (const TFilterTerm& t : terms)
-        if (Active() && fieldDefs_.IndexOf(t.Field) < 0)
+        if (Active() && fFieldDefs.IndexOf(t.Field) < 0)
             throw EDatabaseError(QStringLiteral("%1: veld '%2' niet gevonden.").arg(DataSetName(), t.Field));
-    filter_ = terms;
+    fFilter = terms;
     if (Active()) {
         NotifyChanged();
         First();
@@ -569,8 +569,8 @@ void TTable::SetFilter(const QList<TFilterTerm>& terms) {
 }
 
 void TTable::CancelFilter() {
-    if (filter_.isEmpty()) return;
-    filter_.clear();
+    if (fFilter.isEmpty()) return;
+    fFilter.clear();
     if (Active()) {
         CheckBrowseMode();
         NotifyChanged();
@@ -579,37 +579,37 @@ void TTable::CancelFilter() {
 }
 
 TBookmark TTable::GetBookmark() const {
-    return TBookmark{rowId_, Active() && hasRow_};
+    return TBookmark{fRowId, Active() && fHasRow};
 }
 
 bool TTable::GotoBookmark(const TBookmark& bookmark) {
     CheckBrowseMode();
     if (!bookmark.Valid) return false;
     if (!ReadRowId(bookmark.RowId, true)) return false;
-    eof_ = bof_ = false;
+    fEof = fBof = false;
     NotifyRow();
     return true;
 }
 
 void TTable::Refresh() {
     CheckBrowseMode();
-    if (!hasRow_) {
+    if (!fHasRow) {
         First();
         NotifyChanged();
         return;
     }
     const QVector<QVariant> key = CurrentKey();
-    if (!ReadRowId(rowId_, true)) {
+    if (!ReadRowId(fRowId, true)) {
         auto rows = Probe(key, int(key.size()), true, false, 1);
         if (!rows.isEmpty()) {
             Load(rows.first());
-            eof_ = bof_ = false;
+            fEof = fBof = false;
         } else {
             rows = Probe(key, int(key.size()), false, false, 1);
             if (!rows.isEmpty()) {
                 Load(rows.first());
-                eof_ = true;
-                bof_ = false;
+                fEof = true;
+                fBof = false;
             } else {
                 SetNoRow();
             }
@@ -623,39 +623,39 @@ QVector<QVector<QVariant>> TTable::ReadRows(const QVector<QVariant>* afterRow, i
     if (count <= 0) return {};
     if (!afterRow) return Probe({}, 0, true, true, count);
     QVector<QVariant> key;
-    for (const OrderCol& col : order_) key << (col.Field < 0 ? (*afterRow)[0] : (*afterRow)[col.Field + 1]);
+    for (const OrderCol& col : fOrder) key << (col.Field < 0 ? (*afterRow)[0] : (*afterRow)[col.Field + 1]);
     return Probe(key, int(key.size()), true, false, count);
 }
 
 // ---------------------------------------------------------------- changing
 
 QVariant TTable::FieldValue(int index) const {
-    if (index < 0 || index >= buffer_.size()) return QVariant();
-    return buffer_[index];
+    if (index < 0 || index >= fBuffer.size()) return QVariant();
+    return fBuffer[index];
 }
 
 void TTable::CheckEditing() const {
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (fState != TDataSetState::dsEdit && fState != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("%1 is niet in bewerk- of invoegmodus.").arg(DataSetName()));
 }
 
 void TTable::SetFieldValue(int index, const QVariant& stored) {
     CheckEditing();
-    buffer_[index] = stored;
-    changed_[index] = true;
-    modified_ = true;
+    fBuffer[index] = stored;
+    fChanged[index] = true;
+    fModified = true;
 }
 
 void TTable::Append() {
     CheckBrowseMode();
-    saved_ = buffer_;
-    savedHasRow_ = hasRow_;
-    savedRowId_ = rowId_;
-    for (int i = 0; i < fieldDefs_.Count(); ++i)
-        buffer_[i] = fieldDefs_[i].IsText() ? QVariant(QStringLiteral("")) : QVariant();
-    changed_.fill(false);
-    modified_ = false;
-    state_ = TDataSetState::dsInsert;
+    fSaved = fBuffer;
+    fSavedHasRow = fHasRow;
+    fSavedRowId = fRowId;
+    for (int i = 0; i < fFieldDefs.Count(); ++i)
+        fBuffer[i] = fFieldDefs[i].IsText() ? QVariant(QStringLiteral("")) : QVariant();
+    fChanged.fill(false);
+    fModified = false;
+    fState = TDataSetState::dsInsert;
     NotifyRow();
 }
 
@@ -665,117 +665,117 @@ void TTable::Insert() {
 
 void TTable::Edit() {
     CheckActive();
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
-    if (!hasRow_) {
+    if (fState == TDataSetState::dsEdit || fState == TDataSetState::dsInsert) return;
+    if (!fHasRow) {
         Append();
         return;
     }
-    saved_ = buffer_;
-    changed_.fill(false);
-    modified_ = false;
-    state_ = TDataSetState::dsEdit;
+    fSaved = fBuffer;
+    fChanged.fill(false);
+    fModified = false;
+    fState = TDataSetState::dsEdit;
 }
 
 void TTable::Post() {
     CheckActive();
-    if (state_ == TDataSetState::dsInsert) {
+    if (fState == TDataSetState::dsInsert) {
         QStringList cols, values;
         QVariantList binds;
-        for (int i = 0; i < fieldDefs_.Count(); ++i) {
-            const TFieldDef& def = fieldDefs_[i];
+        for (int i = 0; i < fFieldDefs.Count(); ++i) {
+            const TFieldDef& def = fFieldDefs[i];
             cols << QuoteIdent(def.Name);
-            if (def.DataType == TFieldType::ftAutoInc && buffer_[i].isNull()) {
-                values << QStringLiteral("(SELECT IFNULL(MAX(%1), 0) + 1 FROM %2)").arg(QuoteIdent(def.Name), QuoteIdent(tableName_));
+            if (def.DataType == TFieldType::ftAutoInc && fBuffer[i].isNull()) {
+                values << QStringLiteral("(SELECT IFNULL(MAX(%1), 0) + 1 FROM %2)").arg(QuoteIdent(def.Name), QuoteIdent(fTableName));
             } else {
                 values << QStringLiteral("?");
-                binds << buffer_[i];
+                binds << fBuffer[i];
             }
         }
-        auto q = database_->Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(QuoteIdent(tableName_), cols.join(QStringLiteral(", ")),
+        auto q = fDatabase->Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(QuoteIdent(fTableName), cols.join(QStringLiteral(", ")),
                                               values.join(QStringLiteral(", "))));
         for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-        TDatabase::Exec(*q, tableName_);
-        rowId_ = q->lastInsertId().toLongLong();
+        TDatabase::Exec(*q, fTableName);
+        fRowId = q->lastInsertId().toLongLong();
         q->finish();
-        hasRow_ = true;
-        if (hasAutoInc_) ReadRowId(rowId_, false);
-    } else if (state_ == TDataSetState::dsEdit) {
-        if (modified_) {
+        fHasRow = true;
+        if (fHasAutoInc) ReadRowId(fRowId, false);
+    } else if (fState == TDataSetState::dsEdit) {
+        if (fModified) {
             QStringList sets;
             QVariantList binds;
-            for (int i = 0; i < fieldDefs_.Count(); ++i) {
-                if (!changed_[i]) continue;
-                sets << QuoteIdent(fieldDefs_[i].Name) + QStringLiteral(" = ?");
-                binds << buffer_[i];
+            for (int i = 0; i < fFieldDefs.Count(); ++i) {
+                if (!fChanged[i]) continue;
+                sets << QuoteIdent(fFieldDefs[i].Name) + QStringLiteral(" = ?");
+                binds << fBuffer[i];
             }
-            auto q = database_->Prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                             .arg(QuoteIdent(tableName_), sets.join(QStringLiteral(", "))));
+            auto q = fDatabase->Prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                             .arg(QuoteIdent(fTableName), sets.join(QStringLiteral(", "))));
             for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-            q->bindValue(int(binds.size()), rowId_);
-            TDatabase::Exec(*q, tableName_);
+            q->bindValue(int(binds.size()), fRowId);
+            TDatabase::Exec(*q, fTableName);
             const int affected = q->numRowsAffected();
             q->finish();
             if (affected == 0)
                 throw EDatabaseError(
                     QStringLiteral("Het record in tabel '%1' is intussen door een ander programma verwijderd.")
-                        .arg(tableName_));
+                        .arg(fTableName));
         }
     } else {
         return;
     }
-    state_ = TDataSetState::dsBrowse;
-    modified_ = false;
-    changed_.fill(false);
-    saved_.clear();
-    eof_ = bof_ = false;
+    fState = TDataSetState::dsBrowse;
+    fModified = false;
+    fChanged.fill(false);
+    fSaved.clear();
+    fEof = fBof = false;
     NotifyChanged();
     NotifyRow();
 }
 
 void TTable::Cancel() {
     CheckActive();
-    if (state_ == TDataSetState::dsInsert) {
-        buffer_ = saved_;
-        hasRow_ = savedHasRow_;
-        rowId_ = savedRowId_;
-    } else if (state_ == TDataSetState::dsEdit) {
-        buffer_ = saved_;
+    if (fState == TDataSetState::dsInsert) {
+        fBuffer = fSaved;
+        fHasRow = fSavedHasRow;
+        fRowId = fSavedRowId;
+    } else if (fState == TDataSetState::dsEdit) {
+        fBuffer = fSaved;
     } else {
         return;
     }
-    if (buffer_.size() != fieldDefs_.Count()) buffer_ = QVector<QVariant>(fieldDefs_.Count());
-    state_ = TDataSetState::dsBrowse;
-    modified_ = false;
-    changed_.fill(false);
-    saved_.clear();
+    if (fBuffer.size() != fFieldDefs.Count()) fBuffer = QVector<QVariant>(fFieldDefs.Count());
+    fState = TDataSetState::dsBrowse;
+    fModified = false;
+    fChanged.fill(false);
+    fSaved.clear();
     NotifyRow();
 }
 
 void TTable::Delete() {
     CheckActive();
-    if (state_ == TDataSetState::dsInsert) {
+    if (fState == TDataSetState::dsInsert) {
         Cancel();
         return;
     }
-    if (state_ == TDataSetState::dsEdit) Cancel();
-    if (!hasRow_)
-        throw EDatabaseError(QStringLiteral("Tabel '%1' is leeg: er is geen record om te verwijderen.").arg(tableName_));
-    auto q = database_->Prepared(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdent(tableName_)));
-    q->bindValue(0, rowId_);
-    TDatabase::Exec(*q, tableName_);
+    if (fState == TDataSetState::dsEdit) Cancel();
+    if (!fHasRow)
+        throw EDatabaseError(QStringLiteral("Tabel '%1' is leeg: er is geen record om te verwijderen.").arg(fTableName));
+    auto q = fDatabase->Prepared(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdent(fTableName)));
+    q->bindValue(0, fRowId);
+    TDatabase::Exec(*q, fTableName);
     q->finish();
     const QVector<QVariant> key = CurrentKey();
     auto rows = Probe(key, int(key.size()), true, false, 1);
     if (!rows.isEmpty()) {
         Load(rows.first());
-        eof_ = bof_ = false;
+        fEof = fBof = false;
     } else {
         rows = Probe(key, int(key.size()), false, false, 1);
         if (!rows.isEmpty()) {
             Load(rows.first());
-            eof_ = true;
-            bof_ = false;
+            fEof = true;
+            fBof = false;
         } else {
             SetNoRow();
         }

@@ -11,7 +11,7 @@
 // changes (or cancels when nothing was changed); Close cancels them; Last
 // sets Eof, First sets Bof.
 
-#include "DbDataSet.h"
+#include "platform/db/DbDataSet.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -34,16 +34,16 @@ public:
     ~TTable() override;
 
     void SetTableName(const QString& name);
-    QString TableName() const { return tableName_; }
+    QString TableName() const { return fTableName; }
     // Kept for the callers that set them; the engine has one kind of table.
-    void SetTableType(const QString& type) { tableType_ = type; }
-    QString TableType() const { return tableType_; }
-    void SetTableLevel(int level) { tableLevel_ = level; }
-    int TableLevel() const { return tableLevel_; }
+    void SetTableType(const QString& type) { fTableType = type; }
+    QString TableType() const { return fTableType; }
+    void SetTableLevel(int level) { fTableLevel = level; }
+    int TableLevel() const { return fTableLevel; }
 
     // The layout for CreateTable; after Open the layout of the open table.
-    TFieldDefs& FieldDefs() { return fieldDefs_; }
-    TIndexDefs& IndexDefs() { return indexDefs_; }
+    TFieldDefs& FieldDefs() { return fFieldDefs; }
+    TIndexDefs& IndexDefs() { return fIndexDefs; }
 
     // Creates the table from FieldDefs and IndexDefs, replacing one of that
     // name (the table is closed first).
@@ -57,10 +57,10 @@ public:
     // "" selects the primary index (rowid order when there is none). The
     // current row stays current; a range is cancelled.
     void SetIndexName(const QString& name);
-    QString IndexName() const { return indexName_; }
+    QString IndexName() const { return fIndexName; }
     // An order by fields "A;B" without a named index.
     void SetIndexFieldNames(const QString& fields);
-    QString IndexFieldNames() const { return indexFieldNames_; }
+    QString IndexFieldNames() const { return fIndexFieldNames; }
     // The fields of the current order (without the rowid).
     QStringList IndexFields() const;
 
@@ -85,13 +85,13 @@ public:
     // of the current index, and moves to the first.
     void SetRange(const QVariantList& start, const QVariantList& end);
     void CancelRange();
-    bool HasRange() const { return !rangeStart_.isEmpty(); }
+    bool HasRange() const { return !fRangeStart.isEmpty(); }
 
     // Limits the rows to those whose fields equal the values (bound, never
     // parsed; a text "" also matches NULL) and moves to the first.
     void SetFilter(const QList<TFilterTerm>& terms);
     void CancelFilter();
-    bool Filtered() const { return !filter_.isEmpty(); }
+    bool Filtered() const { return !fFilter.isEmpty(); }
 
     TBookmark GetBookmark() const;
     // False (position unchanged) when the row is gone or outside range/filter.
@@ -107,7 +107,7 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    bool Modified() const { return modified_; }
+    bool Modified() const { return fModified; }
 
     // For views (TDataSetModel): up to count rows after the row with this
     // rowid and values (none: from the first), in index order, each as
@@ -155,27 +155,27 @@ private:
     QVariant StoredKeyValue(int orderIndex, const QVariant& value) const;
     void AfterMove(bool found);
 
-    QString tableName_;
-    QString tableType_;
-    int tableLevel_ = 0;
-    TFieldDefs fieldDefs_;
-    TIndexDefs indexDefs_;
-    QString indexName_;
-    QString indexFieldNames_;
-    QVector<OrderCol> order_;
-    QString selectList_;
-    bool hasAutoInc_ = false;
+    QString fTableName;
+    QString fTableType;
+    int fTableLevel = 0;
+    TFieldDefs fFieldDefs;
+    TIndexDefs fIndexDefs;
+    QString fIndexName;
+    QString fIndexFieldNames;
+    QVector<OrderCol> fOrder;
+    QString fSelectList;
+    bool fHasAutoInc = false;
 
-    QVariantList rangeStart_;
-    QVariantList rangeEnd_;
-    QList<TFilterTerm> filter_;
+    QVariantList fRangeStart;
+    QVariantList fRangeEnd;
+    QList<TFilterTerm> fFilter;
 
-    QVector<QVariant> buffer_;
-    QVector<QVariant> saved_;
-    QVector<bool> changed_;
-    qint64 rowId_ = 0;
-    bool hasRow_ = false;
-    bool savedHasRow_ = false;
-    qint64 savedRowId_ = 0;
-    bool modified_ = false;
+    QVector<QVariant> fBuffer;
+    QVector<QVariant> fSaved;
+    QVector<bool> fChanged;
+    qint64 fRowId = 0;
+    bool fHasRow = false;
+    bool fSavedHasRow = false;
+    qint64 fSavedRowId = 0;
+    bool fModified = false;
 };

@@ -1,6 +1,6 @@
-#include "DbTypes.h"
+#include "platform/db/DbTypes.h"
 
-#include "Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -104,24 +104,24 @@ TFieldDef& TFieldDefs::Add(const TFieldDef& def) {
         throw EDatabaseError(QStringLiteral("Een veld moet een naam hebben."));
     if (IndexOf(def.Name) >= 0)
         throw EDatabaseError(QStringLiteral("Het veld '%1' komt twee keer voor.").arg(def.Name));
-    items_.append(def);
-    return items_.last();
+    fItems.append(def);
+    return fItems.last();
 }
 
 int TFieldDefs::IndexOf(const QString& name) const {
-    for (int i = 0; i < items_.size(); ++i)
-        if (items_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    for (int i = 0; i < fItems.size(); ++i)
+        if (fItems[i].Name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 const TFieldDef* TFieldDefs::Find(const QString& name) const {
     const int i = IndexOf(name);
-    return i < 0 ? nullptr : &items_[i];
+    return i < 0 ? nullptr : &fItems[i];
 }
 
 QStringList TFieldDefs::Names() const {
     QStringList names;
-    for (const auto& d : items_) names << d.Name;
+    for (const auto& d : fItems) names << d.Name;
     return names;
 }
 
@@ -145,19 +145,19 @@ TIndexDef& TIndexDefs::Add(const QString& name, const QString& fields, TIndexOpt
     }
     if (!name.isEmpty() && Find(name))
         throw EDatabaseError(QStringLiteral("De index '%1' komt twee keer voor.").arg(name));
-    items_.append(TIndexDef(name, fields, options));
-    return items_.last();
+    fItems.append(TIndexDef(name, fields, options));
+    return fItems.last();
 }
 
 const TIndexDef* TIndexDefs::Find(const QString& name) const {
     if (name.isEmpty()) return Primary();
-    for (const auto& d : items_)
+    for (const auto& d : fItems)
         if (d.Name.compare(name, Qt::CaseInsensitive) == 0) return &d;
     return nullptr;
 }
 
 const TIndexDef* TIndexDefs::Primary() const {
-    for (const auto& d : items_)
+    for (const auto& d : fItems)
         if (d.IsPrimary()) return &d;
     return nullptr;
 }

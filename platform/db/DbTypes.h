@@ -63,23 +63,23 @@ struct TFieldDef {
 
 class TFieldDefs {
 public:
-    void Clear() { items_.clear(); }
+    void Clear() { fItems.clear(); }
     // Adds a field; a second field of the same name (case-insensitive) is refused.
     TFieldDef& Add(const QString& name, TFieldType type, int size = 0, bool required = false);
     TFieldDef& Add(const TFieldDef& def);
-    int Count() const { return int(items_.size()); }
-    const TFieldDef& operator[](int i) const { return items_[i]; }
-    TFieldDef& operator[](int i) { return items_[i]; }
+    int Count() const { return int(fItems.size()); }
+    const TFieldDef& operator[](int i) const { return fItems[i]; }
+    TFieldDef& operator[](int i) { return fItems[i]; }
     // -1 when absent; names compare case-insensitively.
     int IndexOf(const QString& name) const;
     const TFieldDef* Find(const QString& name) const;
     QStringList Names() const;
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    auto begin() const { return fItems.begin(); }
+    auto end() const { return fItems.end(); }
     bool operator==(const TFieldDefs&) const = default;
 
 private:
-    QList<TFieldDef> items_;
+    QList<TFieldDef> fItems;
 };
 
 enum TIndexOption : int {
@@ -110,18 +110,18 @@ struct TIndexDef {
 
 class TIndexDefs {
 public:
-    void Clear() { items_.clear(); }
+    void Clear() { fItems.clear(); }
     TIndexDef& Add(const QString& name, const QString& fields, TIndexOptions options = 0);
-    int Count() const { return int(items_.size()); }
-    const TIndexDef& operator[](int i) const { return items_[i]; }
+    int Count() const { return int(fItems.size()); }
+    const TIndexDef& operator[](int i) const { return fItems[i]; }
     // By name, case-insensitive; an empty name finds the primary index.
     const TIndexDef* Find(const QString& name) const;
     const TIndexDef* Primary() const;
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    auto begin() const { return fItems.begin(); }
+    auto end() const { return fItems.end(); }
 
 private:
-    QList<TIndexDef> items_;
+    QList<TIndexDef> fItems;
 };
 
 namespace DbValues {

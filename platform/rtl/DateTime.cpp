@@ -1,6 +1,6 @@
-#include "DateTime.h"
+#include "platform/rtl/DateTime.h"
 
-#include "NumberText.h"
+#include "platform/rtl/NumberText.h"
 
 #include <cmath>
 

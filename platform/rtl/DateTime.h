@@ -4,8 +4,8 @@
 // Before day 0 the whole part is the (negative) day and the fraction is the
 // time counted forwards: -1.25 is 29-12-1899 06:00.
 
-#include "Exceptions.h"
-#include "FormatSettings.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -8,13 +8,13 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(const QString& message) : message_(message), utf8_(message.toUtf8()) {}
-    const QString& Message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
+    explicit Exception(const QString& message) : fMessage(message), fUtf8(message.toUtf8()) {}
+    const QString& Message() const { return fMessage; }
+    const char* what() const noexcept override { return fUtf8.constData(); }
 
 private:
-    QString message_;
-    QByteArray utf8_;
+    QString fMessage;
+    QByteArray fUtf8;
 };
 
 // A text that is not a number or a date ("'abc' is not a valid floating point value").

@@ -1,6 +1,6 @@
-#include "Extended80.h"
+#include "platform/rtl/Extended80.h"
 
-#include "Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,65 +85,65 @@ public:
     BigUint() = default;
     explicit BigUint(std::uint32_t v) {
         if (v)
-            limbs_.push_back(v);
+            fLimbs.push_back(v);
     }
-    bool IsZero() const { return limbs_.empty(); }
+    bool IsZero() const { return fLimbs.empty(); }
     void MulAdd(std::uint32_t mul, std::uint32_t add) {
         std::uint64_t carry = add;
-        for (auto& l : limbs_) {
+        for (auto& l : fLimbs) {
             const std::uint64_t t = std::uint64_t(l) * mul + carry;
             l = std::uint32_t(t);
             carry = t >> 32;
         }
         if (carry)
-            limbs_.push_back(std::uint32_t(carry));
+            fLimbs.push_back(std::uint32_t(carry));
         Trim();
     }
     void ShiftLeft(int bits) {
         if (IsZero() || bits <= 0)
             return;
         const int words = bits / 32, rest = bits % 32;
-        std::vector<std::uint32_t> out(limbs_.size() + words + 1, 0);
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint64_t v = std::uint64_t(limbs_[i]) << rest;
+        std::vector<std::uint32_t> out(fLimbs.size() + words + 1, 0);
+        for (std::size_t i = 0; i < fLimbs.size(); ++i) {
+            const std::uint64_t v = std::uint64_t(fLimbs[i]) << rest;
             out[i + words] |= std::uint32_t(v);
             out[i + words + 1] |= std::uint32_t(v >> 32);
         }
-        limbs_ = std::move(out);
+        fLimbs = std::move(out);
         Trim();
     }
     int BitLength() const {
         if (IsZero())
             return 0;
-        return int(limbs_.size() - 1) * 32 + (32 - std::countl_zero(limbs_.back()));
+        return int(fLimbs.size() - 1) * 32 + (32 - std::countl_zero(fLimbs.back()));
     }
     static int Compare(const BigUint& a, const BigUint& b) {
-        if (a.limbs_.size() != b.limbs_.size())
-            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;)
-            if (a.limbs_[i] != b.limbs_[i])
-                return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        if (a.fLimbs.size() != b.fLimbs.size())
+            return a.fLimbs.size() < b.fLimbs.size() ? -1 : 1;
+        for (std::size_t i = a.fLimbs.size(); i-- > 0;)
+            if (a.fLimbs[i] != b.fLimbs[i])
+                return a.fLimbs[i] < b.fLimbs[i] ? -1 : 1;
         return 0;
     }
     // this -= other; requires this >= other.
     void Subtract(const BigUint& other) {
         std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            std::int64_t t = std::int64_t(limbs_[i]) - borrow - (i < other.limbs_.size() ? std::int64_t(other.limbs_[i]) : 0);
+        for (std::size_t i = 0; i < fLimbs.size(); ++i) {
+            std::int64_t t = std::int64_t(fLimbs[i]) - borrow - (i < other.fLimbs.size() ? std::int64_t(other.fLimbs[i]) : 0);
             borrow = t < 0 ? 1 : 0;
             if (t < 0)
                 t += std::int64_t(1) << 32;
-            limbs_[i] = std::uint32_t(t);
+            fLimbs[i] = std::uint32_t(t);
         }
         Trim();
     }
 
 private:
     void Trim() {
-        while (!limbs_.empty() && limbs_.back() == 0)
-            limbs_.pop_back();
+        while (!fLimbs.empty() && fLimbs.back() == 0)
+            fLimbs.pop_back();
     }
-    std::vector<std::uint32_t> limbs_;
+    std::vector<std::uint32_t> fLimbs;
 };
 
 // floor(numerator * 2^shift / denominator) for a quotient below 2^65: its low
@@ -187,7 +187,7 @@ Division Divide(const BigUint& numerator, const BigUint& denominator, int shift)
 
 Extended80 Extended80::FromBytes(const Bytes& bytes) {
     Extended80 x;
-    x.bytes_ = bytes;
+    x.fBytes = bytes;
     return x;
 }
 
@@ -200,18 +200,18 @@ Extended80 Extended80::FromDouble(double value) {
     Extended80 x;
     if (e == 0x7FF) {
         // Infinity, or a NaN keeping its payload (quiet bit included).
-        x.bytes_ = Compose(negative, kMaxExponent, kIntegerBit | (fraction << 11));
+        x.fBytes = Compose(negative, kMaxExponent, kIntegerBit | (fraction << 11));
     } else if (e == 0) {
         if (fraction == 0) {
-            x.bytes_ = Compose(negative, 0, 0);
+            x.fBytes = Compose(negative, 0, 0);
         } else {
             // A subnormal double is normal in 80 bits.
             const int top = 63 - std::countl_zero(fraction); // value = fraction * 2^-1074
             const std::uint64_t m = fraction << (63 - top);
-            x.bytes_ = Compose(negative, top - 1074 + kBias, m);
+            x.fBytes = Compose(negative, top - 1074 + kBias, m);
         }
     } else {
-        x.bytes_ = Compose(negative, e - 1023 + kBias, kIntegerBit | (fraction << 11));
+        x.fBytes = Compose(negative, e - 1023 + kBias, kIntegerBit | (fraction << 11));
     }
     return x;
 }
@@ -224,7 +224,7 @@ Extended80 Extended80::FromInt64(std::int64_t value) {
     std::uint64_t m = negative ? (~std::uint64_t(value) + 1) : std::uint64_t(value);
     const int top = 63 - std::countl_zero(m);
     m <<= (63 - top);
-    x.bytes_ = Compose(negative, top + kBias, m);
+    x.fBytes = Compose(negative, top + kBias, m);
     return x;
 }
 
@@ -274,17 +274,17 @@ Extended80 Extended80::FromDecimal(const char* text) {
 
     Extended80 x;
     if (digits.IsZero()) {
-        x.bytes_ = Compose(negative, 0, 0);
+        x.fBytes = Compose(negative, 0, 0);
         return x;
     }
     // Far outside the 80-bit range (about 1e-4951 .. 1e4932): decided without arithmetic.
     const long magnitude = exponent10 + digitCount;
     if (magnitude > 4934) {
-        x.bytes_ = Compose(negative, kMaxExponent, kIntegerBit);
+        x.fBytes = Compose(negative, kMaxExponent, kIntegerBit);
         return x;
     }
     if (magnitude < -4952) {
-        x.bytes_ = Compose(negative, 0, 0);
+        x.fBytes = Compose(negative, 0, 0);
         return x;
     }
 
@@ -323,15 +323,15 @@ Extended80 Extended80::FromDecimal(const char* text) {
         }
     }
     if (biased >= kMaxExponent) {
-        x.bytes_ = Compose(negative, kMaxExponent, kIntegerBit);
+        x.fBytes = Compose(negative, kMaxExponent, kIntegerBit);
         return x;
     }
-    x.bytes_ = Compose(negative, biased, m);
+    x.fBytes = Compose(negative, biased, m);
     return x;
 }
 
 double Extended80::ToDouble() const {
-    const Parts p = Decompose(bytes_);
+    const Parts p = Decompose(fBytes);
     std::uint64_t bits = 0;
     switch (p.kind) {
     case Parts::Kind::Zero:
@@ -342,7 +342,7 @@ double Extended80::ToDouble() const {
     case Parts::Kind::NaN: {
         std::uint64_t m = 0;
         for (int i = 7; i >= 0; --i)
-            m = (m << 8) | bytes_[i];
+            m = (m << 8) | fBytes[i];
         // Keep the top of the payload; always quiet.
         bits = (std::uint64_t(0x7FF) << 52) | (std::uint64_t(1) << 51) | ((m >> 11) & ((std::uint64_t(1) << 52) - 1));
         break;
@@ -371,11 +371,11 @@ double Extended80::ToDouble() const {
 }
 
 bool Extended80::IsNaN() const {
-    return Decompose(bytes_).kind == Parts::Kind::NaN;
+    return Decompose(fBytes).kind == Parts::Kind::NaN;
 }
 
 std::partial_ordering Extended80::operator<=>(const Extended80& other) const {
-    const Parts a = Decompose(bytes_), b = Decompose(other.bytes_);
+    const Parts a = Decompose(fBytes), b = Decompose(other.fBytes);
     if (a.kind == Parts::Kind::NaN || b.kind == Parts::Kind::NaN)
         return std::partial_ordering::unordered;
     if (a.kind == Parts::Kind::Zero && b.kind == Parts::Kind::Zero)

@@ -24,7 +24,7 @@ public:
     // and an exponent ("1e3"); raises EConvertError on anything else.
     static Extended80 FromDecimal(const char* text);
 
-    const Bytes& ToBytes() const { return bytes_; }
+    const Bytes& ToBytes() const { return fBytes; }
     // Nearest double (halves to even); too large gives an infinity, too small
     // a subnormal or zero; a NaN stays a NaN.
     double ToDouble() const;
@@ -35,5 +35,5 @@ public:
     bool operator==(const Extended80& other) const;
 
 private:
-    Bytes bytes_{};
+    Bytes fBytes{};
 };

@@ -42,13 +42,13 @@ void ResetFormats();
 // Keeps a copy of the settings and puts it back when the guard goes out of scope.
 class FormatSettingsGuard {
 public:
-    FormatSettingsGuard() : saved_(Formats()) {}
-    ~FormatSettingsGuard() { Formats() = saved_; }
+    FormatSettingsGuard() : fSaved(Formats()) {}
+    ~FormatSettingsGuard() { Formats() = fSaved; }
     FormatSettingsGuard(const FormatSettingsGuard&) = delete;
     FormatSettingsGuard& operator=(const FormatSettingsGuard&) = delete;
 
 private:
-    FormatSettings saved_;
+    FormatSettings fSaved;
 };
 
 } // namespace rtl

@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "platform/rtl/Graphics.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -96,33 +96,33 @@ TColor QColorToColor(const QColor& color) {
 TFont::TFont() = default;
 
 void TFont::SetHeight(int value) {
-    height_ = value;
-    size_ = -MulDiv(value, 72, kScreenPixelsPerInch);
+    fHeight = value;
+    fSize = -MulDiv(value, 72, kScreenPixelsPerInch);
 }
 
 void TFont::SetSize(int value) {
-    size_ = value;
-    height_ = -MulDiv(value, kScreenPixelsPerInch, 72);
+    fSize = value;
+    fHeight = -MulDiv(value, kScreenPixelsPerInch, 72);
 }
 
 QFont TFont::ToQFont() const {
-    QFont f(name_);
-    if (size_ > 0)
-        f.setPointSize(size_);
-    else if (height_ != 0)
-        f.setPixelSize(std::abs(height_));
-    f.setBold((style_ & fsBold) != 0);
-    f.setItalic((style_ & fsItalic) != 0);
-    f.setUnderline((style_ & fsUnderline) != 0);
-    f.setStrikeOut((style_ & fsStrikeOut) != 0);
-    if (pitch_ == TFontPitch::fpFixed)
+    QFont f(fName);
+    if (fSize > 0)
+        f.setPointSize(fSize);
+    else if (fHeight != 0)
+        f.setPixelSize(std::abs(fHeight));
+    f.setBold((fStyle & fsBold) != 0);
+    f.setItalic((fStyle & fsItalic) != 0);
+    f.setUnderline((fStyle & fsUnderline) != 0);
+    f.setStrikeOut((fStyle & fsStrikeOut) != 0);
+    if (fPitch == TFontPitch::fpFixed)
         f.setFixedPitch(true);
     return f;
 }
 
 // --- TGraphic ----------------------------------------------------------------
 
-TGraphic::TGraphic(Kind kind, QByteArray data) : kind_(kind), data_(std::move(data)) {}
+TGraphic::TGraphic(Kind kind, QByteArray data) : fKind(kind), fData(std::move(data)) {}
 
 std::unique_ptr<TGraphic> TGraphic::LoadFromFile(const QString& fileName) {
     const QString ext = QFileInfo(fileName).suffix().toLower();
@@ -146,19 +146,19 @@ std::unique_ptr<TGraphic> TGraphic::LoadFromFile(const QString& fileName) {
 }
 
 const QImage& TGraphic::Image() const {
-    if (!decoded_) {
-        decoded_ = true;
-        const char* format = FormatOf(kind_);
-        if (format && !data_.isEmpty()) {
-            QBuffer buffer(const_cast<QByteArray*>(&data_));
+    if (!fDecoded) {
+        fDecoded = true;
+        const char* format = FormatOf(fKind);
+        if (format && !fData.isEmpty()) {
+            QBuffer buffer(const_cast<QByteArray*>(&fData));
             buffer.open(QIODevice::ReadOnly);
             QImageReader reader(&buffer, format);
             // A damaged or hostile picture must not claim gigabytes.
             reader.setAllocationLimit(256);
-            image_ = reader.read();
+            fImage = reader.read();
         }
     }
-    return image_;
+    return fImage;
 }
 
 int TGraphic::Width() const {

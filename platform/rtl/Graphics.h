@@ -53,20 +53,20 @@ class TFont {
 public:
     TFont();
 
-    int Charset() const { return charset_; }
-    void SetCharset(int value) { charset_ = value; }
-    TColor Color() const { return color_; }
-    void SetColor(TColor value) { color_ = value; }
-    int Height() const { return height_; }
+    int Charset() const { return fCharset; }
+    void SetCharset(int value) { fCharset = value; }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor value) { fColor = value; }
+    int Height() const { return fHeight; }
     void SetHeight(int value);
-    QString Name() const { return name_; }
-    void SetName(const QString& value) { name_ = value; }
-    TFontPitch Pitch() const { return pitch_; }
-    void SetPitch(TFontPitch value) { pitch_ = value; }
-    int Size() const { return size_; }
+    QString Name() const { return fName; }
+    void SetName(const QString& value) { fName = value; }
+    TFontPitch Pitch() const { return fPitch; }
+    void SetPitch(TFontPitch value) { fPitch = value; }
+    int Size() const { return fSize; }
     void SetSize(int value);
-    TFontStyles Style() const { return style_; }
-    void SetStyle(TFontStyles value) { style_ = value; }
+    TFontStyles Style() const { return fStyle; }
+    void SetStyle(TFontStyles value) { fStyle = value; }
 
     void Assign(const TFont& source) { *this = source; }
     bool operator==(const TFont& other) const = default;
@@ -75,13 +75,13 @@ public:
     QFont ToQFont() const;
 
 private:
-    int charset_ = 1; // default charset
-    TColor color_ = 0; // black
-    int height_ = -11;
-    QString name_ = "MS Sans Serif";
-    TFontPitch pitch_ = TFontPitch::fpDefault;
-    int size_ = 8;
-    TFontStyles style_ = 0;
+    int fCharset = 1; // default charset
+    TColor fColor = 0; // black
+    int fHeight = -11;
+    QString fName = "MS Sans Serif";
+    TFontPitch fPitch = TFontPitch::fpDefault;
+    int fSize = 8;
+    TFontStyles fStyle = 0;
 };
 
 // A picture of a configuration file: its kind and its bytes as stored, written
@@ -96,18 +96,18 @@ public:
     // nullptr when the file cannot be read or the kind is unknown.
     static std::unique_ptr<TGraphic> LoadFromFile(const QString& fileName);
 
-    Kind GetKind() const { return kind_; }
-    const QByteArray& Data() const { return data_; }
+    Kind GetKind() const { return fKind; }
+    const QByteArray& Data() const { return fData; }
     int Width() const;
     int Height() const;
-    bool Empty() const { return data_.isEmpty(); }
+    bool Empty() const { return fData.isEmpty(); }
     // The decoded picture; a null image for a metafile or undecodable data.
     const QImage& Image() const;
-    std::unique_ptr<TGraphic> Clone() const { return std::make_unique<TGraphic>(kind_, data_); }
+    std::unique_ptr<TGraphic> Clone() const { return std::make_unique<TGraphic>(fKind, fData); }
 
 private:
-    Kind kind_;
-    QByteArray data_;
-    mutable bool decoded_ = false;
-    mutable QImage image_;
+    Kind fKind;
+    QByteArray fData;
+    mutable bool fDecoded = false;
+    mutable QImage fImage;
 };

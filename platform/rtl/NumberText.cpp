@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "platform/rtl/NumberText.h"
 
-#include "FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <charconv>
 #include <cmath>

@@ -16,7 +16,7 @@
 // "2.67"; but FormatFloat("0.00", 2.675) sees 2.67500000000000 (15 digits)
 // and gives "2.68". A value that rounds to zero is shown without a minus sign.
 
-#include "Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QChar>
 #include <QString>
@@ -35,26 +35,26 @@ public:
 
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) : kind_(Kind::Integer), integer_(static_cast<qint64>(value)) {}
+    FormatArg(T value) : fKind(Kind::Integer), fInteger(static_cast<qint64>(value)) {}
     FormatArg(bool) = delete; // a Boolean is no Format argument
-    FormatArg(double value) : kind_(Kind::Float), float_(value) {}
-    FormatArg(float value) : kind_(Kind::Float), float_(value) {}
-    FormatArg(const QString& value) : kind_(Kind::Text), text_(value) {}
-    FormatArg(const char* value) : kind_(Kind::Text), text_(QString::fromUtf8(value)) {}
-    FormatArg(const std::string& value) : kind_(Kind::Text), text_(QString::fromStdString(value)) {}
-    FormatArg(QChar value) : kind_(Kind::Text), text_(value) {}
-    FormatArg(char value) : kind_(Kind::Text), text_(QChar::fromLatin1(value)) {}
+    FormatArg(double value) : fKind(Kind::Float), fFloat(value) {}
+    FormatArg(float value) : fKind(Kind::Float), fFloat(value) {}
+    FormatArg(const QString& value) : fKind(Kind::Text), fText(value) {}
+    FormatArg(const char* value) : fKind(Kind::Text), fText(QString::fromUtf8(value)) {}
+    FormatArg(const std::string& value) : fKind(Kind::Text), fText(QString::fromStdString(value)) {}
+    FormatArg(QChar value) : fKind(Kind::Text), fText(value) {}
+    FormatArg(char value) : fKind(Kind::Text), fText(QChar::fromLatin1(value)) {}
 
-    Kind kind() const { return kind_; }
-    qint64 integer() const { return integer_; }
-    double floating() const { return float_; }
-    const QString& text() const { return text_; }
+    Kind kind() const { return fKind; }
+    qint64 integer() const { return fInteger; }
+    double floating() const { return fFloat; }
+    const QString& text() const { return fText; }
 
 private:
-    Kind kind_;
-    qint64 integer_ = 0;
-    double float_ = 0;
-    QString text_;
+    Kind fKind;
+    qint64 fInteger = 0;
+    double fFloat = 0;
+    QString fText;
 };
 
 // Format(fmt, args...): "%" [index ":"] ["-"] [width] ["." precision] type.

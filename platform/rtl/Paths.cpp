@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "platform/rtl/Paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ProgramFolder.h"
+#include "platform/rtl/ProgramFolder.h"
 
-#include "Paths.h"
+#include "platform/rtl/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TickCount.h"
+#include "platform/rtl/TickCount.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "CommPortDriver.h"
+#include "platform/serial/CommPortDriver.h"
 
 #include <QEventLoop>
 #include <algorithm>
@@ -38,139 +38,139 @@ QSerialPort::StopBits ToQt(TComPortStopBits bits) {
 } // namespace
 
 TCommPortDriver::TCommPortDriver(QObject* parent) : QObject(parent) {
-    deliveryTimer_.setSingleShot(true);
-    packetTimer_.setSingleShot(true);
-    connect(&deliveryTimer_, &QTimer::timeout, this, &TCommPortDriver::Deliver);
-    connect(&packetTimer_, &QTimer::timeout, this, &TCommPortDriver::OnPacketTimeout);
-    connect(&serial_, &QSerialPort::readyRead, this, &TCommPortDriver::OnReadyRead);
-    connect(&serial_, &QSerialPort::errorOccurred, this, &TCommPortDriver::OnPortError);
+    fDeliveryTimer.setSingleShot(true);
+    fPacketTimer.setSingleShot(true);
+    connect(&fDeliveryTimer, &QTimer::timeout, this, &TCommPortDriver::Deliver);
+    connect(&fPacketTimer, &QTimer::timeout, this, &TCommPortDriver::OnPacketTimeout);
+    connect(&fSerial, &QSerialPort::readyRead, this, &TCommPortDriver::OnReadyRead);
+    connect(&fSerial, &QSerialPort::errorOccurred, this, &TCommPortDriver::OnPortError);
 }
 
 TCommPortDriver::~TCommPortDriver() {
     // No events while the object goes away.
-    onReceiveData_ = nullptr;
-    onError_ = nullptr;
-    serial_.disconnect(this);
-    if (serial_.isOpen())
-        serial_.close();
+    fOnReceiveData = nullptr;
+    fOnError = nullptr;
+    fSerial.disconnect(this);
+    if (fSerial.isOpen())
+        fSerial.close();
 }
 
 void TCommPortDriver::SetPort(const QString& device) {
-    port_ = device;
+    fPort = device;
 }
 
 bool TCommPortDriver::Connected() const {
-    return serial_.isOpen();
+    return fSerial.isOpen();
 }
 
 void TCommPortDriver::ApplySettings() {
     // QSerialPort keeps these when the port is closed and applies them when
     // it opens; on an open port they take effect at once.
-    serial_.setBaudRate(speed_);
-    serial_.setDataBits(ToQt(dataBits_));
-    serial_.setParity(ToQt(parity_));
-    serial_.setStopBits(ToQt(stopBits_));
-    if (hwHandshaking_ == TComPortHwHandshaking::RtsCts)
-        serial_.setFlowControl(QSerialPort::HardwareControl);
-    else if (swHandshaking_ == TComPortSwHandshaking::XonXoff)
-        serial_.setFlowControl(QSerialPort::SoftwareControl);
+    fSerial.setBaudRate(fSpeed);
+    fSerial.setDataBits(ToQt(fDataBits));
+    fSerial.setParity(ToQt(fParity));
+    fSerial.setStopBits(ToQt(fStopBits));
+    if (fHwHandshaking == TComPortHwHandshaking::RtsCts)
+        fSerial.setFlowControl(QSerialPort::HardwareControl);
+    else if (fSwHandshaking == TComPortSwHandshaking::XonXoff)
+        fSerial.setFlowControl(QSerialPort::SoftwareControl);
     else
-        serial_.setFlowControl(QSerialPort::NoFlowControl);
+        fSerial.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 void TCommPortDriver::SetComPortSpeed(qint32 baud) {
-    speed_ = baud;
-    serial_.setBaudRate(speed_);
+    fSpeed = baud;
+    fSerial.setBaudRate(fSpeed);
 }
 
 void TCommPortDriver::SetComPortDataBits(TComPortDataBits bits) {
-    dataBits_ = bits;
-    serial_.setDataBits(ToQt(dataBits_));
+    fDataBits = bits;
+    fSerial.setDataBits(ToQt(fDataBits));
 }
 
 void TCommPortDriver::SetComPortParity(TComPortParity parity) {
-    parity_ = parity;
-    serial_.setParity(ToQt(parity_));
+    fParity = parity;
+    fSerial.setParity(ToQt(fParity));
 }
 
 void TCommPortDriver::SetComPortStopBits(TComPortStopBits bits) {
-    stopBits_ = bits;
-    serial_.setStopBits(ToQt(stopBits_));
+    fStopBits = bits;
+    fSerial.setStopBits(ToQt(fStopBits));
 }
 
 void TCommPortDriver::SetComPortHwHandshaking(TComPortHwHandshaking mode) {
-    hwHandshaking_ = mode;
+    fHwHandshaking = mode;
     ApplySettings();
 }
 
 void TCommPortDriver::SetComPortSwHandshaking(TComPortSwHandshaking mode) {
-    swHandshaking_ = mode;
+    fSwHandshaking = mode;
     ApplySettings();
 }
 
 bool TCommPortDriver::Connect() {
-    if (serial_.isOpen())
+    if (fSerial.isOpen())
         return true;
-    lastError_.clear();
-    if (port_.isEmpty()) {
-        lastError_ = QStringLiteral("Er is geen poort ingesteld.");
+    fLastError.clear();
+    if (fPort.isEmpty()) {
+        fLastError = QStringLiteral("Er is geen poort ingesteld.");
         return false;
     }
-    deliveryTimer_.stop();
-    packetTimer_.stop();
-    input_.clear();
-    serial_.setPortName(port_);
+    fDeliveryTimer.stop();
+    fPacketTimer.stop();
+    fInput.clear();
+    fSerial.setPortName(fPort);
     ApplySettings();
-    if (!serial_.open(QIODevice::ReadWrite)) {
-        lastError_ = QStringLiteral("De poort %1 kan niet worden geopend (%2).")
-                         .arg(port_, serial_.errorString());
-        serial_.clearError();
+    if (!fSerial.open(QIODevice::ReadWrite)) {
+        fLastError = QStringLiteral("De poort %1 kan niet worden geopend (%2).")
+                         .arg(fPort, fSerial.errorString());
+        fSerial.clearError();
         return false;
     }
     // DTR only exists on an open port. Some devices (pseudo-terminals, some
     // adapters) have no modem lines; that is no reason to refuse the port.
-    serial_.setDataTerminalReady(enableDTROnOpen_);
-    serial_.clearError();
+    fSerial.setDataTerminalReady(fEnableDTROnOpen);
+    fSerial.clearError();
     return true;
 }
 
 void TCommPortDriver::Disconnect() {
-    deliveryTimer_.stop();
-    packetTimer_.stop();
-    if (serial_.isOpen())
-        serial_.close();
-    serial_.clearError();
-    input_.clear();
+    fDeliveryTimer.stop();
+    fPacketTimer.stop();
+    if (fSerial.isOpen())
+        fSerial.close();
+    fSerial.clearError();
+    fInput.clear();
     WakeWaiter();
 }
 
 void TCommPortDriver::PurgeInput() {
-    if (serial_.isOpen())
-        serial_.readAll();
-    input_.clear();
-    packetTimer_.stop();
+    if (fSerial.isOpen())
+        fSerial.readAll();
+    fInput.clear();
+    fPacketTimer.stop();
 }
 
 bool TCommPortDriver::WriteAll(const QByteArray& bytes) {
-    if (!serial_.isOpen()) {
-        lastError_ = QStringLiteral("De poort %1 is niet geopend.").arg(port_);
+    if (!fSerial.isOpen()) {
+        fLastError = QStringLiteral("De poort %1 is niet geopend.").arg(fPort);
         return false;
     }
     if (bytes.isEmpty())
         return true;
-    if (serial_.write(bytes) != bytes.size()) {
-        lastError_ = QStringLiteral("Verzenden naar %1 is mislukt.").arg(port_);
+    if (fSerial.write(bytes) != bytes.size()) {
+        fLastError = QStringLiteral("Verzenden naar %1 is mislukt.").arg(fPort);
         return false;
     }
-    serial_.flush();
-    const QDeadlineTimer deadline(std::max(outputTimeout_, 0));
-    while (serial_.isOpen() && serial_.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!serial_.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+    fSerial.flush();
+    const QDeadlineTimer deadline(std::max(fOutputTimeout, 0));
+    while (fSerial.isOpen() && fSerial.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!fSerial.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
             break;
     }
-    if (!serial_.isOpen() || serial_.bytesToWrite() > 0) {
-        if (lastError_.isEmpty())
-            lastError_ = QStringLiteral("Verzenden naar %1 is mislukt.").arg(port_);
+    if (!fSerial.isOpen() || fSerial.bytesToWrite() > 0) {
+        if (fLastError.isEmpty())
+            fLastError = QStringLiteral("Verzenden naar %1 is mislukt.").arg(fPort);
         return false;
     }
     return true;
@@ -199,105 +199,105 @@ QByteArray TCommPortDriver::ReadBytes(int n, int timeoutMs) {
     HoldReceive();
     const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     for (;;) {
-        if (serial_.isOpen() && serial_.bytesAvailable() > 0)
-            input_.append(serial_.readAll());
-        const qsizetype take = std::min<qsizetype>(n - result.size(), input_.size());
-        result.append(input_.left(take));
-        input_.remove(0, take);
-        if (result.size() >= n || !serial_.isOpen() || deadline.hasExpired())
+        if (fSerial.isOpen() && fSerial.bytesAvailable() > 0)
+            fInput.append(fSerial.readAll());
+        const qsizetype take = std::min<qsizetype>(n - result.size(), fInput.size());
+        result.append(fInput.left(take));
+        fInput.remove(0, take);
+        if (result.size() >= n || !fSerial.isOpen() || deadline.hasExpired())
             break;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
-        QEventLoop* outer = waiter_;
-        waiter_ = &loop;
+        QEventLoop* outer = fWaiter;
+        fWaiter = &loop;
         loop.exec();
-        waiter_ = outer;
+        fWaiter = outer;
     }
     ReleaseReceive();
     return result;
 }
 
 void TCommPortDriver::HoldReceive() {
-    ++holds_;
+    ++fHolds;
 }
 
 void TCommPortDriver::ReleaseReceive() {
-    if (holds_ > 0)
-        --holds_;
-    if (input_.isEmpty())
+    if (fHolds > 0)
+        --fHolds;
+    if (fInput.isEmpty())
         return;
-    if (holds_ > 0)
+    if (fHolds > 0)
         WakeWaiter(); // an outer read may take what this one left
     else
         ScheduleDelivery();
 }
 
 void TCommPortDriver::WakeWaiter() {
-    if (waiter_)
-        waiter_->quit();
+    if (fWaiter)
+        fWaiter->quit();
 }
 
 void TCommPortDriver::OnReadyRead() {
-    input_.append(serial_.readAll());
-    if (holds_ > 0)
+    fInput.append(fSerial.readAll());
+    if (fHolds > 0)
         WakeWaiter();
     else
         ScheduleDelivery();
 }
 
 void TCommPortDriver::ScheduleDelivery() {
-    if (holds_ > 0 || input_.isEmpty())
+    if (fHolds > 0 || fInput.isEmpty())
         return;
-    if (pollingDelay_ <= 0)
-        deliveryTimer_.start(0);
-    else if (!deliveryTimer_.isActive())
-        deliveryTimer_.start(pollingDelay_);
+    if (fPollingDelay <= 0)
+        fDeliveryTimer.start(0);
+    else if (!fDeliveryTimer.isActive())
+        fDeliveryTimer.start(fPollingDelay);
 }
 
 void TCommPortDriver::Deliver() {
-    if (holds_ > 0 || input_.isEmpty())
+    if (fHolds > 0 || fInput.isEmpty())
         return;
-    if (!onReceiveData_) {
+    if (!fOnReceiveData) {
         // Nobody listens: the bytes wait for a read, as in the port's own
         // input buffer, which holds at most its size.
-        if (inBufSize_ > 0 && input_.size() > inBufSize_)
-            input_.remove(0, input_.size() - inBufSize_);
+        if (fInBufSize > 0 && fInput.size() > fInBufSize)
+            fInput.remove(0, fInput.size() - fInBufSize);
         return;
     }
-    if (packetSize_ <= 0) {
-        const QByteArray data = input_;
-        input_.clear();
-        onReceiveData_(data);
+    if (fPacketSize <= 0) {
+        const QByteArray data = fInput;
+        fInput.clear();
+        fOnReceiveData(data);
         return;
     }
-    while (input_.size() >= packetSize_ && holds_ == 0 && onReceiveData_) {
-        const QByteArray packet = input_.left(packetSize_);
-        input_.remove(0, packetSize_);
-        packetTimer_.stop();
-        onReceiveData_(packet);
+    while (fInput.size() >= fPacketSize && fHolds == 0 && fOnReceiveData) {
+        const QByteArray packet = fInput.left(fPacketSize);
+        fInput.remove(0, fPacketSize);
+        fPacketTimer.stop();
+        fOnReceiveData(packet);
     }
-    if (!input_.isEmpty() && packetTimeout_ > 0 && !packetTimer_.isActive())
-        packetTimer_.start(packetTimeout_);
+    if (!fInput.isEmpty() && fPacketTimeout > 0 && !fPacketTimer.isActive())
+        fPacketTimer.start(fPacketTimeout);
 }
 
 void TCommPortDriver::OnPacketTimeout() {
-    if (holds_ > 0 || input_.isEmpty())
+    if (fHolds > 0 || fInput.isEmpty())
         return;
-    if (packetSize_ > 0 && input_.size() >= packetSize_) {
+    if (fPacketSize > 0 && fInput.size() >= fPacketSize) {
         Deliver();
         return;
     }
-    if (packetMode_ == TComPortPacketMode::Discard) {
-        input_.clear();
+    if (fPacketMode == TComPortPacketMode::Discard) {
+        fInput.clear();
         return;
     }
-    const QByteArray rest = input_;
-    input_.clear();
-    if (onReceiveData_)
-        onReceiveData_(rest);
+    const QByteArray rest = fInput;
+    fInput.clear();
+    if (fOnReceiveData)
+        fOnReceiveData(rest);
 }
 
 void TCommPortDriver::OnPortError(QSerialPort::SerialPortError error) {
@@ -307,7 +307,7 @@ void TCommPortDriver::OnPortError(QSerialPort::SerialPortError error) {
     case QSerialPort::WriteError:
     case QSerialPort::DeviceNotFoundError:
     case QSerialPort::PermissionError:
-        if (serial_.isOpen())
+        if (fSerial.isOpen())
             LoseConnection();
         break;
     default:
@@ -318,18 +318,18 @@ void TCommPortDriver::OnPortError(QSerialPort::SerialPortError error) {
 }
 
 void TCommPortDriver::LoseConnection() {
-    if (losing_)
+    if (fLosing)
         return;
-    losing_ = true;
+    fLosing = true;
     // Bytes that came before the line failed stay for the reader.
-    if (serial_.bytesAvailable() > 0)
-        input_.append(serial_.readAll());
-    serial_.close();
-    serial_.clearError();
-    lastError_ = QStringLiteral("De verbinding met %1 is verbroken.").arg(port_);
-    losing_ = false;
+    if (fSerial.bytesAvailable() > 0)
+        fInput.append(fSerial.readAll());
+    fSerial.close();
+    fSerial.clearError();
+    fLastError = QStringLiteral("De verbinding met %1 is verbroken.").arg(fPort);
+    fLosing = false;
     WakeWaiter();
     ScheduleDelivery();
-    if (onError_)
-        onError_(lastError_);
+    if (fOnError)
+        fOnError(fLastError);
 }

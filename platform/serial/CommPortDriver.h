@@ -44,7 +44,7 @@ public:
     ~TCommPortDriver() override;
 
     // The device path of the port, e.g. "/dev/ttyS0" or "/dev/ttyUSB0".
-    QString Port() const { return port_; }
+    QString Port() const { return fPort; }
     void SetPort(const QString& device);
 
     // Opens the port with the current settings. True when it is open (also
@@ -54,53 +54,53 @@ public:
     void Disconnect();
     bool Connected() const;
     // The message of the last failure (open, send or line failure), in Dutch.
-    QString LastError() const { return lastError_; }
+    QString LastError() const { return fLastError; }
 
     // Settings. Changing one while connected applies it at once.
-    qint32 ComPortSpeed() const { return speed_; }
+    qint32 ComPortSpeed() const { return fSpeed; }
     void SetComPortSpeed(qint32 baud);
-    TComPortDataBits ComPortDataBits() const { return dataBits_; }
+    TComPortDataBits ComPortDataBits() const { return fDataBits; }
     void SetComPortDataBits(TComPortDataBits bits);
-    TComPortParity ComPortParity() const { return parity_; }
+    TComPortParity ComPortParity() const { return fParity; }
     void SetComPortParity(TComPortParity parity);
-    TComPortStopBits ComPortStopBits() const { return stopBits_; }
+    TComPortStopBits ComPortStopBits() const { return fStopBits; }
     void SetComPortStopBits(TComPortStopBits bits);
-    TComPortHwHandshaking ComPortHwHandshaking() const { return hwHandshaking_; }
+    TComPortHwHandshaking ComPortHwHandshaking() const { return fHwHandshaking; }
     void SetComPortHwHandshaking(TComPortHwHandshaking mode);
-    TComPortSwHandshaking ComPortSwHandshaking() const { return swHandshaking_; }
+    TComPortSwHandshaking ComPortSwHandshaking() const { return fSwHandshaking; }
     void SetComPortSwHandshaking(TComPortSwHandshaking mode);
     // DTR is raised (True) or lowered (False) right after the port opened.
-    bool EnableDTROnOpen() const { return enableDTROnOpen_; }
-    void SetEnableDTROnOpen(bool enable) { enableDTROnOpen_ = enable; }
+    bool EnableDTROnOpen() const { return fEnableDTROnOpen; }
+    void SetEnableDTROnOpen(bool enable) { fEnableDTROnOpen = enable; }
     // Kept for the settings; the system's own buffers of the port are used.
-    int ComPortInBufSize() const { return inBufSize_; }
-    void SetComPortInBufSize(int size) { inBufSize_ = size; }
-    int ComPortOutBufSize() const { return outBufSize_; }
-    void SetComPortOutBufSize(int size) { outBufSize_ = size; }
+    int ComPortInBufSize() const { return fInBufSize; }
+    void SetComPortInBufSize(int size) { fInBufSize = size; }
+    int ComPortOutBufSize() const { return fOutBufSize; }
+    void SetComPortOutBufSize(int size) { fOutBufSize = size; }
     // Kept for the settings; line-status errors are not checked separately.
-    bool CheckLineStatus() const { return checkLineStatus_; }
-    void SetCheckLineStatus(bool check) { checkLineStatus_ = check; }
+    bool CheckLineStatus() const { return fCheckLineStatus; }
+    void SetCheckLineStatus(bool check) { fCheckLineStatus = check; }
 
     // How long (ms) arriving bytes are collected before the receive event
     // gets them; 0 or less: as soon as they arrive.
-    int ComPortPollingDelay() const { return pollingDelay_; }
-    void SetComPortPollingDelay(int ms) { pollingDelay_ = ms; }
+    int ComPortPollingDelay() const { return fPollingDelay; }
+    void SetComPortPollingDelay(int ms) { fPollingDelay = ms; }
     // The time-out (ms) of ReadByte and ReadBytes without their own.
-    int InputTimeout() const { return inputTimeout_; }
-    void SetInputTimeout(int ms) { inputTimeout_ = ms; }
+    int InputTimeout() const { return fInputTimeout; }
+    void SetInputTimeout(int ms) { fInputTimeout = ms; }
     // How long (ms) sending may take before it counts as failed.
-    int OutputTimeout() const { return outputTimeout_; }
-    void SetOutputTimeout(int ms) { outputTimeout_ = ms; }
+    int OutputTimeout() const { return fOutputTimeout; }
+    void SetOutputTimeout(int ms) { fOutputTimeout = ms; }
     // Packets: with a PacketSize above 0 the receive event gets the bytes in
     // packets of that size. An incomplete packet that waited PacketTimeout ms
     // (above 0) is dropped (Discard) or delivered as it is (Pass). With a
     // PacketSize of 0 or less the bytes are delivered as they arrive.
-    TComPortPacketMode PacketMode() const { return packetMode_; }
-    void SetPacketMode(TComPortPacketMode mode) { packetMode_ = mode; }
-    int PacketSize() const { return packetSize_; }
-    void SetPacketSize(int size) { packetSize_ = size; }
-    int PacketTimeout() const { return packetTimeout_; }
-    void SetPacketTimeout(int ms) { packetTimeout_ = ms; }
+    TComPortPacketMode PacketMode() const { return fPacketMode; }
+    void SetPacketMode(TComPortPacketMode mode) { fPacketMode = mode; }
+    int PacketSize() const { return fPacketSize; }
+    void SetPacketSize(int size) { fPacketSize = size; }
+    int PacketTimeout() const { return fPacketTimeout; }
+    void SetPacketTimeout(int ms) { fPacketTimeout = ms; }
 
     // Sending. True when every byte went out within OutputTimeout.
     bool SendByte(quint8 value);
@@ -112,9 +112,9 @@ public:
     // less takes only what has already arrived. The port failing ends the
     // wait at once.
     bool ReadByte(int timeoutMs, quint8& value);
-    bool ReadByte(quint8& value) { return ReadByte(inputTimeout_, value); }
+    bool ReadByte(quint8& value) { return ReadByte(fInputTimeout, value); }
     QByteArray ReadBytes(int n, int timeoutMs);
-    QByteArray ReadBytes(int n) { return ReadBytes(n, inputTimeout_); }
+    QByteArray ReadBytes(int n) { return ReadBytes(n, fInputTimeout); }
 
     // Keeps the receive event away from incoming bytes between several timed
     // reads that belong together (waiting for an answer byte by byte). Holds
@@ -126,10 +126,10 @@ public:
     void PurgeInput();
 
     // Events, raised on the event loop's thread.
-    const ReceiveDataEvent& OnReceiveData() const { return onReceiveData_; }
-    void SetOnReceiveData(ReceiveDataEvent handler) { onReceiveData_ = std::move(handler); }
-    const ErrorEvent& OnError() const { return onError_; }
-    void SetOnError(ErrorEvent handler) { onError_ = std::move(handler); }
+    const ReceiveDataEvent& OnReceiveData() const { return fOnReceiveData; }
+    void SetOnReceiveData(ReceiveDataEvent handler) { fOnReceiveData = std::move(handler); }
+    const ErrorEvent& OnError() const { return fOnError; }
+    void SetOnError(ErrorEvent handler) { fOnError = std::move(handler); }
 
 private:
     void ApplySettings();
@@ -142,45 +142,45 @@ private:
     bool WriteAll(const QByteArray& bytes);
     void WakeWaiter();
 
-    QSerialPort serial_;
-    QString port_;
-    QString lastError_;
+    QSerialPort fSerial;
+    QString fPort;
+    QString fLastError;
 
-    qint32 speed_ = 9600;
-    TComPortDataBits dataBits_ = TComPortDataBits::Bits8;
-    TComPortParity parity_ = TComPortParity::None;
-    TComPortStopBits stopBits_ = TComPortStopBits::One;
-    TComPortHwHandshaking hwHandshaking_ = TComPortHwHandshaking::None;
-    TComPortSwHandshaking swHandshaking_ = TComPortSwHandshaking::None;
-    bool enableDTROnOpen_ = true;
-    int inBufSize_ = 2048;
-    int outBufSize_ = 2048;
-    bool checkLineStatus_ = false;
-    int pollingDelay_ = 50;
-    int inputTimeout_ = 200;
-    int outputTimeout_ = 500;
-    TComPortPacketMode packetMode_ = TComPortPacketMode::Discard;
-    int packetSize_ = -1;
-    int packetTimeout_ = -1;
+    qint32 fSpeed = 9600;
+    TComPortDataBits fDataBits = TComPortDataBits::Bits8;
+    TComPortParity fParity = TComPortParity::None;
+    TComPortStopBits fStopBits = TComPortStopBits::One;
+    TComPortHwHandshaking fHwHandshaking = TComPortHwHandshaking::None;
+    TComPortSwHandshaking fSwHandshaking = TComPortSwHandshaking::None;
+    bool fEnableDTROnOpen = true;
+    int fInBufSize = 2048;
+    int fOutBufSize = 2048;
+    bool fCheckLineStatus = false;
+    int fPollingDelay = 50;
+    int fInputTimeout = 200;
+    int fOutputTimeout = 500;
+    TComPortPacketMode fPacketMode = TComPortPacketMode::Discard;
+    int fPacketSize = -1;
+    int fPacketTimeout = -1;
 
-    QByteArray input_;       // arrived, not yet delivered or read
-    int holds_ = 0;          // active timed reads and receive holds
-    QEventLoop* waiter_ = nullptr; // the innermost waiting read
-    QTimer deliveryTimer_;
-    QTimer packetTimer_;
-    ReceiveDataEvent onReceiveData_;
-    ErrorEvent onError_;
-    bool losing_ = false;
+    QByteArray fInput;       // arrived, not yet delivered or read
+    int fHolds = 0;          // active timed reads and receive holds
+    QEventLoop* fWaiter = nullptr; // the innermost waiting read
+    QTimer fDeliveryTimer;
+    QTimer fPacketTimer;
+    ReceiveDataEvent fOnReceiveData;
+    ErrorEvent fOnError;
+    bool fLosing = false;
 };
 
 // Holds the receive event off for the lifetime of the object.
 class TCommPortReceiveHold {
 public:
-    explicit TCommPortReceiveHold(TCommPortDriver& driver) : driver_(driver) { driver_.HoldReceive(); }
-    ~TCommPortReceiveHold() { driver_.ReleaseReceive(); }
+    explicit TCommPortReceiveHold(TCommPortDriver& driver) : fDriver(driver) { fDriver.HoldReceive(); }
+    ~TCommPortReceiveHold() { fDriver.ReleaseReceive(); }
     TCommPortReceiveHold(const TCommPortReceiveHold&) = delete;
     TCommPortReceiveHold& operator=(const TCommPortReceiveHold&) = delete;
 
 private:
-    TCommPortDriver& driver_;
+    TCommPortDriver& fDriver;
 };

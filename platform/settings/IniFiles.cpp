@@ -1,7 +1,7 @@
-#include "IniFiles.h"
+#include "platform/settings/IniFiles.h"
 
-#include "Cp1252.h"
-#include "NumberText.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/NumberText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -98,10 +98,10 @@ QString OneLine(QString value) {
 
 } // namespace
 
-TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {}
 
 QStringList TIniFile::Load() const {
-    QFile file(fileName_);
+    QFile file(fFileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = DecodeTextFile(file.readAll());
@@ -119,9 +119,9 @@ void TIniFile::Save(const QStringList& lines) const {
         bytes += StringToCp1252(line);
         bytes += "\r\n";
     }
-    QSaveFile file(fileName_);
+    QSaveFile file(fFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName_));
+        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fFileName));
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {

@@ -16,7 +16,7 @@
 //   - files are written in Windows-1252 with CR LF line ends; UTF-8 (with or
 //     without byte-order mark) is read as well.
 
-#include "Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ class EIniFileException : public Exception { using Exception::Exception; };
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
-    QString FileName() const { return fileName_; }
+    QString FileName() const { return fFileName; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
@@ -67,5 +67,5 @@ private:
     QStringList Load() const;
     void Save(const QStringList& lines) const;
 
-    QString fileName_;
+    QString fFileName;
 };

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,30 +81,30 @@ class FileLock {
 public:
     explicit FileLock(const QString& fileName) {
         const QString lockName = fileName + QStringLiteral(".lock");
-        fd_ = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
+        fFd = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fFd < 0)
             throw ERegistryException(QStringLiteral("Cannot open the registry lock file '%1': %2")
                                          .arg(lockName, QString::fromLocal8Bit(std::strerror(errno))));
         int rc;
         do {
-            rc = ::flock(fd_, LOCK_EX);
+            rc = ::flock(fFd, LOCK_EX);
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
             const int err = errno;
-            ::close(fd_);
+            ::close(fFd);
             throw ERegistryException(QStringLiteral("Cannot lock the registry file '%1': %2")
                                          .arg(fileName, QString::fromLocal8Bit(std::strerror(err))));
         }
     }
     ~FileLock() {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
+        ::flock(fFd, LOCK_UN);
+        ::close(fFd);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    int fd_ = -1;
+    int fFd = -1;
 };
 
 TRegistryData ReadFile(const QString& fileName) {
@@ -190,12 +190,12 @@ TRegistryData TRegistryData::Parse(const QByteArray& text) {
 QByteArray TRegistryData::Serialize() const {
     QByteArray out = "; Zequor registry of the current user. Written by the programs; "
                      "edit only while none of them runs.\n";
-    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+    for (auto it = fKeys.begin(); it != fKeys.end(); ++it) {
         const Key& key = it->second;
         // An empty key with keys below it is implied by them.
         if (key.values.empty()) {
             auto next = std::next(it);
-            if (next != keys_.end() && HasPrefix(next->first, it->first) && !it->first.isEmpty())
+            if (next != fKeys.end() && HasPrefix(next->first, it->first) && !it->first.isEmpty())
                 continue;
             if (it->first.isEmpty())
                 continue;
@@ -234,10 +234,10 @@ bool TRegistryData::KeyExists(const QString& path) const {
     const QString lower = LowerPath(NormalizePath(path));
     if (lower.isEmpty())
         return true;
-    if (keys_.count(lower))
+    if (fKeys.count(lower))
         return true;
-    auto it = keys_.lower_bound(lower + kSep);
-    return it != keys_.end() && HasPrefix(it->first, lower);
+    auto it = fKeys.lower_bound(lower + kSep);
+    return it != fKeys.end() && HasPrefix(it->first, lower);
 }
 
 QString TRegistryData::DisplayPath(const QString& path) const {
@@ -246,8 +246,8 @@ QString TRegistryData::DisplayPath(const QString& path) const {
     for (int i = 0; i < parts.size(); ++i) {
         const QString prefix = LowerPath((shown + parts.mid(i, 1)).join(kSep));
         QString found;
-        auto it = keys_.lower_bound(prefix);
-        if (it != keys_.end() && (it->first == prefix || HasPrefix(it->first, prefix))) {
+        auto it = fKeys.lower_bound(prefix);
+        if (it != fKeys.end() && (it->first == prefix || HasPrefix(it->first, prefix))) {
             const QStringList stored = Components(it->second.path);
             if (stored.size() > i)
                 found = stored[i];
@@ -259,16 +259,16 @@ QString TRegistryData::DisplayPath(const QString& path) const {
 
 void TRegistryData::CreateKey(const QString& path) {
     const QStringList parts = Components(path);
-    if (!keys_.count(QString()))
-        keys_[QString()] = Key{};
+    if (!fKeys.count(QString()))
+        fKeys[QString()] = Key{};
     for (int n = 1; n <= parts.size(); ++n) {
         const QString sub = parts.mid(0, n).join(kSep);
         const QString lower = LowerPath(sub);
-        if (keys_.count(lower))
+        if (fKeys.count(lower))
             continue;
         Key key;
         key.path = DisplayPath(sub);
-        keys_[lower] = key;
+        fKeys[lower] = key;
     }
 }
 
@@ -276,10 +276,10 @@ bool TRegistryData::DeleteKey(const QString& path) {
     const QString lower = LowerPath(NormalizePath(path));
     if (lower.isEmpty())
         return false;
-    bool erased = keys_.erase(lower) > 0;
-    auto it = keys_.lower_bound(lower + kSep);
-    while (it != keys_.end() && HasPrefix(it->first, lower)) {
-        it = keys_.erase(it);
+    bool erased = fKeys.erase(lower) > 0;
+    auto it = fKeys.lower_bound(lower + kSep);
+    while (it != fKeys.end() && HasPrefix(it->first, lower)) {
+        it = fKeys.erase(it);
         erased = true;
     }
     return erased;
@@ -291,7 +291,7 @@ QStringList TRegistryData::KeyNames(const QString& path) const {
     const int depth = Components(norm).size();
     QStringList names;
     QStringList lowerNames;
-    for (auto it = lower.isEmpty() ? keys_.begin() : keys_.lower_bound(lower + kSep); it != keys_.end(); ++it) {
+    for (auto it = lower.isEmpty() ? fKeys.begin() : fKeys.lower_bound(lower + kSep); it != fKeys.end(); ++it) {
         if (!HasPrefix(it->first, lower)) {
             if (lower.isEmpty())
                 continue;
@@ -310,8 +310,8 @@ QStringList TRegistryData::KeyNames(const QString& path) const {
 }
 
 const TRegValue* TRegistryData::Value(const QString& path, const QString& name) const {
-    auto it = keys_.find(LowerPath(NormalizePath(path)));
-    if (it == keys_.end())
+    auto it = fKeys.find(LowerPath(NormalizePath(path)));
+    if (it == fKeys.end())
         return nullptr;
     const auto at = it->second.index.constFind(name.toLower());
     return at == it->second.index.constEnd() ? nullptr : &it->second.values[*at];
@@ -319,8 +319,8 @@ const TRegValue* TRegistryData::Value(const QString& path, const QString& name) 
 
 QStringList TRegistryData::ValueNames(const QString& path) const {
     QStringList names;
-    auto it = keys_.find(LowerPath(NormalizePath(path)));
-    if (it != keys_.end())
+    auto it = fKeys.find(LowerPath(NormalizePath(path)));
+    if (it != fKeys.end())
         for (const TRegValue& v : it->second.values)
             names << v.name;
     return names;
@@ -329,10 +329,10 @@ QStringList TRegistryData::ValueNames(const QString& path) const {
 void TRegistryData::SetValue(const QString& path, const TRegValue& value) {
     const QString norm = NormalizePath(path);
     const QString lower = LowerPath(norm);
-    auto it = keys_.find(lower);
-    if (it == keys_.end()) {
+    auto it = fKeys.find(lower);
+    if (it == fKeys.end()) {
         CreateKey(norm);
-        it = keys_.find(lower);
+        it = fKeys.find(lower);
     }
     Key& key = it->second;
     const QString lowerName = value.name.toLower();
@@ -349,8 +349,8 @@ void TRegistryData::SetValue(const QString& path, const TRegValue& value) {
 }
 
 bool TRegistryData::DeleteValue(const QString& path, const QString& name) {
-    auto it = keys_.find(LowerPath(NormalizePath(path)));
-    if (it == keys_.end())
+    auto it = fKeys.find(LowerPath(NormalizePath(path)));
+    if (it == fKeys.end())
         return false;
     Key& key = it->second;
     const auto at = key.index.constFind(name.toLower());
@@ -396,7 +396,7 @@ void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
 QString TRegistry::Resolve(const QString& key) const {
     if (key.startsWith(kSep))
         return TRegistryData::NormalizePath(key);
-    return TRegistryData::NormalizePath(current_ + kSep + key);
+    return TRegistryData::NormalizePath(fCurrent + kSep + key);
 }
 
 bool TRegistry::OpenKey(const QString& key, bool canCreate) {
@@ -411,12 +411,12 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
             return true;
         });
     }
-    current_ = path;
+    fCurrent = path;
     return true;
 }
 
 void TRegistry::CloseKey() {
-    current_.clear();
+    fCurrent.clear();
 }
 
 bool TRegistry::KeyExists(const QString& key) const {
@@ -438,21 +438,21 @@ bool TRegistry::HasSubKeys() const {
 }
 
 QStringList TRegistry::GetKeyNames() const {
-    return RegistryStore::Read().KeyNames(current_);
+    return RegistryStore::Read().KeyNames(fCurrent);
 }
 
 QStringList TRegistry::GetValueNames() const {
-    return RegistryStore::Read().ValueNames(current_);
+    return RegistryStore::Read().ValueNames(fCurrent);
 }
 
 bool TRegistry::ValueExists(const QString& name) const {
-    return RegistryStore::Read().Value(current_, name) != nullptr;
+    return RegistryStore::Read().Value(fCurrent, name) != nullptr;
 }
 
 bool TRegistry::DeleteValue(const QString& name) {
     bool deleted = false;
     RegistryStore::Update([&](TRegistryData& d) {
-        deleted = d.DeleteValue(current_, name);
+        deleted = d.DeleteValue(fCurrent, name);
         return deleted;
     });
     return deleted;
@@ -460,18 +460,18 @@ bool TRegistry::DeleteValue(const QString& name) {
 
 TRegDataType TRegistry::GetDataType(const QString& name) const {
     const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(current_, name);
+    const TRegValue* v = data.Value(fCurrent, name);
     return v ? v->type : TRegDataType::rdUnknown;
 }
 
 TRegValue TRegistry::Get(const QString& name) const {
     const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(current_, name);
+    const TRegValue* v = data.Value(fCurrent, name);
     return v ? *v : TRegValue{};
 }
 
 void TRegistry::Put(const TRegValue& value) {
-    const QString path = current_;
+    const QString path = fCurrent;
     RegistryStore::Update([&](TRegistryData& d) {
         d.SetValue(path, value);
         return true;
@@ -544,11 +544,11 @@ void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value) {
 // ---------------------------------------------------------------------------
 // TRegIniFile
 
-TRegIniFile::TRegIniFile(const QString& key) : key_(TRegistryData::NormalizePath(key)) {}
+TRegIniFile::TRegIniFile(const QString& key) : fKey(TRegistryData::NormalizePath(key)) {}
 
 QString TRegIniFile::SectionPath(const QString& section) const {
     const QString sub = TRegistryData::NormalizePath(section);
-    return sub.isEmpty() ? key_ : key_ + kSep + sub;
+    return sub.isEmpty() ? fKey : fKey + kSep + sub;
 }
 
 QString TRegIniFile::ReadString(const QString& section, const QString& name,
@@ -640,7 +640,7 @@ QStringList TRegIniFile::ReadSection(const QString& section) const {
 }
 
 QStringList TRegIniFile::ReadSections() const {
-    return RegistryStore::Read().KeyNames(key_);
+    return RegistryStore::Read().KeyNames(fKey);
 }
 
 void TRegIniFile::EraseSection(const QString& section) {

@@ -39,7 +39,7 @@
 // values, and a reader always sees either the old or the new file, never half
 // of one. Reading reads the file again on every call.
 
-#include "Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -102,7 +102,7 @@ private:
         QHash<QString, int> index;     // lower-case name -> position in values
     };
     // keyed by the lower-case path
-    std::map<QString, Key> keys_;
+    std::map<QString, Key> fKeys;
 };
 
 // Access to the registry file as a whole.
@@ -127,7 +127,7 @@ public:
     bool OpenKeyReadOnly(const QString& key) { return OpenKey(key, false); }
     void CloseKey();
     // Full path of the current key ("" when none is open).
-    QString CurrentPath() const { return current_; }
+    QString CurrentPath() const { return fCurrent; }
 
     bool KeyExists(const QString& key) const;
     // Erases a key with all keys and values below it.
@@ -158,7 +158,7 @@ private:
     TRegValue Get(const QString& name) const;
     void Put(const TRegValue& value);
 
-    QString current_;
+    QString fCurrent;
 };
 
 // Ini-style access to a registry key: a "section" is a sub-key of the key
@@ -167,7 +167,7 @@ private:
 class TRegIniFile {
 public:
     explicit TRegIniFile(const QString& key);
-    QString FileName() const { return key_; }
+    QString FileName() const { return fKey; }
 
     QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const;
     // Reads an integer value, or a string holding an integer; otherwise the default.
@@ -192,5 +192,5 @@ public:
 
 private:
     QString SectionPath(const QString& section) const;
-    QString key_;
+    QString fKey;
 };

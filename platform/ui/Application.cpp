@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "platform/ui/Application.h"
 
-#include "Dialogs.h"
-#include "EventLoop.h"
-#include "Exceptions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/rtl/Exceptions.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // From the first event on, so an Escape pressed before the first long

@@ -1,4 +1,4 @@
-#include "EventLoop.h"
+#include "platform/ui/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QEvent>

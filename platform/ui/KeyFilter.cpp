@@ -1,4 +1,4 @@
-#include "KeyFilter.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -46,16 +46,16 @@ bool IsWindowKey(int key) {
 } // namespace
 
 TKeyFilter::TKeyFilter(TKeyFilterFunction function, QObject* parent)
-    : QObject(parent), function_(std::move(function)) {}
+    : QObject(parent), fFunction(std::move(function)) {}
 
 bool TKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || replaying_ || !function_)
+    if (event->type() != QEvent::KeyPress || fReplaying || !fFunction)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const QChar typed = CharOf(key);
     if (typed.isNull())
         return false;
-    const QChar result = function_(typed);
+    const QChar result = fFunction(typed);
     if (result == typed)
         return false;
     if (result.isNull()) {
@@ -71,9 +71,9 @@ bool TKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::ControlModifier;
     QKeyEvent replaced(QEvent::KeyPress, newKey, modifiers, QString(result), key->isAutoRepeat(),
                        key->count());
-    replaying_ = true;
+    fReplaying = true;
     QCoreApplication::sendEvent(watched, &replaced);
-    replaying_ = false;
+    fReplaying = false;
     // The replacement went its own way (also to the window when the field
     // ignored it); the original key is done with.
     event->accept();

@@ -26,8 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TKeyFilterFunction function_;
-    bool replaying_ = false;
+    TKeyFilterFunction fFunction;
+    bool fReplaying = false;
 };
 
 // Installs a filter on a field (a QLineEdit, or any widget that takes typed

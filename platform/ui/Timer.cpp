@@ -1,56 +1,56 @@
-#include "Timer.h"
+#include "platform/ui/Timer.h"
 
-#include "Application.h"
+#include "platform/ui/Application.h"
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {
-    timer_.setSingleShot(false);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
+    fTimer.setSingleShot(false);
+    connect(&fTimer, &QTimer::timeout, this, &TTimer::Tick);
 }
 
 void TTimer::SetEnabled(bool value) {
-    if (enabled_ == value)
+    if (fEnabled == value)
         return;
-    enabled_ = value;
+    fEnabled = value;
     Update();
 }
 
 void TTimer::SetInterval(int value) {
-    if (interval_ == value)
+    if (fInterval == value)
         return;
-    interval_ = value;
+    fInterval = value;
     Update();
 }
 
 void TTimer::SetOnTimer(std::function<void()> handler) {
-    onTimer_ = std::move(handler);
+    fOnTimer = std::move(handler);
     Update();
 }
 
 void TTimer::Update() {
     // Changing the interval or switching on starts counting anew.
-    timer_.stop();
-    if (enabled_ && interval_ > 0 && onTimer_ && !inHandler_)
-        timer_.start(interval_);
+    fTimer.stop();
+    if (fEnabled && fInterval > 0 && fOnTimer && !fInHandler)
+        fTimer.start(fInterval);
 }
 
 void TTimer::Tick() {
-    if (inHandler_)
+    if (fInHandler)
         return;
-    inHandler_ = true;
+    fInHandler = true;
     bool failed = false;
     try {
         // A copy: the handler may replace itself.
-        const std::function<void()> handler = onTimer_;
+        const std::function<void()> handler = fOnTimer;
         if (handler)
             handler();
     } catch (...) {
         failed = true;
-        timer_.stop();
+        fTimer.stop();
         HandleCurrentException();
     }
-    inHandler_ = false;
+    fInHandler = false;
     // Re-armed after a failure (its message has been answered by now), and
     // after the handler changed the timer, which stopped it meanwhile.
-    if (failed || !timer_.isActive())
+    if (failed || !fTimer.isActive())
         Update();
 }

@@ -15,24 +15,24 @@ class TTimer : public QObject {
 public:
     explicit TTimer(QObject* parent = nullptr);
 
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return fEnabled; }
     void SetEnabled(bool value);
     // Milliseconds; 1000 for a new timer.
-    int Interval() const { return interval_; }
+    int Interval() const { return fInterval; }
     void SetInterval(int value);
-    const std::function<void()>& OnTimer() const { return onTimer_; }
+    const std::function<void()>& OnTimer() const { return fOnTimer; }
     void SetOnTimer(std::function<void()> handler);
 
     // True while the timer is counting towards its next tick.
-    bool IsRunning() const { return timer_.isActive(); }
+    bool IsRunning() const { return fTimer.isActive(); }
 
 private:
     void Update();
     void Tick();
 
-    QTimer timer_;
-    bool enabled_ = true;
-    int interval_ = 1000;
-    std::function<void()> onTimer_;
-    bool inHandler_ = false;
+    QTimer fTimer;
+    bool fEnabled = true;
+    int fInterval = 1000;
+    std::function<void()> fOnTimer;
+    bool fInHandler = false;
 };

@@ -1,4 +1,4 @@
-#include "WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@ TWaitCursor::TWaitCursor(Qt::CursorShape shape) { QGuiApplication::setOverrideCu
 TWaitCursor::~TWaitCursor() { Restore(); }
 
 void TWaitCursor::Restore() {
-    if (!active_)
+    if (!fActive)
         return;
-    active_ = false;
+    fActive = false;
     QGuiApplication::restoreOverrideCursor();
 }

@@ -17,7 +17,7 @@ public:
     void Restore();
 
 private:
-    bool active_ = true;
+    bool fActive = true;
 };
 
 // The cursor shown while the database works through a long table operation.

@@ -2,15 +2,15 @@
 // a target and the zoom, the target-layout file with its version gates and
 // errors, the drawing of a target with hits and mean point, the diagram scale
 // and the text statistics.
-#include "Exceptions.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_QXFiler.h"
-#include "unit_QXShootingShotPlacing.h"
-#include "unit_QXShootingShots.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/filer/unit_QXFiler.h"
+#include "capture/unit_QXShootingShotPlacing.h"
+#include "core/model/unit_QXShootingShots.h"
 
 #include <QFile>
 #include <QImage>

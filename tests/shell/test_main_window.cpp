@@ -1,4 +1,4 @@
-#include "unit_Main.h"
+#include "shell/unit_Main.h"
 
 #include <gtest/gtest.h>
 

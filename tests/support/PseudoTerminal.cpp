@@ -1,4 +1,4 @@
-#include "PseudoTerminal.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,50 +12,50 @@
 #include <unistd.h>
 
 PseudoTerminal::PseudoTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0) {
-        error_ = QString("posix_openpt: %1").arg(std::strerror(errno));
+    fMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (fMaster < 0) {
+        fError = QString("posix_openpt: %1").arg(std::strerror(errno));
         return;
     }
-    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        error_ = QString("grantpt/unlockpt: %1").arg(std::strerror(errno));
+    if (::grantpt(fMaster) != 0 || ::unlockpt(fMaster) != 0) {
+        fError = QString("grantpt/unlockpt: %1").arg(std::strerror(errno));
         CloseMaster();
         return;
     }
-    const char* name = ::ptsname(master_);
+    const char* name = ::ptsname(fMaster);
     if (!name) {
-        error_ = QString("ptsname: %1").arg(std::strerror(errno));
+        fError = QString("ptsname: %1").arg(std::strerror(errno));
         CloseMaster();
         return;
     }
-    slavePath_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (slave_ < 0) {
-        error_ = QString("open %1: %2").arg(slavePath_, std::strerror(errno));
+    fSlavePath = QString::fromLocal8Bit(name);
+    fSlave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fSlave < 0) {
+        fError = QString("open %1: %2").arg(fSlavePath, std::strerror(errno));
         CloseMaster();
         return;
     }
     termios tio {};
-    if (::tcgetattr(slave_, &tio) == 0) {
+    if (::tcgetattr(fSlave, &tio) == 0) {
         ::cfmakeraw(&tio);
-        ::tcsetattr(slave_, TCSANOW, &tio);
+        ::tcsetattr(fSlave, TCSANOW, &tio);
     }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fMaster, F_SETFL, ::fcntl(fMaster, F_GETFL) | O_NONBLOCK);
 }
 
 PseudoTerminal::~PseudoTerminal() {
     CloseMaster();
-    if (slave_ >= 0)
-        ::close(slave_);
+    if (fSlave >= 0)
+        ::close(fSlave);
 }
 
 bool PseudoTerminal::Write(const QByteArray& bytes) {
-    if (master_ < 0)
+    if (fMaster < 0)
         return false;
     qsizetype done = 0;
     QDeadlineTimer deadline(3000);
     while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        const ssize_t n = ::write(fMaster, bytes.constData() + done, bytes.size() - done);
         if (n > 0) {
             done += n;
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -71,12 +71,12 @@ bool PseudoTerminal::Write(const QByteArray& bytes) {
 
 QByteArray PseudoTerminal::Read(int count, int timeoutMs) {
     QByteArray result;
-    if (master_ < 0)
+    if (fMaster < 0)
         return result;
     QDeadlineTimer deadline(timeoutMs);
     while (result.size() < count) {
         char buffer[256];
-        const ssize_t n = ::read(master_, buffer, std::min<qsizetype>(sizeof buffer, count - result.size()));
+        const ssize_t n = ::read(fMaster, buffer, std::min<qsizetype>(sizeof buffer, count - result.size()));
         if (n > 0) {
             result.append(buffer, n);
             continue;
@@ -86,7 +86,7 @@ QByteArray PseudoTerminal::Read(int count, int timeoutMs) {
         if (deadline.hasExpired())
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        pollfd p {master_, POLLIN, 0};
+        pollfd p {fMaster, POLLIN, 0};
         ::poll(&p, 1, 2);
     }
     return result;
@@ -94,12 +94,12 @@ QByteArray PseudoTerminal::Read(int count, int timeoutMs) {
 
 QByteArray PseudoTerminal::Drain(int waitMs) {
     QByteArray result;
-    if (master_ < 0)
+    if (fMaster < 0)
         return result;
     QDeadlineTimer deadline(waitMs);
     for (;;) {
         char buffer[256];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fMaster, buffer, sizeof buffer);
         if (n > 0) {
             result.append(buffer, n);
             continue;
@@ -113,13 +113,13 @@ QByteArray PseudoTerminal::Drain(int waitMs) {
 }
 
 bool PseudoTerminal::SlaveAttributes(termios& attributes) const {
-    return slave_ >= 0 && ::tcgetattr(slave_, &attributes) == 0;
+    return fSlave >= 0 && ::tcgetattr(fSlave, &attributes) == 0;
 }
 
 void PseudoTerminal::CloseMaster() {
-    if (master_ >= 0) {
-        ::close(master_);
-        master_ = -1;
+    if (fMaster >= 0) {
+        ::close(fMaster);
+        fMaster = -1;
     }
 }
 

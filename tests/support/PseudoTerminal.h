@@ -15,11 +15,11 @@ public:
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-    bool IsOpen() const { return master_ >= 0; }
+    bool IsOpen() const { return fMaster >= 0; }
     // Why the pair could not be made (empty when it was).
-    QString Error() const { return error_; }
-    QString SlavePath() const { return slavePath_; }
-    int MasterFd() const { return master_; }
+    QString Error() const { return fError; }
+    QString SlavePath() const { return fSlavePath; }
+    int MasterFd() const { return fMaster; }
 
     // The far end sends.
     bool Write(const QByteArray& bytes);
@@ -40,10 +40,10 @@ public:
     void CloseMaster();
 
 private:
-    int master_ = -1;
-    int slave_ = -1; // kept open so the slave's settings can be read
-    QString slavePath_;
-    QString error_;
+    int fMaster = -1;
+    int fSlave = -1; // kept open so the slave's settings can be read
+    QString fSlavePath;
+    QString fError;
 };
 
 // Runs the Qt event loop for about `ms` milliseconds.

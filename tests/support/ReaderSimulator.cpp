@@ -1,4 +1,4 @@
-#include "ReaderSimulator.h"
+#include "tests/support/ReaderSimulator.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -8,15 +8,15 @@ namespace {
 constexpr char SOH = 1, STX = 2, EOT = 4, ENQ = 5, ACK = 6, CR = 13, NAK = 21, SYN = 22, ETB = 23, ESC = 27;
 }
 
-ReaderSimulator::ReaderSimulator(int model) : model_(model) {
-    if (!pty_.IsOpen())
+ReaderSimulator::ReaderSimulator(int model) : fModel(model) {
+    if (!fPty.IsOpen())
         return;
-    notifier_ = new QSocketNotifier(pty_.MasterFd(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &ReaderSimulator::OnReadable);
+    fNotifier = new QSocketNotifier(fPty.MasterFd(), QSocketNotifier::Read, this);
+    connect(fNotifier, &QSocketNotifier::activated, this, &ReaderSimulator::OnReadable);
 }
 
 ReaderSimulator::~ReaderSimulator() {
-    delete notifier_;
+    delete fNotifier;
 }
 
 char ReaderSimulator::Check(const QByteArray& text) {
@@ -29,51 +29,51 @@ char ReaderSimulator::Check(const QByteArray& text) {
 }
 
 bool ReaderSimulator::WaitForReceived(const QByteArray& bytes, int timeoutMs) {
-    return PumpUntil([&] { return received_.contains(bytes); }, timeoutMs);
+    return PumpUntil([&] { return fReceived.contains(bytes); }, timeoutMs);
 }
 
 bool ReaderSimulator::WaitForPolls(int count, int timeoutMs) {
-    return PumpUntil([&] { return polls_ >= count; }, timeoutMs);
+    return PumpUntil([&] { return fPolls >= count; }, timeoutMs);
 }
 
 void ReaderSimulator::QueueBlock(const QByteArray& content) {
-    blocks_.enqueue({content, false});
+    fBlocks.enqueue({content, false});
 }
 
 void ReaderSimulator::QueuePartialBlock(const QByteArray& content) {
-    blocks_.enqueue({content, true});
+    fBlocks.enqueue({content, true});
 }
 
 void ReaderSimulator::SendLine(const QByteArray& line) {
-    if (model_ == 5)
-        pty_.Write(line + Check(line) + CR);
+    if (fModel == 5)
+        fPty.Write(line + Check(line) + CR);
     else
-        pty_.Write(line + CR);
+        fPty.Write(line + CR);
 }
 
 void ReaderSimulator::SendRaw(const QByteArray& bytes) {
-    pty_.Write(bytes);
+    fPty.Write(bytes);
 }
 
 void ReaderSimulator::Unplug() {
-    delete notifier_;
-    notifier_ = nullptr;
-    pty_.CloseMaster();
+    delete fNotifier;
+    fNotifier = nullptr;
+    fPty.CloseMaster();
 }
 
 void ReaderSimulator::Answer(const QByteArray& bytes) {
-    if (!silent_)
-        pty_.Write(bytes);
+    if (!fSilent)
+        fPty.Write(bytes);
 }
 
 void ReaderSimulator::OnReadable() {
     for (;;) {
         char buffer[256];
-        const ssize_t n = ::read(pty_.MasterFd(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fPty.MasterFd(), buffer, sizeof buffer);
         if (n <= 0)
             break;
         for (ssize_t i = 0; i < n; ++i) {
-            received_ += buffer[i];
+            fReceived += buffer[i];
             Handle(static_cast<quint8>(buffer[i]));
         }
     }
@@ -81,50 +81,50 @@ void ReaderSimulator::OnReadable() {
 
 void ReaderSimulator::Handle(quint8 byte) {
     const char c = static_cast<char>(byte);
-    switch (model_) {
+    switch (fModel) {
     case 2:
         if (c == ENQ) {
-            ++polls_;
-            if (onPoll_)
-                onPoll_();
-            if (silent_)
+            ++fPolls;
+            if (fOnPoll)
+                fOnPoll();
+            if (fSilent)
                 return;
-            if (blocks_.isEmpty()) {
+            if (fBlocks.isEmpty()) {
                 Answer(QByteArray(1, NAK));
                 return;
             }
-            const Block b = blocks_.dequeue();
+            const Block b = fBlocks.dequeue();
             Answer(STX + b.content + (b.partial ? QByteArray() : QByteArray(1, ETB) + 'k'));
         }
         break;
     case 3:
-        if (inCommand_) {
-            command_ += c;
+        if (fInCommand) {
+            fCommand += c;
             if (c == CR) {
-                inCommand_ = false;
-                if (askAgainOnce_) {
-                    askAgainOnce_ = false;
+                fInCommand = false;
+                if (fAskAgainOnce) {
+                    fAskAgainOnce = false;
                     Answer(QByteArray(1, '\0'));
                 } else {
                     Answer(QByteArray(1, ACK));
                 }
             }
         } else if (c == ESC) {
-            inCommand_ = true;
-            command_ = QByteArray(1, c);
+            fInCommand = true;
+            fCommand = QByteArray(1, c);
         } else if (byte == 0xD1) {
-            Answer(versionReply_);
+            Answer(fVersionReply);
         } else if (c == SYN) {
-            ++polls_;
-            if (onPoll_)
-                onPoll_();
-            if (blocks_.isEmpty()) {
+            ++fPolls;
+            if (fOnPoll)
+                fOnPoll();
+            if (fBlocks.isEmpty()) {
                 Answer(QByteArray(1, '\0')); // nothing to report
                 return;
             }
-            if (silent_)
+            if (fSilent)
                 return;
-            const Block b = blocks_.dequeue();
+            const Block b = fBlocks.dequeue();
             Answer(SOH + b.content + (b.partial ? QByteArray() : QByteArray(1, EOT) + 'e'));
         }
         break;
@@ -132,16 +132,16 @@ void ReaderSimulator::Handle(quint8 byte) {
         if (c == ENQ) {
             Answer(QByteArray(1, STX));
         } else if (byte >= 32) {
-            command_ += c;
+            fCommand += c;
         } else if (c == CR) {
-            const QByteArray line = command_;
-            command_.clear();
+            const QByteArray line = fCommand;
+            fCommand.clear();
             if (line.size() < 2)
                 return;
             const QByteArray text = line.left(line.size() - 1);
             const bool good = line.back() == Check(text);
-            if (nakOnce_) {
-                nakOnce_ = false;
+            if (fNakOnce) {
+                fNakOnce = false;
                 Answer(QByteArray(1, NAK));
             } else {
                 Answer(QByteArray(1, good ? ACK : NAK));

@@ -5,7 +5,7 @@
 // shots, silence or garbage when the test asks. It reacts from the Qt event
 // loop, so it also answers while the reader waits in one of its timed reads.
 
-#include "PseudoTerminal.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -22,35 +22,35 @@ public:
     explicit ReaderSimulator(int model);
     ~ReaderSimulator() override;
 
-    bool IsOpen() const { return pty_.IsOpen(); }
-    QString Error() const { return pty_.Error(); }
-    QString Device() const { return pty_.SlavePath(); }
+    bool IsOpen() const { return fPty.IsOpen(); }
+    QString Error() const { return fPty.Error(); }
+    QString Device() const { return fPty.SlavePath(); }
 
     // Everything the reader sent, in order.
-    QByteArray Received() const { return received_; }
-    void ClearReceived() { received_.clear(); }
+    QByteArray Received() const { return fReceived; }
+    void ClearReceived() { fReceived.clear(); }
     // Runs the event loop until the reader has sent `bytes` (anywhere in
     // what it sent) or `timeoutMs` passed.
     bool WaitForReceived(const QByteArray& bytes, int timeoutMs = 5000);
     // Number of polls (ENQ of model 2, SYN of model 3) seen.
-    int Polls() const { return polls_; }
+    int Polls() const { return fPolls; }
     bool WaitForPolls(int count, int timeoutMs = 5000);
 
     // The machine answers nothing at all.
-    void SetSilent(bool silent) { silent_ = silent; }
+    void SetSilent(bool silent) { fSilent = silent; }
     // Model 3: the reply to the version request (D1).
-    void SetVersionReply(const QByteArray& reply) { versionReply_ = reply; }
+    void SetVersionReply(const QByteArray& reply) { fVersionReply = reply; }
     // Model 3: the first command is answered with 0 (send it again).
-    void SetAskAgainOnce(bool on) { askAgainOnce_ = on; }
+    void SetAskAgainOnce(bool on) { fAskAgainOnce = on; }
     // Model 5: the first command line is answered with NAK.
-    void SetNakOnce(bool on) { nakOnce_ = on; }
+    void SetNakOnce(bool on) { fNakOnce = on; }
 
     // Polled models: the answer to a next poll. A block is sent framed (STX
     // ... ETB + check byte for model 2, SOH ... EOT + one byte for model 3);
     // a partial block gets only its start byte and the content, then silence.
     void QueueBlock(const QByteArray& content);
     void QueuePartialBlock(const QByteArray& content);
-    bool BlocksPending() const { return !blocks_.isEmpty(); }
+    bool BlocksPending() const { return !fBlocks.isEmpty(); }
 
     // Sends a shot line now: models 1 and 4 add CR, model 5 its check
     // character and CR.
@@ -60,7 +60,7 @@ public:
 
     // Called at every poll, before the machine answers it (the reader is
     // then waiting for the answer).
-    void SetOnPoll(std::function<void()> callback) { onPoll_ = std::move(callback); }
+    void SetOnPoll(std::function<void()> callback) { fOnPoll = std::move(callback); }
 
     // The cable is pulled.
     void Unplug();
@@ -73,21 +73,21 @@ private:
     void Handle(quint8 byte);
     void Answer(const QByteArray& bytes);
 
-    int model_;
-    PseudoTerminal pty_;
-    QSocketNotifier* notifier_ = nullptr;
-    QByteArray received_;
-    int polls_ = 0;
-    bool silent_ = false;
-    QByteArray versionReply_ = "V12";
-    bool askAgainOnce_ = false;
-    bool nakOnce_ = false;
+    int fModel;
+    PseudoTerminal fPty;
+    QSocketNotifier* fNotifier = nullptr;
+    QByteArray fReceived;
+    int fPolls = 0;
+    bool fSilent = false;
+    QByteArray fVersionReply = "V12";
+    bool fAskAgainOnce = false;
+    bool fNakOnce = false;
     struct Block {
         QByteArray content;
         bool partial = false;
     };
-    QQueue<Block> blocks_;
-    QByteArray command_; // a command being received (model 3 ESC..CR, model 5 line)
-    bool inCommand_ = false;
-    std::function<void()> onPoll_;
+    QQueue<Block> fBlocks;
+    QByteArray fCommand; // a command being received (model 3 ESC..CR, model 5 line)
+    bool fInCommand = false;
+    std::function<void()> fOnPoll;
 };

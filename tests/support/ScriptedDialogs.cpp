@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +19,33 @@ const char* ModalResultName(ModalResult result) {
     return "?";
 }
 
-ScriptedDialogs::ScriptedDialogs(Mode mode) : mode_(mode), previous_(SetDialogs(this)) {}
+ScriptedDialogs::ScriptedDialogs(Mode mode) : fMode(mode), fPrevious(SetDialogs(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
-    if (mode_ == Mode::Strict) {
-        EXPECT_TRUE(answers_.isEmpty()) << answers_.size() << " queued answer(s) were never asked for";
-        EXPECT_TRUE(fileNames_.isEmpty()) << fileNames_.size() << " queued file name(s) were never asked for";
+    if (fMode == Mode::Strict) {
+        EXPECT_TRUE(fAnswers.isEmpty()) << fAnswers.size() << " queued answer(s) were never asked for";
+        EXPECT_TRUE(fFileNames.isEmpty()) << fFileNames.size() << " queued file name(s) were never asked for";
     }
-    SetDialogs(previous_);
+    SetDialogs(fPrevious);
 }
 
-void ScriptedDialogs::QueueAnswer(ModalResult answer) { answers_.enqueue(answer); }
-void ScriptedDialogs::QueueFileName(const QString& fileName) { fileNames_.enqueue(fileName); }
-void ScriptedDialogs::QueueColor(const QColor& color) { colors_.enqueue(color); }
-void ScriptedDialogs::QueueFont(const QFont& font) { fonts_.enqueue(font); }
-void ScriptedDialogs::QueueColorCancel() { colors_.enqueue(std::nullopt); }
-void ScriptedDialogs::QueueFontCancel() { fonts_.enqueue(std::nullopt); }
+void ScriptedDialogs::QueueAnswer(ModalResult answer) { fAnswers.enqueue(answer); }
+void ScriptedDialogs::QueueFileName(const QString& fileName) { fFileNames.enqueue(fileName); }
+void ScriptedDialogs::QueueColor(const QColor& color) { fColors.enqueue(color); }
+void ScriptedDialogs::QueueFont(const QFont& font) { fFonts.enqueue(font); }
+void ScriptedDialogs::QueueColorCancel() { fColors.enqueue(std::nullopt); }
+void ScriptedDialogs::QueueFontCancel() { fFonts.enqueue(std::nullopt); }
 
 QStringList ScriptedDialogs::Texts() const {
     QStringList result;
-    for (const ShownMessage& m : shown_)
+    for (const ShownMessage& m : fShown)
         result.append(m.request.text);
     return result;
 }
 
 int ScriptedDialogs::DefaultedCount() const {
     int n = 0;
-    for (const ShownMessage& m : shown_)
+    for (const ShownMessage& m : fShown)
         n += m.defaulted ? 1 : 0;
     return n;
 }
@@ -53,34 +53,34 @@ int ScriptedDialogs::DefaultedCount() const {
 ModalResult ScriptedDialogs::MessageBox(const MessageRequest& request) {
     ShownMessage shown;
     shown.request = request;
-    if (answers_.isEmpty()) {
+    if (fAnswers.isEmpty()) {
         shown.defaulted = true;
         shown.answer = ResultOf(DefaultButtonOf(request));
-        if (mode_ == Mode::Strict)
+        if (fMode == Mode::Strict)
             ADD_FAILURE() << "unexpected message box \"" << request.caption.toStdString() << "\": "
                           << request.text.toStdString();
     } else {
-        shown.answer = answers_.dequeue();
+        shown.answer = fAnswers.dequeue();
         const MsgButtons buttons = request.buttons == mbNone ? MsgButtons(mbOK) : request.buttons;
         if (!(buttons & ButtonOf(shown.answer)))
             ADD_FAILURE() << "queued answer " << ModalResultName(shown.answer)
                           << " is not a button of the box: " << request.text.toStdString();
     }
-    shown_.append(shown);
-    messages_.append(shown.request);
-    if (onMessage_)
-        onMessage_(request);
+    fShown.append(shown);
+    fMessages.append(shown.request);
+    if (fOnMessage)
+        fOnMessage(request);
     return shown.answer;
 }
 
 QString ScriptedDialogs::NextFileName(FileRequest request) {
-    if (fileNames_.isEmpty()) {
-        if (mode_ == Mode::Strict)
+    if (fFileNames.isEmpty()) {
+        if (fMode == Mode::Strict)
             ADD_FAILURE() << "unexpected file dialog \"" << request.caption.toStdString() << "\"";
     } else {
-        request.answer = fileNames_.dequeue();
+        request.answer = fFileNames.dequeue();
     }
-    files_.append(request);
+    fFiles.append(request);
     return request.answer;
 }
 
@@ -99,13 +99,13 @@ QString ScriptedDialogs::GetExistingDirectory(QWidget*, const QString& caption, 
 }
 
 bool ScriptedDialogs::GetColor(QWidget*, QColor& color) {
-    ++colorRequests_;
-    if (colors_.isEmpty()) {
-        if (mode_ == Mode::Strict)
+    ++fColorRequests;
+    if (fColors.isEmpty()) {
+        if (fMode == Mode::Strict)
             ADD_FAILURE() << "unexpected colour dialog";
         return false;
     }
-    const std::optional<QColor> answer = colors_.dequeue();
+    const std::optional<QColor> answer = fColors.dequeue();
     if (!answer)
         return false;
     color = *answer;
@@ -113,13 +113,13 @@ bool ScriptedDialogs::GetColor(QWidget*, QColor& color) {
 }
 
 bool ScriptedDialogs::GetFont(QWidget*, QFont& font) {
-    ++fontRequests_;
-    if (fonts_.isEmpty()) {
-        if (mode_ == Mode::Strict)
+    ++fFontRequests;
+    if (fFonts.isEmpty()) {
+        if (fMode == Mode::Strict)
             ADD_FAILURE() << "unexpected font dialog";
         return false;
     }
-    const std::optional<QFont> answer = fonts_.dequeue();
+    const std::optional<QFont> answer = fFonts.dequeue();
     if (!answer)
         return false;
     font = *answer;

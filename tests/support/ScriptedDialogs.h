@@ -9,7 +9,7 @@
 // test in strict mode). A queued answer that is not one of the box's buttons
 // always fails the test.
 
-#include "Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QList>
 #include <QQueue>
@@ -25,7 +25,7 @@ public:
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-    void SetStrict(bool strict) { mode_ = strict ? Mode::Strict : Mode::Lenient; }
+    void SetStrict(bool strict) { fMode = strict ? Mode::Strict : Mode::Lenient; }
 
     // The next answers, in order.
     void QueueAnswer(ModalResult answer);
@@ -44,20 +44,20 @@ public:
         ModalResult answer = ModalResult::None;
         bool defaulted = false;
     };
-    const QList<ShownMessage>& Shown() const { return shown_; }
+    const QList<ShownMessage>& Shown() const { return fShown; }
     // The requests of Shown(), kept with them, so a reference into the list
     // stays valid while the test reads it.
-    const QList<MessageRequest>& Messages() const { return messages_; }
+    const QList<MessageRequest>& Messages() const { return fMessages; }
     // The texts of the boxes shown, in order.
     QStringList Texts() const;
-    int MessageCount() const { return int(shown_.size()); }
+    int MessageCount() const { return int(fShown.size()); }
     // The boxes that had no queued answer.
     int DefaultedCount() const;
     // Forgets what was shown so far.
     void ClearShown() {
-        shown_.clear();
-        messages_.clear();
-        files_.clear();
+        fShown.clear();
+        fMessages.clear();
+        fFiles.clear();
     }
 
     struct FileRequest {
@@ -67,16 +67,16 @@ public:
         QString filter;
         QString answer;
     };
-    const QList<FileRequest>& FileRequests() const { return files_; }
-    int ColorRequests() const { return colorRequests_; }
-    int FontRequests() const { return fontRequests_; }
+    const QList<FileRequest>& FileRequests() const { return fFiles; }
+    int ColorRequests() const { return fColorRequests; }
+    int FontRequests() const { return fFontRequests; }
 
     // Called while a box is "up", to look at the program's state at that moment.
-    void SetOnMessage(std::function<void(const MessageRequest&)> callback) { onMessage_ = std::move(callback); }
+    void SetOnMessage(std::function<void(const MessageRequest&)> callback) { fOnMessage = std::move(callback); }
 
     // Queued answers not used yet.
-    int PendingAnswers() const { return int(answers_.size()); }
-    int PendingFileNames() const { return int(fileNames_.size()); }
+    int PendingAnswers() const { return int(fAnswers.size()); }
+    int PendingFileNames() const { return int(fFileNames.size()); }
 
     ModalResult MessageBox(const MessageRequest& request) override;
     QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -90,18 +90,18 @@ public:
 private:
     QString NextFileName(FileRequest request);
 
-    Mode mode_;
-    DialogService* previous_;
-    QQueue<ModalResult> answers_;
-    QQueue<QString> fileNames_;
-    QQueue<std::optional<QColor>> colors_;
-    QQueue<std::optional<QFont>> fonts_;
-    QList<ShownMessage> shown_;
-    QList<MessageRequest> messages_;
-    QList<FileRequest> files_;
-    int colorRequests_ = 0;
-    int fontRequests_ = 0;
-    std::function<void(const MessageRequest&)> onMessage_;
+    Mode fMode;
+    DialogService* fPrevious;
+    QQueue<ModalResult> fAnswers;
+    QQueue<QString> fFileNames;
+    QQueue<std::optional<QColor>> fColors;
+    QQueue<std::optional<QFont>> fFonts;
+    QList<ShownMessage> fShown;
+    QList<MessageRequest> fMessages;
+    QList<FileRequest> fFiles;
+    int fColorRequests = 0;
+    int fFontRequests = 0;
+    std::function<void(const MessageRequest&)> fOnMessage;
 };
 
 // For failure messages: "Yes", "Cancel", ...

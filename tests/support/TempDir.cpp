@@ -1,1 +1,1 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"

@@ -6,10 +6,10 @@
 
 class TempDir {
 public:
-    TempDir() : dir_(QDir::tempPath() + "/zequor-test-XXXXXX") {}
-    QString Path() const { return dir_.path(); }
-    QString File(const QString& name) const { return dir_.filePath(name); }
+    TempDir() : fDir(QDir::tempPath() + "/zequor-test-XXXXXX") {}
+    QString Path() const { return fDir.path(); }
+    QString File(const QString& name) const { return fDir.filePath(name); }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir fDir;
 };

@@ -1,14 +1,14 @@
-#include "TempRegistry.h"
+#include "tests/support/TempRegistry.h"
 
-TempRegistry::TempRegistry() : fileName_(dir_.File(QStringLiteral("registry.ini"))) {
-    hadPrevious_ = qEnvironmentVariableIsSet("ZEQUOR_REGISTRY");
-    previous_ = qgetenv("ZEQUOR_REGISTRY");
-    qputenv("ZEQUOR_REGISTRY", fileName_.toLocal8Bit());
+TempRegistry::TempRegistry() : fFileName(fDir.File(QStringLiteral("registry.ini"))) {
+    fHadPrevious = qEnvironmentVariableIsSet("ZEQUOR_REGISTRY");
+    fPrevious = qgetenv("ZEQUOR_REGISTRY");
+    qputenv("ZEQUOR_REGISTRY", fFileName.toLocal8Bit());
 }
 
 TempRegistry::~TempRegistry() {
-    if (hadPrevious_)
-        qputenv("ZEQUOR_REGISTRY", previous_);
+    if (fHadPrevious)
+        qputenv("ZEQUOR_REGISTRY", fPrevious);
     else
         qunsetenv("ZEQUOR_REGISTRY");
 }

@@ -2,7 +2,7 @@
 // Points the registry store at a file in a temporary folder for the lifetime
 // of the object, and restores the previous setting afterwards, so a test never
 // touches the user's own registry file.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,11 +15,11 @@ public:
     TempRegistry& operator=(const TempRegistry&) = delete;
 
     // The registry file in force while this object lives.
-    QString FileName() const { return fileName_; }
+    QString FileName() const { return fFileName; }
 
 private:
-    TempDir dir_;
-    QString fileName_;
-    bool hadPrevious_ = false;
-    QByteArray previous_;
+    TempDir fDir;
+    QString fFileName;
+    bool fHadPrevious = false;
+    QByteArray fPrevious;
 };

@@ -1,5 +1,5 @@
-#include "unit_QXFiler.h"
-#include "TempDir.h"
+#include "core/filer/unit_QXFiler.h"
+#include "tests/support/TempDir.h"
 
 #include <QBuffer>
 #include <QFile>

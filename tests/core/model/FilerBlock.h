@@ -2,8 +2,8 @@
 // Writes one block with the filer writer into a temporary file and reads it
 // back, checking that the reader took exactly what the writer wrote.
 
-#include "TempDir.h"
-#include "unit_QXFiler.h"
+#include "tests/support/TempDir.h"
+#include "core/filer/unit_QXFiler.h"
 
 #include <gtest/gtest.h>
 

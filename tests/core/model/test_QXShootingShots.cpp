@@ -1,5 +1,5 @@
-#include "unit_QXDefine.h"
-#include "unit_QXShootingShots.h"
+#include "core/model/unit_QXDefine.h"
+#include "core/model/unit_QXShootingShots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FormatSettings.h"
-#include "Graphics.h"
-#include "ScriptedDialogs.h"
-#include "unit_QXalgemeen.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Graphics.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "core/model/unit_QXalgemeen.h"
 
 #include <QBuffer>
 #include <QImage>

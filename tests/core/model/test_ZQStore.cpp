@@ -1,7 +1,7 @@
-#include "FormStorage.h"
-#include "Registry.h"
-#include "TempRegistry.h"
-#include "unit_ZQStore.h"
+#include "platform/ui/FormStorage.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_ZQStore.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
-#include "FilerBlock.h"
-#include "unit_Klassen.h"
+#include "tests/core/model/FilerBlock.h"
+#include "core/model/unit_Klassen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "OptionCases.h"
-#include "unit_Options.h"
+#include "tests/core/model/OptionCases.h"
+#include "core/model/unit_Options.h"
 
-#include "IniFiles.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OptionCases.h"
-#include "unit_PrintOptions.h"
+#include "tests/core/model/OptionCases.h"
+#include "core/model/unit_PrintOptions.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,17 +1,17 @@
 // The results configuration: order, pictures, layout, the .zqr file in both
 // layouts, the stored match file and the program-wide object.
-#include "FormatSettings.h"
-#include "FormatSettings.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_QXFiler.h"
-#include "unit_Uitslagen.h"
-#include "unit_Wedstrijd.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/filer/unit_QXFiler.h"
+#include "core/model/unit_Uitslagen.h"
+#include "core/model/unit_Wedstrijd.h"
 
 #include <QDir>
 #include <QFile>

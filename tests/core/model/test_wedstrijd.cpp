@@ -1,18 +1,18 @@
 // The match configuration: owned objects, the .zqc file with its version
 // gates, the card reader's registry values, the folders of a match and the
 // default and current match.
-#include "FormatSettings.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_PrintOptions.h"
-#include "unit_QXFiler.h"
-#include "unit_TargetReader.h"
-#include "unit_Wedstrijd.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/model/unit_PrintOptions.h"
+#include "core/filer/unit_QXFiler.h"
+#include "core/reader/unit_TargetReader.h"
+#include "core/model/unit_Wedstrijd.h"
 
 #include <QDir>
 #include <QFile>

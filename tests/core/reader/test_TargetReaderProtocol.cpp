@@ -1,13 +1,13 @@
 // The card reader on a real tty: every model is played by the simulator at
 // the far end of a pseudo-terminal pair, so the real driver, timers and
 // timed reads run as they do with a machine attached.
-#include "unit_TargetReader.h"
+#include "core/reader/unit_TargetReader.h"
 
-#include "FormatSettings.h"
-#include "IniFiles.h"
-#include "ProgramFolder.h"
-#include "ReaderSimulator.h"
-#include "TempDir.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ReaderSimulator.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <memory>

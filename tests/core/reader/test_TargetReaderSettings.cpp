@@ -1,15 +1,15 @@
 // The card reader's vocabularies, the serial parameters of each model and the
 // reader's settings in the match file and the registry.
-#include "unit_TargetReader.h"
-#include "unit_TargetReaderDefs.h"
+#include "core/reader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderDefs.h"
 
-#include "Exceptions.h"
-#include "IniFiles.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_QXFiler.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/filer/unit_QXFiler.h"
 
 #include <gtest/gtest.h>
 

@@ -4,19 +4,19 @@
 // (5 March 2024) and a strict dialogs service. AddClasses gives a discipline
 // the classes the tests use: "A" (whole rings), "T" (tenths everywhere), "K"
 // and "V" (40 shots).
-#include "DateTime.h"
-#include "DbQuery.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "FormatSettings.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Schutter.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbQuery.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/scoring/unit_Schutter.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 

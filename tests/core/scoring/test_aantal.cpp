@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "unit_Aantal.h"
+#include "platform/rtl/Exceptions.h"
+#include "core/scoring/unit_Aantal.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -3,26 +3,26 @@
 // TSchutter derives from the stored component cards: personal, team member
 // and team, fixed-lane cards, championship, the whole recompute and the
 // recompute of every total, up to the series texts of the ranking.
-#include "unit_CombinedDisciplinesTotals.h"
+#include "core/scoring/unit_CombinedDisciplinesTotals.h"
 
-#include "ScoringMatch.h"
-#include "unit_Schutter.h"
-#include "unit_ZQTotalen.h"
+#include "tests/core/scoring/ScoringMatch.h"
+#include "core/scoring/unit_Schutter.h"
+#include "core/scoring/unit_ZQTotalen.h"
 
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "FormatSettings.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_StoreSupport.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/store/unit_StoreSupport.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 

@@ -3,24 +3,24 @@
 // full-team question (asked outside the transaction), moving a shooter,
 // removing results, the interval-prize rebuild, the questions of the score
 // forms, the year results and the all-or-nothing recompute.
-#include "unit_Schutter.h"
+#include "core/scoring/unit_Schutter.h"
 
-#include "ScoringMatch.h"
+#include "tests/core/scoring/ScoringMatch.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Options.h"
-#include "unit_Ver.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/store/unit_Ver.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 

@@ -1,22 +1,22 @@
 // The ranking rows: the order of every competition kind with its tie-breaks,
 // the texts of a row, the final, the ISSF ranking from place 9, the filter by
 // discipline and class, and the error boxes.
-#include "unit_ZQTotalen.h"
+#include "core/scoring/unit_ZQTotalen.h"
 
-#include "DbQuery.h"
-#include "FormatSettings.h"
-#include "NumberText.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unit_Klassen.h"
-#include "unit_Naw.h"
-#include "unit_Options.h"
-#include "unit_Totals.h"
-#include "unit_Ver.h"
-#include "unit_Wedstrijd.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbQuery.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/model/unit_Klassen.h"
+#include "core/store/unit_Naw.h"
+#include "core/model/unit_Options.h"
+#include "core/store/unit_Totals.h"
+#include "core/store/unit_Ver.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 

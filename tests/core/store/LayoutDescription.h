@@ -2,7 +2,7 @@
 // Table layouts as lines of text ("LicNr VARCHAR(8)(8) required", "PrimaryIndex
 // on LicNr;Discipline primary unique"), so a test compares a whole layout
 // with the expected one in a single readable diff.
-#include "DbTypes.h"
+#include "platform/db/DbTypes.h"
 
 #include <QString>
 #include <QStringList>

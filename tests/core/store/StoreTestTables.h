@@ -1,7 +1,7 @@
 #pragma once
 // Reading back what a record class stored, and storing as its callers do.
-#include "DbTable.h"
-#include "unit_BaseSchutter.h"
+#include "platform/db/DbTable.h"
+#include "core/store/unit_BaseSchutter.h"
 
 #include <QStringList>
 

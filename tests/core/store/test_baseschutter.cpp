@@ -1,13 +1,13 @@
 // The record base: key forms, the store rule, FindByKey and the rebuild
 // through a temporary table (forwards, backwards, stopped with Escape, failed,
 // answered No, moved to Backup).
-#include "unit_BaseSchutter.h"
+#include "core/store/unit_BaseSchutter.h"
 
-#include "DbDatabase.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>

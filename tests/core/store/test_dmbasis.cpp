@@ -1,17 +1,17 @@
 // The data module: folders, the missing-table question, upgrades, the list
 // filters and their sort orders in the registry, and the lookups.
-#include "unitdm_basis.h"
+#include "core/store/unitdm_basis.h"
 
-#include "unit_Naw_v1.h"
+#include "core/store/unit_Naw_v1.h"
 
-#include "DateTime.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
 
 #include <QDir>
 #include <QFile>

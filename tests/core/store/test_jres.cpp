@@ -2,15 +2,15 @@
 // Find and Delete on the stored key, tables with fewer or more year columns
 // than the object, and the rebuild. (Editing through the dialog is tested
 // with the dialog.)
-#include "unit_JRes.h"
+#include "core/store/unit_JRes.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 

@@ -2,16 +2,16 @@
 // Finale: creating them (with and without Force), reading and writing
 // settings with trimmed sections and keys, datasets that are no table, and
 // the data module making the three tables of a new match.
-#include "unit_LigaControl.h"
+#include "core/store/unit_LigaControl.h"
 
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "Exceptions.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 

@@ -3,20 +3,20 @@
 // stored key forms, the person and discipline change flags, the store rule
 // with old keys and the newer row, deleting, lanes, gender, tables without
 // IntervalPrijs, the two rebuilds and the conversion of a match folder.
-#include "unit_Naw.h"
-#include "unit_Naw_v1.h"
+#include "core/store/unit_Naw.h"
+#include "core/store/unit_Naw_v1.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // the store rule of each class (what counts as empty, which index the key is
 // searched on), key moves, loading, Find/Delete, the card numbering and the
 // bulk deletes of NVB2, and the rebuild of each table.
-#include "unit_Shots.h"
+#include "core/store/unit_Shots.h"
 
-#include "DbDatabase.h"
-#include "LayoutDescription.h"
-#include "StoreTestTables.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "FakeClock.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "platform/db/DbDatabase.h"
+#include "tests/core/store/LayoutDescription.h"
+#include "tests/core/store/StoreTestTables.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 

@@ -2,15 +2,15 @@
 // through their record classes: layouts, the store rule of each class, the
 // ranking order with ties, the rounding of fixed-lane series, a team that
 // changes its key, Clear/Assign, Find/Delete and the rebuilds.
-#include "unit_Totals.h"
+#include "core/store/unit_Totals.h"
 
-#include "DbDatabase.h"
-#include "LayoutDescription.h"
-#include "StoreTestTables.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "platform/db/DbDatabase.h"
+#include "tests/core/store/LayoutDescription.h"
+#include "tests/core/store/StoreTestTables.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 

@@ -1,20 +1,20 @@
 // The club record TVer over VER2: the new table with its default
 // club, stored codes without leading zeros, storing under a changed code,
 // lookups, the protected default club, quotes in codes and the rebuild.
-#include "unit_Ver.h"
+#include "core/store/unit_Ver.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "EventLoop.h"
-#include "Exceptions.h"
-#include "FakeClock.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "core/store/unitdm_basis.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "DbDataSetModel.h"
-#include "DbFixture.h"
+#include "platform/db/DbDataSetModel.h"
+#include "tests/platform/db/DbFixture.h"
 
 using ModelTest = DbTest;
 

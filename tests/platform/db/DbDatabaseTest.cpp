@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "Exceptions.h"
+#include "tests/platform/db/DbFixture.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,7 +176,7 @@ namespace {
 class LockHolder {
 public:
     explicit LockHolder(const QString& file) {
-        thread_ = std::thread([this, file] {
+        fThread = std::thread([this, file] {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
                 db.setDatabaseName(file);
@@ -184,28 +184,28 @@ public:
                 QSqlQuery q(db);
                 q.exec("BEGIN EXCLUSIVE");
                 q.exec("INSERT INTO Scores (LicNr, Discipline, Nummer) VALUES ('other', 'GK', 1)");
-                locked_ = true;
-                while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                committedFirst_ = true;
+                fLocked = true;
+                while (!fRelease) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                fCommittedFirst = true;
                 q.exec("COMMIT");
                 q.finish();
                 db.close();
             }
             QSqlDatabase::removeDatabase("lock-holder");
         });
-        while (!locked_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!fLocked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    void Release() { release_ = true; }
+    void Release() { fRelease = true; }
     ~LockHolder() {
-        release_ = true;
-        thread_.join();
+        fRelease = true;
+        fThread.join();
     }
-    std::atomic<bool> committedFirst_{false};
+    std::atomic<bool> fCommittedFirst{false};
 
 private:
-    std::thread thread_;
-    std::atomic<bool> locked_{false};
-    std::atomic<bool> release_{false};
+    std::thread fThread;
+    std::atomic<bool> fLocked{false};
+    std::atomic<bool> fRelease{false};
 };
 } // namespace
 
@@ -221,7 +221,7 @@ TEST_F(DatabaseTest, AWriteLockOfAnotherProgramMakesUsWaitNotFail) {
     });
     EXPECT_NO_THROW(Add(t, "1", "GK", 1));
     releaser.join();
-    EXPECT_TRUE(other.committedFirst_);
+    EXPECT_TRUE(other.fCommittedFirst);
     EXPECT_EQ(t.RecordCount(), 2);
 }
 

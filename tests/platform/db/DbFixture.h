@@ -1,9 +1,9 @@
 #pragma once
 // A database in a temporary data folder, and a small shooter-like table.
-#include "DbDatabase.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "TempDir.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DbFixture.h"
-#include "Exceptions.h"
+#include "tests/platform/db/DbFixture.h"
+#include "platform/rtl/Exceptions.h"
 
 class QueryTest : public DbTest {
 protected:

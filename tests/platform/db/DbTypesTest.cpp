@@ -1,6 +1,6 @@
-#include "DbDatabase.h"
-#include "DbTypes.h"
-#include "Exceptions.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTypes.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 

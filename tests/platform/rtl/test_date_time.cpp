@@ -1,6 +1,6 @@
-#include "DateTime.h"
-#include "FakeClock.h"
-#include "FormatSettings.h"
+#include "platform/rtl/DateTime.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/FormatSettings.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "Extended80.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Extended80.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "Graphics.h"
-#include "TempDir.h"
+#include "platform/rtl/Graphics.h"
+#include "tests/support/TempDir.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "FormatSettings.h"
-#include "NumberText.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Paths.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
+#include "platform/rtl/Paths.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,23 +134,23 @@ namespace {
 // Sets an environment variable for one test and puts the old value back.
 class EnvGuard {
 public:
-    EnvGuard(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)),
-                                                          old_(qgetenv(name))
+    EnvGuard(const char* name, const QByteArray& value) : fName(name), fHad(qEnvironmentVariableIsSet(name)),
+                                                          fOld(qgetenv(name))
     {
         qputenv(name, value);
     }
     ~EnvGuard()
     {
-        if (had_)
-            qputenv(name_, old_);
+        if (fHad)
+            qputenv(fName, fOld);
         else
-            qunsetenv(name_);
+            qunsetenv(fName);
     }
 
 private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
+    const char* fName;
+    bool fHad;
+    QByteArray fOld;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "FakeClock.h"
-#include "TickCount.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/TickCount.h"
 
 #include <gtest/gtest.h>
 

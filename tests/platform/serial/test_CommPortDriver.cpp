@@ -1,7 +1,7 @@
 // The comm-port driver over a real tty: the slave side of a pseudo-terminal
 // pair is the port, the test plays the far end on the master side.
-#include "CommPortDriver.h"
-#include "PseudoTerminal.h"
+#include "platform/serial/CommPortDriver.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

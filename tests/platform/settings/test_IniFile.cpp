@@ -1,6 +1,6 @@
-#include "IniFiles.h"
-#include "FormatSettings.h"
-#include "TempDir.h"
+#include "platform/settings/IniFiles.h"
+#include "platform/rtl/FormatSettings.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

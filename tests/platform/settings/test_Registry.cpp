@@ -1,6 +1,6 @@
-#include "Registry.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>

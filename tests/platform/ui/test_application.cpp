@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "Exceptions.h"
-#include "ScriptedDialogs.h"
+#include "platform/ui/Application.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,12 +31,12 @@ class ApplicationErrors : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(qobject_cast<TApplication*>(QCoreApplication::instance()), nullptr);
-        title_ = ApplicationTitle();
+        fTitle = ApplicationTitle();
         SetApplicationTitle("Zequor");
     }
-    void TearDown() override { SetApplicationTitle(title_); }
+    void TearDown() override { SetApplicationTitle(fTitle); }
 
-    QString title_;
+    QString fTitle;
 };
 
 } // namespace

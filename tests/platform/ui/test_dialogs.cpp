@@ -1,5 +1,5 @@
-#include "Dialogs.h"
-#include "ScriptedDialogs.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

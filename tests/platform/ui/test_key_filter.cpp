@@ -1,4 +1,4 @@
-#include "KeyFilter.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "ScriptedDialogs.h"
-#include "Timer.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "platform/ui/Timer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

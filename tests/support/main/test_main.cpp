@@ -2,8 +2,8 @@
 // offscreen platform, then GoogleTest. A strict scripted dialogs service stays
 // installed for the whole run, so a box that a test did not expect fails that
 // test instead of waiting for a click that never comes.
-#include "Application.h"
-#include "ScriptedDialogs.h"
+#include "platform/ui/Application.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

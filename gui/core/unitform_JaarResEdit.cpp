@@ -1,10 +1,10 @@
-#include "unitform_JaarResEdit.h"
+#include "gui/core/unitform_JaarResEdit.h"
 
-#include "DateTime.h"
-#include "KeyFilter.h"
-#include "NumberText.h"
-#include "unit_QXalgemeen.h"
-#include "unit_ZQStore.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/rtl/NumberText.h"
+#include "core/model/unit_QXalgemeen.h"
+#include "core/model/unit_ZQStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +39,7 @@ void SetCellText(QTableWidget* grid, int row, int col, const QString& text) {
 
 } // namespace
 
-TJaarResEditForm::TJaarResEditForm(TJRes& jres, QWidget* parent) : QDialog(parent), jres_(jres) {
+TJaarResEditForm::TJaarResEditForm(TJRes& jres, QWidget* parent) : QDialog(parent), fJres(jres) {
     setObjectName(QStringLiteral("JaarResEditForm"));
     setWindowTitle(QStringLiteral("Jaar resultaten"));
 
@@ -192,18 +192,18 @@ void TJaarResEditForm::FormShow() {
         for (int row = 0; row < grid->rowCount(); ++row) {
             const int year = FirstYearOf(g) + row;
             SetCellText(grid, row, 0, QString::number(year));
-            const TJaarItem& item = jres_.Jaar(year);
+            const TJaarItem& item = fJres.Jaar(year);
             const bool has = item.Score() >= 0;
             SetCellText(grid, row, 1, has ? rtl::FloatToStr(item.Score()) : QString());
             SetCellText(grid, row, 2, has ? QString::number(item.Schoten()) : QString());
         }
     }
-    LNaam->setText(jres_.Naam());
-    QString licence = jres_.Licentie();
+    LNaam->setText(fJres.Naam());
+    QString licence = fJres.Licentie();
     LLicentie->setText(StripBlanks(licence, true));
-    LDiscipline->setText(jres_.Discipline());
+    LDiscipline->setText(fJres.Discipline());
     // a shooter without stored year results has no date of change yet
-    LInvDatum->setText(jres_.InvDatum() == 0 ? QString() : rtl::DateToStr(jres_.InvDatum()));
+    LInvDatum->setText(fJres.InvDatum() == 0 ? QString() : rtl::DateToStr(fJres.InvDatum()));
 
     {
         const QSignalBlocker block(SGJRes1);
@@ -341,7 +341,7 @@ void TJaarResEditForm::ReadGrid(QTableWidget* grid) {
         const int year = rtl::StrToInt(CellText(grid, row, 0));
         const QString score = CellText(grid, row, 1);
         const QString shots = CellText(grid, row, 2);
-        TJaarItem& item = jres_.Jaar(year);
+        TJaarItem& item = fJres.Jaar(year);
         if (!score.isEmpty() && !shots.isEmpty()) {
             item.SetScore(rtl::StrToFloat(score));
             item.SetSchoten(rtl::StrToInt(shots));

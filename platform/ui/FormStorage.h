@@ -13,7 +13,7 @@
 // The placement is restored when the window is shown for the first time and
 // saved when it is hidden (which every accepted close does).
 
-#include "Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QMap>
 #include <QObject>
@@ -27,10 +27,10 @@
 
 class TAppRegistryStorage {
 public:
-    explicit TAppRegistryStorage(const QString& root = QString()) : root_(root) {}
+    explicit TAppRegistryStorage(const QString& root = QString()) : fRoot(root) {}
 
-    QString Root() const { return root_; }
-    void SetRoot(const QString& root) { root_ = root; }
+    QString Root() const { return fRoot; }
+    void SetRoot(const QString& root) { fRoot = root; }
     // Root and path joined into one registry path.
     QString FullPath(const QString& path) const;
 
@@ -45,7 +45,7 @@ public:
     void DeleteSubTree(const QString& path);
 
 private:
-    QString root_;
+    QString fRoot;
 };
 
 // Where a placement can go: the window is kept on one of the screen areas.
@@ -61,21 +61,21 @@ public:
     // The window becomes the parent; its Show and Hide events are watched.
     explicit TFormStorage(QWidget* form);
 
-    QWidget* Form() const { return form_; }
+    QWidget* Form() const { return fForm; }
 
-    TAppRegistryStorage* AppStorage() const { return storage_; }
-    void SetAppStorage(TAppRegistryStorage* storage) { storage_ = storage; }
-    QString AppStoragePath() const { return path_; }
-    void SetAppStoragePath(const QString& path) { path_ = path; }
+    TAppRegistryStorage* AppStorage() const { return fStorage; }
+    void SetAppStorage(TAppRegistryStorage* storage) { fStorage = storage; }
+    QString AppStoragePath() const { return fPath; }
+    void SetAppStoragePath(const QString& path) { fPath = path; }
     // The path with %FORM_NAME% replaced by the window's objectName.
     QString ResolvedPath() const;
 
-    int Options() const { return options_; }
-    void SetOptions(int options) { options_ = options; }
+    int Options() const { return fOptions; }
+    void SetOptions(int options) { fOptions = options; }
 
     // "Object.Property" entries (object found by objectName below the window)
     // or "Property" of the window itself; Qt properties are read and written.
-    QStringList& StoredProps() { return storedProps_; }
+    QStringList& StoredProps() { return fStoredProps; }
 
     // A named value the window keeps between runs. Reading one loads the
     // stored values first when that has not happened yet.
@@ -86,7 +86,7 @@ public:
     void RestoreFormPlacement();
     // Saves them now.
     void SaveFormPlacement();
-    bool Restored() const { return restored_; }
+    bool Restored() const { return fRestored; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,14 +95,14 @@ private:
     void LoadStoredValues();
     QObject* FindPropOwner(const QString& entry, QString& property) const;
 
-    QPointer<QWidget> form_;
-    TAppRegistryStorage* storage_ = nullptr;
-    QString path_ = QStringLiteral("Forms\\%FORM_NAME%\\");
-    int options_ = fpState | fpSize | fpLocation;
-    QStringList storedProps_;
-    QMap<QString, QVariant> values_;    // keyed by lower-case name
-    QMap<QString, QString> valueNames_; // lower-case -> name as given
-    bool valuesLoaded_ = false;
-    bool restored_ = false;
-    bool shownSinceSave_ = false;
+    QPointer<QWidget> fForm;
+    TAppRegistryStorage* fStorage = nullptr;
+    QString fPath = QStringLiteral("Forms\\%FORM_NAME%\\");
+    int fOptions = fpState | fpSize | fpLocation;
+    QStringList fStoredProps;
+    QMap<QString, QVariant> fValues;    // keyed by lower-case name
+    QMap<QString, QString> fValueNames; // lower-case -> name as given
+    bool fValuesLoaded = false;
+    bool fRestored = false;
+    bool fShownSinceSave = false;
 };

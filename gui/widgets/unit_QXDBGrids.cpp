@@ -1,13 +1,13 @@
-#include "unit_QXDBGrids.h"
+#include "gui/widgets/unit_QXDBGrids.h"
 
-#include "unit_QXDBGridQuerySupport.h"
+#include "gui/widgets/unit_QXDBGridQuerySupport.h"
 
-#include "Application.h"
-#include "DbDataSetModel.h"
-#include "DbQuery.h"
-#include "Exceptions.h"
-#include "Registry.h"
-#include "Timer.h"
+#include "platform/ui/Application.h"
+#include "platform/db/DbDataSetModel.h"
+#include "platform/db/DbQuery.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/Timer.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,7 @@ TQXDBGridSupportItems& QXDBGridSupportItems() {
     return items;
 }
 
-TQXDBGridSupportItem::TQXDBGridSupportItem(const QMetaObject* dataSetClass) : dataSetClass_(dataSetClass) {
+TQXDBGridSupportItem::TQXDBGridSupportItem(const QMetaObject* dataSetClass) : fDataSetClass(dataSetClass) {
     QXDBGridSupportItems().Add(this);
 }
 
@@ -32,16 +32,16 @@ TQXDBGridSupportItem::~TQXDBGridSupportItem() {
 }
 
 void TQXDBGridSupportItems::Add(TQXDBGridSupportItem* item) {
-    if (item && !items_.contains(item)) items_.append(item);
+    if (item && !fItems.contains(item)) fItems.append(item);
 }
 
 void TQXDBGridSupportItems::Remove(TQXDBGridSupportItem* item) {
-    items_.removeAll(item);
+    fItems.removeAll(item);
 }
 
 TQXDBGridSupportItem* TQXDBGridSupportItems::Find(const TDataSet* dataSet) const {
     const QMetaObject* cls = dataSet ? dataSet->metaObject() : nullptr;
-    for (TQXDBGridSupportItem* item : items_)
+    for (TQXDBGridSupportItem* item : fItems)
         if (item->DataSetClass() == cls) return item;
     throw Exception(QStringLiteral("QXDBGrid support item for '%1' not found")
                         .arg(cls ? QString::fromLatin1(cls->className()) : QString()));
@@ -49,7 +49,7 @@ TQXDBGridSupportItem* TQXDBGridSupportItems::Find(const TDataSet* dataSet) const
 
 // ================================================================ title row
 
-TQXDBGridHeader::TQXDBGridHeader(TQXDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+TQXDBGridHeader::TQXDBGridHeader(TQXDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), fGrid(grid) {
     setSectionsClickable(true);
     setSectionsMovable(true);
     setHighlightSections(false);
@@ -57,16 +57,16 @@ TQXDBGridHeader::TQXDBGridHeader(TQXDBGrid* grid) : QHeaderView(Qt::Horizontal, 
 
 void TQXDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (grid_->ArrowOnColumn(logicalIndex)) grid_->DrawArrow(painter, rect);
+    if (fGrid->ArrowOnColumn(logicalIndex)) fGrid->DrawArrow(painter, rect);
 }
 
 // ================================================================ grid
 
 TQXDBGrid::TQXDBGrid(QWidget* parent)
-    : QTableView(parent), model_(new TDataSetModel(nullptr, this)), searchTimer_(new TTimer(this)) {
+    : QTableView(parent), fModel(new TDataSetModel(nullptr, this)), fSearchTimer(new TTimer(this)) {
     RegisterQXDBGridQuerySupport();
     setHorizontalHeader(new TQXDBGridHeader(this));
-    setModel(model_);
+    setModel(fModel);
     // Only our own sorting acts, never the view's.
     setSortingEnabled(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,34 +75,34 @@ TQXDBGrid::TQXDBGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(17);
     horizontalHeader()->setFixedHeight(17);
 
-    searchTimer_->SetEnabled(false);
-    searchTimer_->SetInterval(kSearchTimeout);
-    searchTimer_->SetOnTimer([this] {
-        searchTimer_->SetEnabled(false);
+    fSearchTimer->SetEnabled(false);
+    fSearchTimer->SetInterval(kSearchTimeout);
+    fSearchTimer->SetOnTimer([this] {
+        fSearchTimer->SetEnabled(false);
         SetSearchText(QString());
     });
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TQXDBGrid::TitleClick);
     // After every reload (a re-sort reopens the query) the view shows the
     // dataset's record again.
-    connect(model_, &QAbstractItemModel::modelReset, this, &TQXDBGrid::SyncCurrentFromDataSet);
+    connect(fModel, &QAbstractItemModel::modelReset, this, &TQXDBGrid::SyncCurrentFromDataSet);
 }
 
 TQXDBGrid::~TQXDBGrid() = default;
 
 void TQXDBGrid::SetDataSet(TDataSet* dataSet) {
-    if (TDataSet* old = model_->DataSet()) disconnect(old, nullptr, this, nullptr);
-    model_->SetDataSet(dataSet);
+    if (TDataSet* old = fModel->DataSet()) disconnect(old, nullptr, this, nullptr);
+    fModel->SetDataSet(dataSet);
     if (dataSet) connect(dataSet, &TDataSet::RowChanged, this, &TQXDBGrid::SyncCurrentFromDataSet);
     SyncCurrentFromDataSet();
 }
 
 TDataSet* TQXDBGrid::DataSet() const {
-    return model_->DataSet();
+    return fModel->DataSet();
 }
 
 QString TQXDBGrid::ColumnFieldName(int column) const {
-    const TField* f = model_->ColumnField(column);
+    const TField* f = fModel->ColumnField(column);
     return f ? f->FieldName() : QString();
 }
 
@@ -114,20 +114,20 @@ QString TQXDBGrid::ColumnValueName(int column) const {
 // ---------------------------------------------------------------- order
 
 void TQXDBGrid::RefreshOrder() {
-    ascending_ = true;
-    orderBy_.clear();
+    fAscending = true;
+    fOrderBy.clear();
     TDataSet* ds = DataSet();
-    if (ds && ds->Active()) QXDBGridSupportItems().Find(ds)->GetOrder(this, ds, ascending_, orderBy_);
+    if (ds && ds->Active()) QXDBGridSupportItems().Find(ds)->GetOrder(this, ds, fAscending, fOrderBy);
 }
 
 QString TQXDBGrid::OrderBy() {
     RefreshOrder();
-    return orderBy_;
+    return fOrderBy;
 }
 
 bool TQXDBGrid::Ascending() {
     RefreshOrder();
-    return ascending_;
+    return fAscending;
 }
 
 void TQXDBGrid::ReSort(bool ascending, const QString& orderBy) {
@@ -145,17 +145,17 @@ void TQXDBGrid::SetOrderBy(const QString& value) {
     RefreshOrder();
     // Raises the dataset's field-not-found error for an unknown column.
     const QString name = ds->FieldByName(value.trimmed()).FieldName().toUpper();
-    if (name != orderBy_.toUpper())
-        ReSort(ascending_, value.trimmed().toUpper());
+    if (name != fOrderBy.toUpper())
+        ReSort(fAscending, value.trimmed().toUpper());
     else
-        ReSort(!ascending_, orderBy_);
+        ReSort(!fAscending, fOrderBy);
 }
 
 void TQXDBGrid::SetAscending(bool value) {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
     RefreshOrder();
-    if (value != ascending_) ReSort(value, orderBy_);
+    if (value != fAscending) ReSort(value, fOrderBy);
 }
 
 void TQXDBGrid::TitleClick(int column) {
@@ -171,36 +171,36 @@ void TQXDBGrid::TitleClick(int column) {
 // ---------------------------------------------------------------- record position
 
 QString TQXDBGrid::LocateFields() const {
-    if (!locateFields_.isEmpty()) return locateFields_;
+    if (!fLocateFields.isEmpty()) return fLocateFields;
     const TDataSet* ds = DataSet();
     return ds && ds->Active() ? ds->FieldNames().join(QLatin1Char(';')) : QString();
 }
 
 void TQXDBGrid::SetLocateFields(const QString& value) {
     const QString v = value.trimmed();
-    if (v != locateFields_) locateFields_ = QString(v).replace(QLatin1Char(','), QLatin1Char(';'));
+    if (v != fLocateFields) fLocateFields = QString(v).replace(QLatin1Char(','), QLatin1Char(';'));
 }
 
 void TQXDBGrid::RememberRecord() {
     QString fields = LocateFields();
     if (fields.startsWith(QLatin1Char(';'))) fields.remove(0, 1);
     if (fields.endsWith(QLatin1Char(';'))) fields.chop(1);
-    locateList_ = fields.split(QLatin1Char(';'));
-    locateValues_.clear();
+    fLocateList = fields.split(QLatin1Char(';'));
+    fLocateValues.clear();
     TDataSet* ds = DataSet();
-    for (const QString& name : locateList_) {
+    for (const QString& name : fLocateList) {
         TField* f = ds ? ds->FindField(name) : nullptr;
-        locateValues_ << (f ? f->Value() : QVariant());
+        fLocateValues << (f ? f->Value() : QVariant());
     }
-    locateValid_ = true;
+    fLocateValid = true;
 }
 
 void TQXDBGrid::RestoreRecord() {
     TDataSet* ds = DataSet();
-    if (!locateValid_ || !ds || !ds->Active()) return;
-    locateValid_ = false;
+    if (!fLocateValid || !ds || !ds->Active()) return;
+    fLocateValid = false;
     try {
-        ds->Locate(locateList_.join(QLatin1Char(';')), locateValues_, 0);
+        ds->Locate(fLocateList.join(QLatin1Char(';')), fLocateValues, 0);
     } catch (...) {
         // the cursor stays where the reopened query put it
     }
@@ -208,65 +208,65 @@ void TQXDBGrid::RestoreRecord() {
 
 void TQXDBGrid::SyncCurrentFromDataSet() {
     auto* query = qobject_cast<TQuery*>(DataSet());
-    if (!query || syncing_) return;
+    if (!query || fSyncing) return;
     const int row = query->RecNo() - 1;
-    if (row < 0 || row >= model_->rowCount()) return;
-    syncing_ = true;
+    if (row < 0 || row >= fModel->rowCount()) return;
+    fSyncing = true;
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    setCurrentIndex(model_->index(row, column));
-    syncing_ = false;
+    setCurrentIndex(fModel->index(row, column));
+    fSyncing = false;
 }
 
 void TQXDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid() || current.row() == previous.row()) return;
-    syncing_ = true;
-    model_->MoveDataSetTo(current.row());
-    syncing_ = false;
+    if (fSyncing || !current.isValid() || current.row() == previous.row()) return;
+    fSyncing = true;
+    fModel->MoveDataSetTo(current.row());
+    fSyncing = false;
 }
 
 // ---------------------------------------------------------------- incremental search
 
 void TQXDBGrid::SetSearchDisplay(QWidget* control) {
     if (!control) {
-        searchDisplay_ = nullptr;
+        fSearchDisplay = nullptr;
         return;
     }
-    if (control == searchDisplay_) return;
-    searchDisplay_ = control;
+    if (control == fSearchDisplay) return;
+    fSearchDisplay = control;
     UpdateSearchDisplay();
 }
 
 void TQXDBGrid::UpdateSearchDisplay() {
-    if (auto* label = qobject_cast<QLabel*>(searchDisplay_.data()))
-        label->setText(searchText_);
-    else if (auto* bar = qobject_cast<QStatusBar*>(searchDisplay_.data()))
-        bar->showMessage(searchText_);
+    if (auto* label = qobject_cast<QLabel*>(fSearchDisplay.data()))
+        label->setText(fSearchText);
+    else if (auto* bar = qobject_cast<QStatusBar*>(fSearchDisplay.data()))
+        bar->showMessage(fSearchText);
 }
 
 void TQXDBGrid::ApplySearchText(const QString& newText, QChar key) {
-    if (newText == searchText_) return;
+    if (newText == fSearchText) return;
     QString text = newText;
     TDataSet* ds = DataSet();
-    if (!orderBy_.isEmpty() && onSearchText_) {
-        TField* field = ds && ds->Active() ? ds->FindField(orderBy_) : nullptr;
-        onSearchText_(this, field, searchText_, key, text);
+    if (!fOrderBy.isEmpty() && fOnSearchText) {
+        TField* field = ds && ds->Active() ? ds->FindField(fOrderBy) : nullptr;
+        fOnSearchText(this, field, fSearchText, key, text);
     }
-    searchText_ = text;
+    fSearchText = text;
     UpdateSearchDisplay();
-    if (!orderBy_.isEmpty() && !searchText_.isEmpty() && ds && ds->Active()) {
+    if (!fOrderBy.isEmpty() && !fSearchText.isEmpty() && ds && ds->Active()) {
         try {
-            ds->Locate(orderBy_, searchText_, loCaseInsensitive | loPartialKey);
+            ds->Locate(fOrderBy, fSearchText, loCaseInsensitive | loPartialKey);
         } catch (...) {
             // typing never stops the user
         }
     }
-    if (!searchText_.isEmpty()) {
+    if (!fSearchText.isEmpty()) {
         // restarts the count
-        searchTimer_->SetEnabled(false);
-        searchTimer_->SetEnabled(true);
+        fSearchTimer->SetEnabled(false);
+        fSearchTimer->SetEnabled(true);
     } else {
-        searchTimer_->SetEnabled(false);
+        fSearchTimer->SetEnabled(false);
     }
 }
 
@@ -288,7 +288,7 @@ void TQXDBGrid::keyPressEvent(QKeyEvent* event) {
         QTableView::keyPressEvent(event);
         return;
     case Qt::Key_Backspace:
-        if (!searchText_.isEmpty()) SetSearchText(searchText_.left(searchText_.size() - 1));
+        if (!fSearchText.isEmpty()) SetSearchText(fSearchText.left(fSearchText.size() - 1));
         QTableView::keyPressEvent(event);
         return;
     case Qt::Key_Delete:
@@ -300,7 +300,7 @@ void TQXDBGrid::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     if (typed.size() == 1 && typed.at(0).unicode() >= 32 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // Our own search replaces the view's keyboard search.
-        ApplySearchText(searchText_ + typed, typed.at(0));
+        ApplySearchText(fSearchText + typed, typed.at(0));
         event->accept();
         return;
     }
@@ -312,20 +312,20 @@ void TQXDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.row() < 0) return;
     QTableView::mouseDoubleClickEvent(event);
-    if (onDblClick_) onDblClick_(this);
+    if (fOnDblClick) fOnDblClick(this);
 }
 
 // ---------------------------------------------------------------- sort arrow
 
 void TQXDBGrid::SetArrowFilled(bool value) {
-    if (arrowFilled_ == value) return;
-    arrowFilled_ = value;
+    if (fArrowFilled == value) return;
+    fArrowFilled = value;
     horizontalHeader()->viewport()->update();
 }
 
 bool TQXDBGrid::ArrowOnColumn(int column) {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || model_->rowCount() == 0 || isColumnHidden(column)) return false;
+    if (!ds || !ds->Active() || fModel->rowCount() == 0 || isColumnHidden(column)) return false;
     const QString field = ColumnFieldName(column);
     if (field.isEmpty()) return false;
     try {
@@ -346,8 +346,8 @@ void TQXDBGrid::DrawArrow(QPainter* painter, const QRect& titleCell) const {
     const QPen shadow(palette().color(QPalette::Dark));
     const QPen light(palette().color(QPalette::Light));
     painter->setPen(shadow);
-    painter->setBrush(arrowFilled_ ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-    if (ascending_) {
+    painter->setBrush(fArrowFilled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    if (fAscending) {
         const QPoint triangle[3] = {{x, y}, {x + 8, y}, {x + 4, y + 8}};
         painter->drawPolygon(triangle, 3);
         painter->setPen(light);
@@ -366,19 +366,19 @@ void TQXDBGrid::DrawArrow(QPainter* painter, const QRect& titleCell) const {
 
 void TQXDBGrid::SaveLayout() {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || regRootKey_.isEmpty()) return;
-    TRegIniFile ini(regRootKey_);
-    ini.WriteInteger(regSection_, QStringLiteral("StorageVersion"), 1);
+    if (!ds || !ds->Active() || fRegRootKey.isEmpty()) return;
+    TRegIniFile ini(fRegRootKey);
+    ini.WriteInteger(fRegSection, QStringLiteral("StorageVersion"), 1);
     QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < model_->columnCount(); ++c) {
+    for (int c = 0; c < fModel->columnCount(); ++c) {
         const QString text = QStringLiteral("%1,%2,%3")
                                  .arg(header->visualIndex(c))
                                  .arg(ColumnWidth(c))
                                  .arg(header->isSectionHidden(c) ? 0 : 1);
-        ini.WriteString(regSection_, ColumnValueName(c), text);
+        ini.WriteString(fRegSection, ColumnValueName(c), text);
     }
-    ini.WriteString(regSection_, QStringLiteral("OrderBy"), OrderBy());
-    ini.WriteBool(regSection_, QStringLiteral("Ascending"), Ascending());
+    ini.WriteString(fRegSection, QStringLiteral("OrderBy"), OrderBy());
+    ini.WriteBool(fRegSection, QStringLiteral("Ascending"), Ascending());
 }
 
 int TQXDBGrid::ColumnWidth(int column) const {
@@ -396,8 +396,8 @@ int TQXDBGrid::ColumnWidth(int column) const {
 void TQXDBGrid::ReadOwnColumns(TRegIniFile& ini) {
     QHeaderView* header = horizontalHeader();
     QMap<QString, int> byPosition; // "%4.4d" of the stored position -> column
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const QString text = ini.ReadString(regSection_, ColumnValueName(c), QString());
+    for (int c = 0; c < fModel->columnCount(); ++c) {
+        const QString text = ini.ReadString(fRegSection, ColumnValueName(c), QString());
         if (text.isEmpty()) continue;
         const QStringList parts = text.split(QLatin1Char(','));
         int position = header->visualIndex(c);
@@ -424,13 +424,13 @@ void TQXDBGrid::ReadOwnColumns(TRegIniFile& ini) {
 }
 
 void TQXDBGrid::LoadLayout() {
-    if (regRootKey_.isEmpty()) return;
-    TRegIniFile ini(regRootKey_);
+    if (fRegRootKey.isEmpty()) return;
+    TRegIniFile ini(fRegRootKey);
     // A section written in another layout format holds no columns for us.
-    if (ini.ReadInteger(regSection_, QStringLiteral("StorageVersion"), 0) != 0 && DataSet()) ReadOwnColumns(ini);
+    if (ini.ReadInteger(fRegSection, QStringLiteral("StorageVersion"), 0) != 0 && DataSet()) ReadOwnColumns(ini);
     TDataSet* ds = DataSet();
-    const QString order = ini.ReadString(regSection_, QStringLiteral("OrderBy"), QString());
+    const QString order = ini.ReadString(fRegSection, QStringLiteral("OrderBy"), QString());
     // The stored text can be anything: it sorts only when it names a column.
     if (!order.isEmpty() && ds && ds->Active() && ds->FindField(order.trimmed())) SetOrderBy(order);
-    SetAscending(ini.ReadBool(regSection_, QStringLiteral("Ascending"), true));
+    SetAscending(ini.ReadBool(fRegSection, QStringLiteral("Ascending"), true));
 }

@@ -1,9 +1,9 @@
 // The card-reader settings dialog, driven as a user would: keys on the lists,
 // clicks on the check box and the buttons.
-#include "unitform_TargetReader.h"
+#include "gui/core/unitform_TargetReader.h"
 
-#include "Registry.h"
-#include "TempRegistry.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/TempRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

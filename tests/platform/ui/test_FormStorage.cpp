@@ -1,5 +1,5 @@
-#include "FormStorage.h"
-#include "TempRegistry.h"
+#include "platform/ui/FormStorage.h"
+#include "tests/support/TempRegistry.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,13 +24,13 @@ struct Window {
         widget->resize(300, 200);
         auto* edit = new QLineEdit(widget.get());
         edit->setObjectName(QStringLiteral("edFilter"));
-        storage_ = new TFormStorage(widget.get());
-        storage_->SetAppStorage(storage);
-        storage_->SetAppStoragePath(kPath);
+        fStorage = new TFormStorage(widget.get());
+        fStorage->SetAppStorage(storage);
+        fStorage->SetAppStoragePath(kPath);
     }
     QLineEdit* Edit() const { return widget->findChild<QLineEdit*>(QStringLiteral("edFilter")); }
     std::unique_ptr<QWidget> widget;
-    TFormStorage* storage_;
+    TFormStorage* fStorage;
 };
 
 QRect Available() {
@@ -61,7 +61,7 @@ TEST(FormStorage, PlacementIsRestoredWhenTheWindowIsShownAgain) {
     EXPECT_NE(again.widget->geometry(), placed);
     again.widget->show();
     EXPECT_EQ(again.widget->geometry(), placed);
-    EXPECT_TRUE(again.storage_->Restored());
+    EXPECT_TRUE(again.fStorage->Restored());
 
     // another window name has its own placement
     Window other(&storage, QStringLiteral("frmOther"));
@@ -131,12 +131,12 @@ TEST(FormStorage, StoredValuesAndPropertiesRoundTrip) {
     TAppRegistryStorage storage(kRoot);
     {
         Window w(&storage);
-        w.storage_->StoredProps() << QStringLiteral("edFilter.text") << QStringLiteral("windowTitle");
+        w.fStorage->StoredProps() << QStringLiteral("edFilter.text") << QStringLiteral("windowTitle");
         w.widget->show();
-        EXPECT_EQ(w.storage_->StoredValue(QStringLiteral("Separator"), QStringLiteral(",")), QStringLiteral(","));
-        w.storage_->SetStoredValue(QStringLiteral("Separator"), QStringLiteral(";"));
-        w.storage_->SetStoredValue(QStringLiteral("Count"), 7);
-        w.storage_->SetStoredValue(QStringLiteral("TitleLine"), true);
+        EXPECT_EQ(w.fStorage->StoredValue(QStringLiteral("Separator"), QStringLiteral(",")), QStringLiteral(","));
+        w.fStorage->SetStoredValue(QStringLiteral("Separator"), QStringLiteral(";"));
+        w.fStorage->SetStoredValue(QStringLiteral("Count"), 7);
+        w.fStorage->SetStoredValue(QStringLiteral("TitleLine"), true);
         w.Edit()->setText(QStringLiteral("Noord"));
         w.widget->setWindowTitle(QStringLiteral("Schutters"));
         w.widget->close();
@@ -149,14 +149,14 @@ TEST(FormStorage, StoredValuesAndPropertiesRoundTrip) {
     EXPECT_TRUE(reg.ReadBool(QStringLiteral("TitleLine")));
 
     Window again(&storage);
-    again.storage_->StoredProps() << QStringLiteral("edFilter.text") << QStringLiteral("windowTitle");
+    again.fStorage->StoredProps() << QStringLiteral("edFilter.text") << QStringLiteral("windowTitle");
     // stored values can be read before the window is shown
-    EXPECT_EQ(again.storage_->StoredValue(QStringLiteral("separator"), QStringLiteral(",")), QStringLiteral(";"));
-    EXPECT_EQ(again.storage_->StoredValue(QStringLiteral("Count"), 0), QVariant(7));
-    EXPECT_EQ(again.storage_->StoredValue(QStringLiteral("TitleLine"), false), QVariant(true));
-    EXPECT_EQ(again.storage_->StoredValue(QStringLiteral("Missing"), 3), QVariant(3));
+    EXPECT_EQ(again.fStorage->StoredValue(QStringLiteral("separator"), QStringLiteral(",")), QStringLiteral(";"));
+    EXPECT_EQ(again.fStorage->StoredValue(QStringLiteral("Count"), 0), QVariant(7));
+    EXPECT_EQ(again.fStorage->StoredValue(QStringLiteral("TitleLine"), false), QVariant(true));
+    EXPECT_EQ(again.fStorage->StoredValue(QStringLiteral("Missing"), 3), QVariant(3));
     // a stored value that does not fit the asked type gives the default
-    EXPECT_EQ(again.storage_->StoredValue(QStringLiteral("Separator"), 5), QVariant(5));
+    EXPECT_EQ(again.fStorage->StoredValue(QStringLiteral("Separator"), 5), QVariant(5));
     EXPECT_TRUE(again.Edit()->text().isEmpty());
     again.widget->show();
     EXPECT_EQ(again.Edit()->text(), QStringLiteral("Noord"));

@@ -1,4 +1,4 @@
-#include "unitform_TargetReader.h"
+#include "gui/core/unitform_TargetReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TTargetReaderOptionsForm::TTargetReaderOptionsForm(TTargetReader& copy, QWidget* parent)
-    : QDialog(parent), copy_(copy), placementStorage_(QStringLiteral("Software\\Quenvix\\TargetReader")) {
+    : QDialog(parent), fCopy(copy), fPlacementStorage(QStringLiteral("Software\\Quenvix\\TargetReader")) {
     setObjectName(QStringLiteral("FormTargetReaderOptions"));
     setWindowTitle(QStringLiteral("Kaartlezer instellingen"));
 
@@ -55,15 +55,15 @@ TTargetReaderOptionsForm::TTargetReaderOptionsForm(TTargetReader& copy, QWidget*
     layout->addLayout(buttons);
 
     connect(CBTargetReader, &QComboBox::currentIndexChanged, this, [this] {
-        if (!filling_)
+        if (!fFilling)
             ModelChosen();
     });
     connect(btnOK, &QPushButton::clicked, this, &TTargetReaderOptionsForm::OkClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    placement_ = new TFormStorage(this);
-    placement_->SetAppStorage(&placementStorage_);
-    placement_->SetAppStoragePath(QStringLiteral("Forms\\FormTargetReaderOptions\\"));
+    fPlacement = new TFormStorage(this);
+    fPlacement->SetAppStorage(&fPlacementStorage);
+    fPlacement->SetAppStoragePath(QStringLiteral("Forms\\FormTargetReaderOptions\\"));
 }
 
 TTargetReaderOptionsForm::~TTargetReaderOptionsForm() = default;
@@ -75,9 +75,9 @@ void TTargetReaderOptionsForm::showEvent(QShowEvent* event) {
 }
 
 void TTargetReaderOptionsForm::FillLists() {
-    if (listsFilled_)
+    if (fListsFilled)
         return;
-    filling_ = true;
+    fFilling = true;
     CBTargetReader->clear();
     CBTargetReader->addItems(TargetReaderDeviceNames());
     CBComPort->clear();
@@ -85,29 +85,29 @@ void TTargetReaderOptionsForm::FillLists() {
                          QStringLiteral("COM4")});
     CBTargetReaderCard->clear();
     CBTargetReaderCard->addItems(TargetReaderCardNames());
-    filling_ = false;
-    listsFilled_ = true;
+    fFilling = false;
+    fListsFilled = true;
 }
 
 // The controls take the copy's values: the model and the card type by name,
 // the port as item Comport - 1 (nothing selected when it is not offered).
 void TTargetReaderOptionsForm::ShowCopy() {
-    filling_ = true;
-    CBTargetReader->setCurrentIndex(CBTargetReader->findText(TargetReaderDeviceToName(copy_.TargetReader())));
-    const int port = copy_.Comport() - 1;
+    fFilling = true;
+    CBTargetReader->setCurrentIndex(CBTargetReader->findText(TargetReaderDeviceToName(fCopy.TargetReader())));
+    const int port = fCopy.Comport() - 1;
     CBComPort->setCurrentIndex(port >= 0 && port < CBComPort->count() ? port : -1);
-    CBTargetReaderCard->setCurrentIndex(CBTargetReaderCard->findText(TargetReaderCardToName(copy_.Card())));
-    filling_ = false;
+    CBTargetReaderCard->setCurrentIndex(CBTargetReaderCard->findText(TargetReaderCardToName(fCopy.Card())));
+    fFilling = false;
     ShowPrinterOption();
 }
 
 // The user may switch the machine's printout only where the model allows
 // it; otherwise the box shows the model's fixed value.
 void TTargetReaderOptionsForm::ShowPrinterOption() {
-    const TTargetReaderComParams& params = copy_.ComParams();
+    const TTargetReaderComParams& params = fCopy.ComParams();
     if (params.PrinterOnOffOption()) {
         CBPrinterOn->setEnabled(true);
-        CBPrinterOn->setChecked(copy_.PrinterOn());
+        CBPrinterOn->setChecked(fCopy.PrinterOn());
     } else {
         CBPrinterOn->setChecked(params.PrinterEnabled());
         CBPrinterOn->setEnabled(false);
@@ -118,18 +118,18 @@ void TTargetReaderOptionsForm::ShowPrinterOption() {
 // so that choosing another model does not undo them.
 void TTargetReaderOptionsForm::TakeChoices() {
     if (CBComPort->currentIndex() >= 0)
-        copy_.SetComport(CBComPort->currentIndex() + 1);
+        fCopy.SetComport(CBComPort->currentIndex() + 1);
     if (CBTargetReaderCard->currentIndex() >= 0)
-        copy_.SetCard(NameToTargetReaderCard(CBTargetReaderCard->currentText()));
+        fCopy.SetCard(NameToTargetReaderCard(CBTargetReaderCard->currentText()));
     if (CBPrinterOn->isEnabled())
-        copy_.SetPrinterOn(CBPrinterOn->isChecked());
+        fCopy.SetPrinterOn(CBPrinterOn->isChecked());
 }
 
 void TTargetReaderOptionsForm::ModelChosen() {
     if (CBTargetReader->currentIndex() < 0)
         return;
     TakeChoices();
-    copy_.SetTargetReader(NameToTargetReaderDevice(CBTargetReader->currentText()));
+    fCopy.SetTargetReader(NameToTargetReaderDevice(CBTargetReader->currentText()));
     ShowCopy();
 }
 
@@ -137,12 +137,12 @@ void TTargetReaderOptionsForm::OkClicked() {
     // A model the list does not offer (a value from elsewhere) stays as it is.
     const QString model = CBTargetReader->currentIndex() >= 0
                               ? CBTargetReader->currentText()
-                              : TargetReaderDeviceToName(copy_.TargetReader());
-    copy_.SetTargetReader(NameToTargetReaderDevice(model));
+                              : TargetReaderDeviceToName(fCopy.TargetReader());
+    fCopy.SetTargetReader(NameToTargetReaderDevice(model));
     if (CBComPort->currentIndex() >= 0)
-        copy_.SetComport(CBComPort->currentIndex() + 1);
-    copy_.SetCard(NameToTargetReaderCard(CBTargetReaderCard->currentText()));
-    copy_.SetPrinterOn(CBPrinterOn->isChecked());
+        fCopy.SetComport(CBComPort->currentIndex() + 1);
+    fCopy.SetCard(NameToTargetReaderCard(CBTargetReaderCard->currentText()));
+    fCopy.SetPrinterOn(CBPrinterOn->isChecked());
     accept();
 }
 

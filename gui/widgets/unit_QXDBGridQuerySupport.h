@@ -4,7 +4,7 @@
 // query again on the same record. Only a column of the query is ever put into
 // the statement; when the rewritten statement fails the old one comes back.
 
-#include "unit_QXDBGrids.h"
+#include "gui/widgets/unit_QXDBGrids.h"
 
 class TQuery;
 

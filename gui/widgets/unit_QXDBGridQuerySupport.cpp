@@ -1,7 +1,7 @@
-#include "unit_QXDBGridQuerySupport.h"
+#include "gui/widgets/unit_QXDBGridQuerySupport.h"
 
-#include "DbQuery.h"
-#include "Exceptions.h"
+#include "platform/db/DbQuery.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +22,7 @@ QStringList StatementLines(const QString& text) {
 
 // A name that may stand in a statement as it is: letters, digits and '_'.
 bool IsPlainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-fZ][A-Za-z0-9_]*$"));
     return plain.match(name).hasMatch();
 }
 

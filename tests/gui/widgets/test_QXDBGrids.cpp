@@ -1,15 +1,15 @@
-#include "unit_QXDBGridQuerySupport.h"
-#include "unit_QXDBGrids.h"
+#include "gui/widgets/unit_QXDBGridQuerySupport.h"
+#include "gui/widgets/unit_QXDBGrids.h"
 
-#include "DbDataSetModel.h"
-#include "DbQuery.h"
-#include "DbTable.h"
-#include "Exceptions.h"
-#include "Registry.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
-#include "Timer.h"
+#include "platform/db/DbDataSetModel.h"
+#include "platform/db/DbQuery.h"
+#include "platform/db/DbTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
+#include "platform/ui/Timer.h"
 
 #include <QLabel>
 #include <QTest>

@@ -3,9 +3,9 @@
 // the machine's own printout and the card type. It edits a copy of the
 // reader; OK hands the copy's settings to the reader, Cancel leaves it alone.
 
-#include "Registry.h"
-#include "FormStorage.h"
-#include "unit_TargetReader.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/FormStorage.h"
+#include "core/reader/unit_TargetReader.h"
 
 #include <QDialog>
 #include <memory>
@@ -21,7 +21,7 @@ public:
     explicit TTargetReaderOptionsForm(TTargetReader& copy, QWidget* parent = nullptr);
     ~TTargetReaderOptionsForm() override;
 
-    TTargetReader& Reader() const { return copy_; }
+    TTargetReader& Reader() const { return fCopy; }
 
     // Shows the dialog modally on a copy of `reader`; on OK the reader is
     // assigned from the copy. True on OK.
@@ -41,16 +41,16 @@ private:
     void TakeChoices();
     void OkClicked();
 
-    TTargetReader& copy_;
+    TTargetReader& fCopy;
     QComboBox* CBTargetReader = nullptr;
     QComboBox* CBComPort = nullptr;
     QCheckBox* CBPrinterOn = nullptr;
     QComboBox* CBTargetReaderCard = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
-    bool filling_ = false;
-    bool listsFilled_ = false;
+    bool fFilling = false;
+    bool fListsFilled = false;
 
-    TAppRegistryStorage placementStorage_;
-    TFormStorage* placement_ = nullptr;
+    TAppRegistryStorage fPlacementStorage;
+    TFormStorage* fPlacement = nullptr;
 };

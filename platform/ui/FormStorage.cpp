@@ -1,4 +1,4 @@
-#include "FormStorage.h"
+#include "platform/ui/FormStorage.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -92,7 +92,7 @@ QList<QRect> ScreenAreas() {
 // TAppRegistryStorage
 
 QString TAppRegistryStorage::FullPath(const QString& path) const {
-    return TRegistryData::NormalizePath(root_ + QLatin1Char('\\') + path);
+    return TRegistryData::NormalizePath(fRoot + QLatin1Char('\\') + path);
 }
 
 bool TAppRegistryStorage::PathExists(const QString& path) const {
@@ -156,73 +156,73 @@ QRect KeepOnScreens(const QRect& rect, const QList<QRect>& areas) {
 // ---------------------------------------------------------------------------
 // TFormStorage
 
-TFormStorage::TFormStorage(QWidget* form) : QObject(form), form_(form) {
+TFormStorage::TFormStorage(QWidget* form) : QObject(form), fForm(form) {
     if (form)
         form->installEventFilter(this);
 }
 
 QString TFormStorage::ResolvedPath() const {
     QString name;
-    if (form_)
-        name = form_->objectName().isEmpty() ? QString::fromLatin1(form_->metaObject()->className())
-                                             : form_->objectName();
-    QString path = path_;
+    if (fForm)
+        name = fForm->objectName().isEmpty() ? QString::fromLatin1(fForm->metaObject()->className())
+                                             : fForm->objectName();
+    QString path = fPath;
     path.replace(QStringLiteral("%FORM_NAME%"), name, Qt::CaseInsensitive);
     return path;
 }
 
 QObject* TFormStorage::FindPropOwner(const QString& entry, QString& property) const {
-    if (!form_)
+    if (!fForm)
         return nullptr;
     const int dot = entry.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
         property = entry.trimmed();
-        return form_;
+        return fForm;
     }
     property = entry.mid(dot + 1).trimmed();
     const QString objectName = entry.left(dot).trimmed();
-    if (objectName.compare(form_->objectName(), Qt::CaseInsensitive) == 0)
-        return form_;
-    for (QObject* child : form_->findChildren<QObject*>())
+    if (objectName.compare(fForm->objectName(), Qt::CaseInsensitive) == 0)
+        return fForm;
+    for (QObject* child : fForm->findChildren<QObject*>())
         if (child->objectName().compare(objectName, Qt::CaseInsensitive) == 0)
             return child;
     return nullptr;
 }
 
 void TFormStorage::LoadStoredValues() {
-    valuesLoaded_ = true;
-    if (!storage_)
+    fValuesLoaded = true;
+    if (!fStorage)
         return;
-    const QString path = storage_->FullPath(ResolvedPath()) + QLatin1Char('\\') + kStoredValues;
+    const QString path = fStorage->FullPath(ResolvedPath()) + QLatin1Char('\\') + kStoredValues;
     const TRegistryData data = RegistryStore::Read();
     for (const QString& name : data.ValueNames(path)) {
         const QString lower = name.toLower();
-        if (values_.contains(lower))
+        if (fValues.contains(lower))
             continue; // set by the window before the stored ones were read
-        values_[lower] = FromRegValue(*data.Value(path, name));
-        valueNames_[lower] = name;
+        fValues[lower] = FromRegValue(*data.Value(path, name));
+        fValueNames[lower] = name;
     }
 }
 
 QVariant TFormStorage::StoredValue(const QString& name, const QVariant& defaultValue) {
-    if (!valuesLoaded_)
+    if (!fValuesLoaded)
         LoadStoredValues();
-    const auto it = values_.constFind(name.toLower());
-    if (it == values_.constEnd())
+    const auto it = fValues.constFind(name.toLower());
+    if (it == fValues.constEnd())
         return defaultValue;
     return AsTypeOf(*it, defaultValue);
 }
 
 void TFormStorage::SetStoredValue(const QString& name, const QVariant& value) {
-    values_[name.toLower()] = value;
-    valueNames_[name.toLower()] = name;
+    fValues[name.toLower()] = value;
+    fValueNames[name.toLower()] = name;
 }
 
 void TFormStorage::RestoreFormPlacement() {
-    restored_ = true;
-    if (!storage_ || !form_)
+    fRestored = true;
+    if (!fStorage || !fForm)
         return;
-    const QString path = storage_->FullPath(ResolvedPath());
+    const QString path = fStorage->FullPath(ResolvedPath());
     const TRegistryData data = RegistryStore::Read();
     auto integer = [&](const QString& name, int& out) {
         const TRegValue* v = data.Value(path, name);
@@ -235,22 +235,22 @@ void TFormStorage::RestoreFormPlacement() {
     int left = 0, top = 0, width = 0, height = 0;
     if (integer(QStringLiteral("Left"), left) && integer(QStringLiteral("Top"), top)
         && integer(QStringLiteral("Width"), width) && integer(QStringLiteral("Height"), height)
-        && width > 0 && height > 0 && (options_ & (fpLocation | fpSize))) {
-        const QRect current = form_->geometry();
-        QRect rect(options_ & fpLocation ? QPoint(left, top) : current.topLeft(),
-                   options_ & fpSize ? QSize(width, height) : current.size());
+        && width > 0 && height > 0 && (fOptions & (fpLocation | fpSize))) {
+        const QRect current = fForm->geometry();
+        QRect rect(fOptions & fpLocation ? QPoint(left, top) : current.topLeft(),
+                   fOptions & fpSize ? QSize(width, height) : current.size());
         rect = KeepOnScreens(rect, ScreenAreas());
-        form_->setGeometry(rect);
+        fForm->setGeometry(rect);
     }
     int maximized = 0;
-    if ((options_ & fpState) && integer(QStringLiteral("Maximized"), maximized)) {
+    if ((fOptions & fpState) && integer(QStringLiteral("Maximized"), maximized)) {
         if (maximized)
-            form_->setWindowState(form_->windowState() | Qt::WindowMaximized);
+            fForm->setWindowState(fForm->windowState() | Qt::WindowMaximized);
         else
-            form_->setWindowState(form_->windowState() & ~Qt::WindowMaximized);
+            fForm->setWindowState(fForm->windowState() & ~Qt::WindowMaximized);
     }
 
-    for (const QString& entry : storedProps_) {
+    for (const QString& entry : fStoredProps) {
         const TRegValue* v = data.Value(path, entry);
         QString property;
         QObject* owner = FindPropOwner(entry, property);
@@ -260,16 +260,16 @@ void TFormStorage::RestoreFormPlacement() {
         owner->setProperty(property.toLatin1().constData(), AsTypeOf(FromRegValue(*v), current));
     }
 
-    if (!valuesLoaded_)
+    if (!fValuesLoaded)
         LoadStoredValues();
 }
 
 void TFormStorage::SaveFormPlacement() {
-    if (!storage_ || !form_)
+    if (!fStorage || !fForm)
         return;
-    const QString path = storage_->FullPath(ResolvedPath());
-    const bool maximized = form_->windowState() & Qt::WindowMaximized;
-    const QRect rect = maximized ? form_->normalGeometry() : form_->geometry();
+    const QString path = fStorage->FullPath(ResolvedPath());
+    const bool maximized = fForm->windowState() & Qt::WindowMaximized;
+    const QRect rect = maximized ? fForm->normalGeometry() : fForm->geometry();
 
     QList<TRegValue> values;
     auto add = [&](const QString& name, const QVariant& value) { values << ToRegValue(name, value); };
@@ -280,7 +280,7 @@ void TFormStorage::SaveFormPlacement() {
         add(QStringLiteral("Height"), rect.height());
     }
     add(QStringLiteral("Maximized"), maximized);
-    for (const QString& entry : storedProps_) {
+    for (const QString& entry : fStoredProps) {
         QString property;
         QObject* owner = FindPropOwner(entry, property);
         if (!owner || property.isEmpty())
@@ -290,8 +290,8 @@ void TFormStorage::SaveFormPlacement() {
             add(entry, value);
     }
     QList<TRegValue> stored;
-    for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
-        stored << ToRegValue(valueNames_.value(it.key()), it.value());
+    for (auto it = fValues.constBegin(); it != fValues.constEnd(); ++it)
+        stored << ToRegValue(fValueNames.value(it.key()), it.value());
 
     const QString valuesPath = path + QLatin1Char('\\') + kStoredValues;
     RegistryStore::Update([&](TRegistryData& d) {
@@ -303,22 +303,22 @@ void TFormStorage::SaveFormPlacement() {
             d.CreateKey(path);
         return true;
     });
-    shownSinceSave_ = false;
+    fShownSinceSave = false;
 }
 
 bool TFormStorage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_) {
+    if (watched == fForm) {
         // A placement that cannot be read or written is not worth stopping the window for.
         try {
             switch (event->type()) {
             case QEvent::Show:
-                if (!restored_)
+                if (!fRestored)
                     RestoreFormPlacement();
-                shownSinceSave_ = true;
+                fShownSinceSave = true;
                 break;
             case QEvent::Hide: // follows every accepted close, also of a dialog
 
-                if (shownSinceSave_)
+                if (fShownSinceSave)
                     SaveFormPlacement();
                 break;
             default:

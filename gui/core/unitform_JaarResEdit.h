@@ -6,8 +6,8 @@
 // in-place list (10 .. 60). The dialog edits a TJRes it is given; OK copies
 // the grids into it (Execute), Cancel leaves it alone.
 
-#include "FormStorage.h"
-#include "unit_JRes.h"
+#include "platform/ui/FormStorage.h"
+#include "core/store/unit_JRes.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ public:
     explicit TJaarResEditForm(TJRes& jres, QWidget* parent = nullptr);
     ~TJaarResEditForm() override;
 
-    TJRes& JRes() const { return jres_; }
+    TJRes& JRes() const { return fJres; }
 
     // Copies the grids into the object: a row whose score and shots cells
     // both hold text gets that score and number of shots, any other row
@@ -73,7 +73,7 @@ private:
     bool IsPlacedOn(QTableWidget* grid, int row, int col) const;
     void ReadGrid(QTableWidget* grid);
 
-    TJRes& jres_;
+    TJRes& fJres;
     QLabel* LNaam = nullptr;
     QLabel* LLicentie = nullptr;
     QLabel* LDiscipline = nullptr;

@@ -9,7 +9,7 @@
 // knows the dataset's class reads or changes its order. The items register
 // themselves in one process-wide list (TQXDBGridSupportItems).
 
-#include "DbDataSet.h"
+#include "platform/db/DbDataSet.h"
 
 #include <QHeaderView>
 #include <QList>
@@ -38,7 +38,7 @@ public:
     TQXDBGridSupportItem(const TQXDBGridSupportItem&) = delete;
     TQXDBGridSupportItem& operator=(const TQXDBGridSupportItem&) = delete;
 
-    const QMetaObject* DataSetClass() const { return dataSetClass_; }
+    const QMetaObject* DataSetClass() const { return fDataSetClass; }
 
     // The current order of the dataset: the sort column (empty: none) and
     // its direction.
@@ -47,7 +47,7 @@ public:
     virtual void SetOrder(TQXDBGrid* grid, TDataSet* dataSet, bool ascending, const QString& orderBy) = 0;
 
 private:
-    const QMetaObject* dataSetClass_;
+    const QMetaObject* fDataSetClass;
 };
 
 // The list of the support items; it does not own them.
@@ -58,10 +58,10 @@ public:
     // The item of the dataset's exact class; raises Exception
     // "QXDBGrid support item for '<class>' not found" when there is none.
     TQXDBGridSupportItem* Find(const TDataSet* dataSet) const;
-    int Count() const { return int(items_.size()); }
+    int Count() const { return int(fItems.size()); }
 
 private:
-    QList<TQXDBGridSupportItem*> items_;
+    QList<TQXDBGridSupportItem*> fItems;
 };
 
 // The one list of the process.
@@ -86,7 +86,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
-    TQXDBGrid* grid_;
+    TQXDBGrid* fGrid;
 };
 
 class TQXDBGrid : public QTableView {
@@ -101,7 +101,7 @@ public:
     // The dataset shown (its fields that are visible, as columns).
     void SetDataSet(TDataSet* dataSet);
     TDataSet* DataSet() const;
-    TDataSetModel* DataModel() const { return model_; }
+    TDataSetModel* DataModel() const { return fModel; }
 
     // The sort column in upper case, and its direction; both are read from
     // the dataset on every read.
@@ -118,31 +118,31 @@ public:
     QString LocateFields() const;
     void SetLocateFields(const QString& value);
 
-    bool ArrowFilled() const { return arrowFilled_; }
+    bool ArrowFilled() const { return fArrowFilled; }
     void SetArrowFilled(bool value);
 
     // Registry key and section of the stored layout; an empty key stores nothing.
-    QString RegRootKey() const { return regRootKey_; }
-    void SetRegRootKey(const QString& value) { regRootKey_ = value; }
-    QString RegSection() const { return regSection_; }
-    void SetRegSection(const QString& value) { regSection_ = value; }
+    QString RegRootKey() const { return fRegRootKey; }
+    void SetRegRootKey(const QString& value) { fRegRootKey = value; }
+    QString RegSection() const { return fRegSection; }
+    void SetRegSection(const QString& value) { fRegSection = value; }
 
-    QString SearchText() const { return searchText_; }
+    QString SearchText() const { return fSearchText; }
     void SetSearchText(const QString& value) { ApplySearchText(value, QChar(0)); }
-    const TQXDBGridOnSearchText& OnSearchText() const { return onSearchText_; }
-    void SetOnSearchText(TQXDBGridOnSearchText handler) { onSearchText_ = std::move(handler); }
+    const TQXDBGridOnSearchText& OnSearchText() const { return fOnSearchText; }
+    void SetOnSearchText(TQXDBGridOnSearchText handler) { fOnSearchText = std::move(handler); }
 
     // A label or a status bar that shows the search text; any other widget
     // is accepted and shows nothing.
-    QWidget* SearchDisplay() const { return searchDisplay_; }
+    QWidget* SearchDisplay() const { return fSearchDisplay; }
     void SetSearchDisplay(QWidget* control);
 
     // A double click on a data row (never on the title row).
-    const std::function<void(TQXDBGrid*)>& OnDblClick() const { return onDblClick_; }
-    void SetOnDblClick(std::function<void(TQXDBGrid*)> handler) { onDblClick_ = std::move(handler); }
+    const std::function<void(TQXDBGrid*)>& OnDblClick() const { return fOnDblClick; }
+    void SetOnDblClick(std::function<void(TQXDBGrid*)> handler) { fOnDblClick = std::move(handler); }
 
     // The timer that ends the incremental search.
-    TTimer* SearchTimer() const { return searchTimer_; }
+    TTimer* SearchTimer() const { return fSearchTimer; }
 
     void LoadLayout();
     void SaveLayout();
@@ -156,7 +156,7 @@ public:
     void RestoreRecord();
 
     // The order as last derived from the dataset (no new read).
-    QString LastOrderBy() const { return orderBy_; }
+    QString LastOrderBy() const { return fOrderBy; }
     // The registry value name of a column: dataset name + field name.
     QString ColumnValueName(int column) const;
     // The field name of a column.
@@ -180,20 +180,20 @@ private:
     void DrawArrow(QPainter* painter, const QRect& titleCell) const;
     void ReadOwnColumns(class TRegIniFile& ini);
 
-    TDataSetModel* model_;
-    TTimer* searchTimer_;
-    QString orderBy_;
-    bool ascending_ = true;
-    QString locateFields_;
-    QStringList locateList_;
-    QVariantList locateValues_;
-    bool locateValid_ = false;
-    bool arrowFilled_ = false;
-    QString regRootKey_;
-    QString regSection_;
-    QString searchText_;
-    TQXDBGridOnSearchText onSearchText_;
-    QPointer<QWidget> searchDisplay_;
-    std::function<void(TQXDBGrid*)> onDblClick_;
-    bool syncing_ = false;
+    TDataSetModel* fModel;
+    TTimer* fSearchTimer;
+    QString fOrderBy;
+    bool fAscending = true;
+    QString fLocateFields;
+    QStringList fLocateList;
+    QVariantList fLocateValues;
+    bool fLocateValid = false;
+    bool fArrowFilled = false;
+    QString fRegRootKey;
+    QString fRegSection;
+    QString fSearchText;
+    TQXDBGridOnSearchText fOnSearchText;
+    QPointer<QWidget> fSearchDisplay;
+    std::function<void(TQXDBGrid*)> fOnDblClick;
+    bool fSyncing = false;
 };

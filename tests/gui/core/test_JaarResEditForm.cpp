@@ -1,16 +1,16 @@
 // The year-results dialog, driven as a user would: clicks on the grid cells,
 // typing and arrow keys in the score field, keys on the shots list, the
 // buttons; and what TJRes::Edit then leaves in JRES2.
-#include "unitform_JaarResEdit.h"
+#include "gui/core/unitform_JaarResEdit.h"
 
-#include "DateTime.h"
-#include "DbDatabase.h"
-#include "DbTable.h"
-#include "FakeClock.h"
-#include "FormatSettings.h"
-#include "Registry.h"
-#include "TempDir.h"
-#include "TempRegistry.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/db/DbTable.h"
+#include "tests/support/FakeClock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/settings/Registry.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
 
 #include <QApplication>
 #include <QClipboard>
