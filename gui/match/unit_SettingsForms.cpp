@@ -1,0 +1,104 @@
+#include "gui/match/unit_SettingsForms.h"
+
+#include "core/model/unit_ZQStore.h"
+#include "platform/ui/FormStorage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVariant>
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const QString& name, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const QString& name, const QString& caption) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+QLabel* AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* control, int column) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(control);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1);
+    return label;
+}
+
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel, bool connectOk) {
+    auto* okButton = new QPushButton(QStringLiteral("Ok"), dialog);
+    okButton->setObjectName(QStringLiteral("btnOK"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Annuleren"), dialog);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    if (connectOk)
+        QObject::connect(okButton, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(okButton);
+    row->addWidget(cancelButton);
+    if (ok)
+        *ok = okButton;
+    if (cancel)
+        *cancel = cancelButton;
+    return row;
+}
+
+void StoreSharedPlacement(QDialog* dialog) {
+    auto* storage = new TFormStorage(dialog);
+    storage->SetOptions(TFormStorage::fpLocation);
+    AttachFormStorage(storage, TStoreScope::SharedWindow);
+}
+
+void SetHelpKeyword(QWidget* window, const QString& keyword) {
+    window->setProperty("helpKeyword", keyword);
+}
+
+QString HelpKeyword(const QWidget* window) { return window->property("helpKeyword").toString(); }
+
+void SelectOrKeep(QComboBox* combo, const QString& text) {
+    int index = combo->findText(text);
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+int ComboNumber(const QComboBox* combo, int fallback) {
+    bool ok = false;
+    const int value = combo->currentText().trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
