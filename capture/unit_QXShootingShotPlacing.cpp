@@ -1,5 +1,6 @@
 #include "capture/unit_QXShootingShotPlacing.h"
 
+#include "platform/print/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumberText.h"
@@ -27,21 +28,8 @@ Extended80 V(const char* text) { return Extended80::FromDecimal(text); }
 int R(double value) { return int(rtl::Round(value)); }
 int T(double value) { return int(rtl::Trunc(value)); }
 
-// ---- drawing helpers on a QPainter, with the old canvas's conventions ----
-
-QPen SolidPen(TColor color, int width)
-{
-    QPen pen(ColorToQColor(color));
-    pen.setWidth(std::max(width, 1));
-    pen.setStyle(Qt::SolidLine);
-    return pen;
-}
-
-// The ellipse inside the box (left, top, right, bottom), right and bottom excluded.
-void Ellipse(QPainter& p, int left, int top, int right, int bottom)
-{
-    p.drawEllipse(QRect(left, top, right - left, bottom - top));
-}
+// The old canvas's drawing conventions live in the printing layer.
+using namespace canvas;
 
 // A circle of diameter d about (px, py), widened by e pixels.
 void Circle(QPainter& p, const TShotPlacing::Scale& s, double px, double py, double d, int e)
@@ -49,53 +37,6 @@ void Circle(QPainter& p, const TShotPlacing::Scale& s, double px, double py, dou
     Ellipse(p, R(px - d / 2 * s.SX) - e, R(py - d / 2 * s.SY) - e, R(px + d / 2 * s.SX) + e,
             R(py + d / 2 * s.SY) + e);
 }
-
-// Text with its top left corner at (x, y).
-void TextOut(QPainter& p, int x, int y, const QString& text)
-{
-    p.drawText(QPoint(x, y + QFontMetrics(p.font(), p.device()).ascent()), text);
-}
-
-int TextWidth(const QPainter& p, const QString& text)
-{
-    return QFontMetrics(p.font(), p.device()).horizontalAdvance(text);
-}
-
-int TextHeight(const QPainter& p)
-{
-    return QFontMetrics(p.font(), p.device()).height();
-}
-
-// A font whose character cell is `height` pixels high on the painter's device.
-void SetCellHeight(QPainter& p, QFont font, int height)
-{
-    font.setPixelSize(height);
-    const int cell = QFontMetrics(font, p.device()).height();
-    if (cell > height)
-        font.setPixelSize(std::max(1, R(double(height) * height / cell)));
-    p.setFont(font);
-}
-
-QFont ArialFont(int pointSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(std::max(pointSize, 1));
-    font.setBold(bold);
-    return font;
-}
-
-// The pen position of MoveTo and LineTo.
-struct PenWalker {
-    QPainter& p;
-    QPoint at;
-    void MoveTo(int x, int y) { at = QPoint(x, y); }
-    void LineTo(int x, int y)
-    {
-        const QPoint to(x, y);
-        p.drawLine(at, to);
-        at = to;
-    }
-};
 
 } // namespace
 

@@ -2,12 +2,9 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/Graphics.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/rtl/NumberText.h"
 
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 #include <limits>
 
@@ -158,29 +155,4 @@ QString UpCaseParts(const QString& S, bool FirstPart, bool LastPart) {
     if (FirstPart)
         result[0] = UpAscii(result[0]);
     return result;
-}
-
-void StretchDrawDIB(QPainter& Canvas, const QRect& Rect, const QImage& Bitmap) {
-    if (Bitmap.isNull() || Rect.isEmpty())
-        return;
-    // A device-independent copy without alpha, so the pixels replace the canvas.
-    const QImage dib = Bitmap.convertToFormat(QImage::Format_RGB32);
-    Canvas.save();
-    Canvas.drawImage(Rect, dib);
-    Canvas.restore();
-}
-
-void StretchDrawGraphic(QPainter& Canvas, const QRect& Rect, const TGraphic* Graphic) {
-    if (!Graphic || Graphic->Empty())
-        return;
-    const QImage& picture = Graphic->Image();
-    if (picture.isNull())
-        return;
-    QImage bitmap(picture.width(), picture.height(), QImage::Format_RGB888);
-    bitmap.fill(Qt::white);
-    {
-        QPainter painter(&bitmap);
-        painter.drawImage(0, 0, picture);
-    }
-    StretchDrawDIB(Canvas, Rect, bitmap);
 }

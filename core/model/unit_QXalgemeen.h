@@ -1,15 +1,11 @@
 #pragma once
 // Small helpers for codes, scores and names, the key filters of code and
-// digit fields, and pictures on a printer canvas.
+// digit fields.
 
 #include <QChar>
-#include <QRect>
 #include <QString>
 
-class QImage;
-class QPainter;
 class QWidget;
-class TGraphic;
 
 // S becomes Len characters: cut to its first Len, or filled with "0" in
 // front (Leading) or behind.
@@ -50,11 +46,3 @@ int StrToTenths(const QString& S);
 // neither flag: the first letter of every word; LastPart: of the last word;
 // FirstPart: the first character of the text. Only a-z are changed.
 QString UpCaseParts(const QString& S, bool FirstPart, bool LastPart);
-
-// Stretches a whole bitmap into Rect of the canvas as a plain copy: the
-// pixels replace what was there (no transparency).
-void StretchDrawDIB(QPainter& Canvas, const QRect& Rect, const QImage& Bitmap);
-// Draws a picture into Rect through a 24-bit bitmap of the picture's size
-// (transparent parts come out white). Nothing for no picture, an empty one,
-// or a metafile (which is kept but not drawn).
-void StretchDrawGraphic(QPainter& Canvas, const QRect& Rect, const TGraphic* Graphic);

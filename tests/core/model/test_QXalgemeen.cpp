@@ -1,13 +1,9 @@
 #include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/Graphics.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "core/model/unit_QXalgemeen.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,65 +194,4 @@ TEST(QXalgemeen, UpCaseParts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(UpCaseParts(c.s, c.first, c.last), c.expected) << '"' << c.s.toStdString() << '"';
-}
-
-namespace {
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QImage Canvas() {
-    QImage canvas(10, 10, QImage::Format_RGB32);
-    canvas.fill(Qt::blue);
-    return canvas;
-}
-
-} // namespace
-
-TEST(QXalgemeen, StretchDrawGraphicFillsTheRectangle) {
-    QImage red(2, 2, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const TGraphic graphic(TGraphic::Kind::Bitmap, Encoded(red, "BMP"));
-    ASSERT_EQ(graphic.Width(), 2);
-    QImage canvas = Canvas();
-    {
-        QPainter painter(&canvas);
-        StretchDrawGraphic(painter, QRect(2, 2, 6, 6), &graphic);
-    }
-    EXPECT_EQ(canvas.pixelColor(2, 2), QColor(Qt::red));
-    EXPECT_EQ(canvas.pixelColor(7, 7), QColor(Qt::red));
-    EXPECT_EQ(canvas.pixelColor(1, 1), QColor(Qt::blue));
-    EXPECT_EQ(canvas.pixelColor(8, 8), QColor(Qt::blue));
-}
-
-TEST(QXalgemeen, StretchDrawGraphicPaintsTransparentPartsWhite) {
-    QImage icon(4, 4, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    const TGraphic graphic(TGraphic::Kind::Icon, Encoded(icon, "ICO"));
-    if (graphic.Image().isNull())
-        GTEST_SKIP() << "no ICO support in this Qt";
-    QImage canvas = Canvas();
-    {
-        QPainter painter(&canvas);
-        StretchDrawGraphic(painter, QRect(0, 0, 10, 10), &graphic);
-    }
-    EXPECT_EQ(canvas.pixelColor(5, 5), QColor(Qt::white));
-}
-
-TEST(QXalgemeen, StretchDrawGraphicWithoutAPictureDrawsNothing) {
-    const TGraphic metafile(TGraphic::Kind::Metafile, QByteArray("\x01\x00\x00\x00", 4));
-    const TGraphic empty(TGraphic::Kind::Bitmap, QByteArray());
-    for (const TGraphic* graphic : {static_cast<const TGraphic*>(nullptr), &metafile, &empty}) {
-        QImage canvas = Canvas();
-        {
-            QPainter painter(&canvas);
-            EXPECT_NO_THROW(StretchDrawGraphic(painter, QRect(0, 0, 10, 10), graphic));
-        }
-        EXPECT_EQ(canvas, Canvas());
-    }
 }
