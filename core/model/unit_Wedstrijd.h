@@ -41,6 +41,8 @@ public:
     const Extended80& Version() const { return fVersion; }
     QString VersionName() const { return fVersionName; }
     bool FileLoaded() const { return fFileLoaded; }
+    // Forgets that a file was loaded, so the program opens no match at its next start.
+    void ClearFileLoaded() { fFileLoaded = false; }
 
     // The match's own flag or that of any owned object; setting it sets all.
     bool IsModified() const;

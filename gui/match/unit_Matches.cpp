@@ -1,0 +1,602 @@
+#include "gui/match/unit_Matches.h"
+
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
+#include "core/model/unit_Uitslagen.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <algorithm>
+#include <unistd.h>
+
+// ================================================================ TMatchItem
+
+void TMatchItem::SetFileName(const QString& value) {
+    if (fFileName != value) fFileName = value;
+}
+
+void TMatchItem::SetFileDate(rtl::TDateTime value) {
+    if (fFileDate != value) fFileDate = value;
+}
+
+void TMatchItem::SetTitel(const QString& value) {
+    if (fTitel != value) fTitel = value;
+}
+
+void TMatchItem::Assign(const TMatchItem& source) {
+    SetFileName(source.fFileName);
+    SetFileDate(source.fFileDate);
+    SetTitel(source.fTitel);
+}
+
+bool TMatchItem::SameAs(const TMatchItem& other) const {
+    return fFileName == other.fFileName && fFileDate == other.fFileDate && fTitel == other.fTitel;
+}
+
+// ================================================================ TMatchList
+
+int CompareMatchItems(const TMatchItem& a, const TMatchItem& b, TMatchSortKey key) {
+    static const QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    switch (key) {
+    case TMatchSortKey::Date:
+        return a.FileDate() > b.FileDate() ? -1 : a.FileDate() < b.FileDate() ? 1 : 0;
+    case TMatchSortKey::FileName:
+        return collator.compare(a.FileName(), b.FileName());
+    case TMatchSortKey::Titel:
+        break;
+    }
+    return collator.compare(a.Titel(), b.Titel());
+}
+
+TMatchItem* TMatchList::Add() {
+    fItems.push_back(std::make_unique<TMatchItem>());
+    return fItems.back().get();
+}
+
+void TMatchList::Clear() {
+    while (!fItems.empty()) fItems.pop_back();
+}
+
+void TMatchList::Sort(TMatchSortKey key) {
+    std::stable_sort(fItems.begin(), fItems.end(), [key](const auto& a, const auto& b) {
+        return CompareMatchItems(*a, *b, key) < 0;
+    });
+}
+
+void TMatchList::Assign(const TMatchList& source) {
+    if (&source == this) return;
+    Clear();
+    for (const auto& item : source.fItems) Add()->Assign(*item);
+}
+
+bool TMatchList::Equals(const TMatchList& other) const {
+    if (Count() != other.Count()) return false;
+    for (int i = 0; i < Count(); ++i)
+        if (!Items(i)->SameAs(*other.Items(i))) return false;
+    return true;
+}
+
+// ================================================================ scan
+
+namespace {
+
+QString WithSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+
+// Plain files directly in a folder (hidden ones too; no folders, devices or sockets).
+QFileInfoList PlainFiles(const QString& folder, const QStringList& patterns = {}) {
+    QDir dir(folder);
+    if (!patterns.isEmpty()) dir.setNameFilters(patterns);
+    QFileInfoList files;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (info.isFile()) files << info;
+    return files;
+}
+
+// Answers every box with its default button without showing it: the scan
+// runs every 15 seconds, and a damaged file must not bring up a box each time.
+class TSilentDialogs : public DialogService {
+public:
+    TSilentDialogs() : fPrevious(SetDialogs(this)) {}
+    ~TSilentDialogs() override { SetDialogs(fPrevious); }
+    ModalResult MessageBox(const MessageRequest& request) override { return ResultOf(DefaultButtonOf(request)); }
+    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString GetExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    bool GetColor(QWidget*, QColor&) override { return false; }
+    bool GetFont(QWidget*, QFont&) override { return false; }
+
+private:
+    DialogService* fPrevious;
+};
+
+} // namespace
+
+QStringList MatchScanFolders(const QString& base) {
+    if (base.isEmpty() || !QFileInfo(base).isDir()) return {};
+    const QDir dir(base);
+    const QString root = WithSlash(dir.absolutePath());
+    QStringList folders{root};
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        folders << root + name;
+    return folders;
+}
+
+void ScanMatches(const QString& base, TMatchList& list) {
+    list.Clear();
+    const TSilentDialogs silent;
+    for (const QString& folder : MatchScanFolders(base)) {
+        for (const QFileInfo& file : PlainFiles(WithSlash(folder) + QStringLiteral("Config"), {QStringLiteral("*.zqc")})) {
+            QString title;
+            if (!TWedstrijd::ReadTitel(file.absoluteFilePath(), title)) continue;
+            TMatchItem* item = list.Add();
+            item->SetFileName(file.absoluteFilePath());
+            item->SetFileDate(rtl::QDateTimeToDateTime(file.lastModified()));
+            item->SetTitel(title);
+        }
+    }
+}
+
+// ================================================================ folders
+
+QStringList MatchSubFolders() {
+    return {QStringLiteral("Backup"),      QStringLiteral("Config"),      QStringLiteral("Data"),
+            QStringLiteral("Export/Csv"),  QStringLiteral("Export/Data"), QStringLiteral("Export/Excel"),
+            QStringLiteral("Export/Html"), QStringLiteral("Export/Text"), QStringLiteral("Export/Word")};
+}
+
+QString MatchFolderFor(const QString& base, const QString& shortName) {
+    return QDir::cleanPath(WithSlash(base) + shortName);
+}
+
+bool CreateMatchFolders(const QString& matchFolder) {
+    if (!QDir().mkpath(matchFolder)) return false;
+    for (const QString& sub : MatchSubFolders())
+        if (!QDir().mkpath(WithSlash(matchFolder) + sub)) return false;
+    return true;
+}
+
+void EmptyAndRemoveFolder(const QString& folder) {
+    for (const QFileInfo& file : PlainFiles(folder)) QFile::remove(file.absoluteFilePath());
+    QDir().rmdir(folder);
+}
+
+namespace {
+
+void RemoveInOrder(const QString& matchFolder, const QStringList& order) {
+    for (const QString& sub : order) EmptyAndRemoveFolder(WithSlash(matchFolder) + sub);
+    EmptyAndRemoveFolder(matchFolder);
+}
+
+// The match folder of a match file: the folder above its Config folder.
+QString MatchFolderOfFile(const QString& matchFile) {
+    return QFileInfo(QFileInfo(matchFile).absolutePath()).absolutePath();
+}
+
+} // namespace
+
+void RemoveNewMatchFolders(const QString& matchFolder) {
+    QFile::remove(WithSlash(matchFolder) + QStringLiteral("Config/default.zqc"));
+    QStringList order = MatchSubFolders();
+    order << QStringLiteral("Export");
+    RemoveInOrder(matchFolder, order);
+}
+
+bool RemoveMatchFolders(const QString& matchFile) {
+    TWedstrijd match;
+    match.LoadFromFile(matchFile);
+    const QString folder = MatchFolderOfFile(matchFile);
+    if (!QFileInfo(match.GetDataDir()).isDir()) return false;
+    for (const char* sub : {"Backup", "Config", "Data", "Export"})
+        if (!QFileInfo(WithSlash(folder) + QLatin1String(sub)).isDir()) return false;
+    QStringList order = MatchSubFolders().mid(3);   // the Export folders first
+    order << QStringLiteral("Export") << QStringLiteral("Config") << QStringLiteral("Data") << QStringLiteral("Backup");
+    RemoveInOrder(folder, order);
+    return true;
+}
+
+// ================================================================ descriptions
+
+bool IsShortNameChar(QChar c) {
+    return c.unicode() >= 32 && !QStringLiteral("\"*/:<>?\\|").contains(c);
+}
+
+QString CheckMatchDescriptions(const QString& base, const QString& longText, const QString& shortText) {
+    if (longText.isEmpty() || shortText.isEmpty()) return QStringLiteral("Beide omschrijvingen zijn verplicht !");
+    // the short description becomes a folder directly below the base folder,
+    // also when it was pasted rather than typed
+    const bool allowed = shortText.size() <= kMaxShortNameLength && shortText != QStringLiteral(".") &&
+                         shortText != QStringLiteral("..") &&
+                         std::all_of(shortText.begin(), shortText.end(), IsShortNameChar);
+    if (!allowed)
+        return QStringLiteral("De verkorte omschrijving mag geen van de tekens \" * / : < > ? \\ | bevatten, "
+                              "niet langer zijn dan %1 tekens en niet \".\" of \"..\" zijn !")
+            .arg(kMaxShortNameLength);
+    if (QFileInfo::exists(MatchFolderFor(base, shortText)))
+        return QStringLiteral("Er bestaat reeds een map met deze verkorte omschrijving !");
+    return QString();
+}
+
+// ================================================================ the current match
+
+namespace {
+
+TMatchSettingsDialog& SettingsDialogSlot() {
+    static TMatchSettingsDialog dialog;
+    return dialog;
+}
+
+TdmBasis& DataModule() {
+    if (!dmBasis) TdmBasis::CreateGlobalDmBasis();
+    return *dmBasis;
+}
+
+void BeforeOpen(const TMatchEvents& events) {
+    if (events.BeforeOpen)
+        events.BeforeOpen();
+    else
+        DataModule().CloseDatabase();
+}
+
+void AfterOpen(const TMatchEvents& events) {
+    if (events.AfterOpen) {
+        events.AfterOpen();
+    } else {
+        HandMatchToDataModule(CurrentMatch());
+        DataModule().OpenDatabase();
+    }
+}
+
+QString ConfigFile(const TWedstrijd& match, const char* name) {
+    return match.GetMatchDir() + QStringLiteral("Config/") + QLatin1String(name);
+}
+
+// Loads the match file into the current match, and its default.zqr (when
+// there is one) into the current results configuration.
+void LoadAsCurrent(const QString& matchFile) {
+    TWedstrijd& current = CurrentMatch();
+    current.LoadFromFile(matchFile);
+    const QString results = ConfigFile(current, "default.zqr");
+    if (GlobalUitslagen() && QFileInfo(results).isFile()) GlobalUitslagen()->LoadFromFile(results);
+}
+
+// A new match's settings: its own title, the folders inside the match folder.
+void SetNewMatchOptions(TWedstrijd& match, const QString& title) {
+    match.SetTitel(title);
+    TDBOptions& db = match.DB();
+    db.SetDataDirectory(QString());
+    db.SetNetFileDirectory(QString());
+    db.SetTempDirectory(QString());
+    db.SetUserName(QStringLiteral("Gebruiker"));
+    db.SetStoredFlag(false);
+}
+
+// Closes the data module, hands it the current match and makes every missing
+// table. When that fails the user is told, and the match is not opened.
+bool CreateCurrentTables() {
+    TdmBasis& dm = DataModule();
+    QString detail;
+    try {
+        dm.CloseDatabase();
+        HandMatchToDataModule(CurrentMatch());
+        if (dm.CreateMissingTables()) return true;
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what());
+    }
+    QString text = QStringLiteral("De tabellen van de wedstrijd konden niet worden gemaakt in de map [%1] !")
+                       .arg(QDir::toNativeSeparators(dm.DataDirectory()));
+    if (!detail.isEmpty()) text += QStringLiteral("\n\n") + detail;
+    MessageDlg(QStringLiteral("Fout"), text, MsgIcon::Error);
+    try {
+        dm.CloseDatabase();
+    } catch (...) {
+    }
+    return false;
+}
+
+// The order list of a new results file: the five competition kinds, then
+// every discipline but the first that has classes of its own, each followed
+// by its classes.
+void FillResultsOrder(TUitslagen& results, const TKlassen& klassen) {
+    QStringList kinds;
+    GetDisciplineVormNames(kinds);
+    for (const QString& kind : kinds) results.Volgorde().AddVorm(kind);
+    for (int d = 1; d < klassen.Count(); ++d) {
+        const TKlassenList* discipline = klassen.GetDiscipline(d);
+        if (discipline->Count() <= 1) continue;
+        const int index = results.Volgorde().AddDiscipline(discipline->Code());
+        for (int k = 1; k < discipline->Count(); ++k)
+            results.Volgorde().AddKlasse(index, discipline->GetKlasse(k)->Code());
+    }
+}
+
+} // namespace
+
+TWedstrijd& CurrentMatch() {
+    if (TWedstrijd* current = TWedstrijd::Current()) return *current;
+    return TWedstrijd::OpenCurrent(QString());
+}
+
+void SetMatchSettingsDialog(TMatchSettingsDialog dialog) { SettingsDialogSlot() = std::move(dialog); }
+
+const TMatchSettingsDialog& MatchSettingsDialog() { return SettingsDialogSlot(); }
+
+void HandMatchToDataModule(const TWedstrijd& match) {
+    TdmBasis& dm = DataModule();
+    dm.SetDataDirectory(match.GetDataDir());
+    dm.SetNetFileDirectory(match.GetNetFileDir());
+    dm.SetTempDirectory(match.GetTempDir());
+    dm.SetUserName(match.DB().UserName());
+}
+
+bool OpenMatch(const QString& matchFile, const TMatchEvents& events) {
+    if (!QFileInfo(matchFile).isFile()) return false;
+    BeforeOpen(events);
+    LoadAsCurrent(matchFile);
+    AfterOpen(events);
+    return true;
+}
+
+TMatchCreation NewMatch(const QString& base, const QString& longText, const QString& shortText,
+                        const TMatchSettingsDialog& settings, const TMatchEvents& events) {
+    const QString folder = MatchFolderFor(base, shortText);
+    const QString matchFile = WithSlash(folder) + QStringLiteral("Config/default.zqc");
+    TWedstrijd match;
+    try {
+        if (!CreateMatchFolders(folder))
+            throw EFCreateError(QStringLiteral("De map [%1] kan niet worden gemaakt !").arg(QDir::toNativeSeparators(folder)));
+        SetNewMatchOptions(match, longText);
+        match.DB().SetOutputNameType(2);
+        match.SaveToFile(matchFile);
+        if (!settings || !settings(match)) {
+            RemoveNewMatchFolders(folder);
+            return TMatchCreation::Cancelled;
+        }
+        match.SaveToFile(matchFile);
+
+        const QString resultsFile = WithSlash(folder) + QStringLiteral("Config/default.zqr");
+        TUitslagen results;
+        results.SetFileName(resultsFile);
+        results.SetStoredWedstrijdFileName(QStringLiteral("default.zqc"));
+        FillResultsOrder(results, match.Klassen());
+        results.SaveToFile(resultsFile);
+        if (GlobalUitslagen()) GlobalUitslagen()->Assign(results);
+    } catch (...) {
+        RemoveNewMatchFolders(folder);
+        throw;
+    }
+
+    BeforeOpen(events);
+    LoadAsCurrent(matchFile);
+    if (!CreateCurrentTables()) return TMatchCreation::TablesFailed;
+    AfterOpen(events);
+    return TMatchCreation::Opened;
+}
+
+TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const QString& longText,
+                         const QString& shortText, const TCopyChoice& choice, const TMatchEvents& events) {
+    TWedstrijd source;
+    if (!source.LoadFromFile(sourceFile)) return TMatchCreation::Cancelled;
+    source.SetIsModified(false);
+
+    const QString folder = MatchFolderFor(base, shortText);
+    const QString config = WithSlash(folder) + QStringLiteral("Config/");
+    const QString matchFile = config + QStringLiteral("default.zqc");
+    try {
+        if (!CreateMatchFolders(folder))
+            throw EFCreateError(QStringLiteral("De map [%1] kan niet worden gemaakt !").arg(QDir::toNativeSeparators(folder)));
+        TWedstrijd copy;
+        copy.Assign(source);
+        SetNewMatchOptions(copy, longText);
+        copy.SaveToFile(matchFile);
+        for (const QFileInfo& file : PlainFiles(QFileInfo(sourceFile).absolutePath(), {QStringLiteral("*.zqr")})) {
+            TUitslagen results;
+            if (!results.LoadFromFile(file.absoluteFilePath())) continue;
+            results.SetStoredWedstrijdFileName(QStringLiteral("default.zqc"));
+            results.SaveToFile(config + file.fileName());
+        }
+    } catch (...) {
+        RemoveNewMatchFolders(folder);
+        throw;
+    }
+
+    BeforeOpen(events);
+    LoadAsCurrent(matchFile);
+    if (!CreateCurrentTables()) return TMatchCreation::TablesFailed;
+    AfterOpen(events);
+    try {
+        CopyMatchData(*DataModule().Database1, MatchFolderOfFile(sourceFile) + QStringLiteral("/Data"), choice);
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Fout"),
+                   QStringLiteral("De gegevens van de wedstrijd konden niet worden gekopieerd; er is niets gekopieerd.") +
+                       QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
+                   MsgIcon::Error);
+    }
+    AfterOpen(events);
+    return TMatchCreation::Opened;
+}
+
+// ================================================================ data copy
+
+namespace {
+
+constexpr const char* kSourceAlias = "src";
+
+QString Quoted(const QString& identifier) {
+    QString s = identifier;
+    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The column names of a table of the attached source, as its rows give them.
+QStringList SourceColumns(TDatabase& db, const QString& table) {
+    auto q = db.PrepareOnce(QStringLiteral("SELECT * FROM %1.%2 LIMIT 0").arg(Quoted(kSourceAlias), Quoted(table)));
+    TDatabase::Exec(*q, table);
+    const QSqlRecord record = q->record();
+    q->finish();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+    return names;
+}
+
+// Copies every row of a table of the source into the same table of the
+// target, column by name (a column one of them lacks is left out).
+void CopyTable(TDatabase& db, const QString& table, bool replace) {
+    const QStringList source = SourceColumns(db, table);
+    QStringList columns;
+    for (const TFieldDef& field : db.ReadFieldDefs(table))
+        if (source.contains(field.Name, Qt::CaseInsensitive)) columns << Quoted(field.Name);
+    const QString list = columns.join(QStringLiteral(", "));
+    db.ExecSQL(QStringLiteral("INSERT %1INTO main.%2 (%3) SELECT %3 FROM %4.%2")
+                   .arg(replace ? QStringLiteral("OR REPLACE ") : QString(), Quoted(table), list, Quoted(kSourceAlias)));
+}
+
+// The shooters' discipline rows, with their classes and card ranges, or with
+// the start values of a shooter new to the match.
+void CopyDisciplines(TDatabase& db, bool withClassData) {
+    static const QStringList columns{
+        "LicNr",      "Discipline", "KlPers",    "KlKorps",    "KlVB",        "KlKvX",   "KorpsNr",
+        "VBPers",     "VBExtra",    "SchotPers", "SchotKorps", "SchotVB",     "BaanNr",  "SerieNr",
+        "RugNr",      "StartKaart", "EindKaart", "Persoonlijk", "PrestPrijs", "RecMed",  "KvX",
+        "PersIng",    "KorpsIng",   "VBIng",     "KvXIng",     "InvDatum",    "IntervalPrijs"};
+    static const QStringList startValues{
+        "LicNr",  "Discipline", "'NB'", "'NB'", "'NB'", "'NB'", "1", "0", "0", "10", "10", "10", "0", "0",
+        "0",      "1",          "10",   "Persoonlijk", "0", "0", "0", "0", "0", "0", "0", "InvDatum", "IntervalPrijs"};
+    QStringList target;
+    for (const QString& c : columns) target << Quoted(c);
+    QStringList select;
+    for (const QString& c : withClassData ? columns : startValues)
+        select << (c.front().isLetter() ? Quoted(c) : c);
+    db.ExecSQL(QStringLiteral("INSERT INTO main.\"SDisciplines\" (%1) SELECT %2 FROM %3.\"SDisciplines\"")
+                   .arg(target.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), Quoted(kSourceAlias)));
+}
+
+} // namespace
+
+void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCopyChoice& choice) {
+    if (!choice.Shooters && !choice.Clubs) return;
+    const QString sourceFile = QDir(sourceDataFolder).filePath(QLatin1String(TDatabase::kDatabaseFileName));
+    if (!QFileInfo(sourceFile).isFile())
+        throw EDatabaseError(QStringLiteral("De gegevens van de te kopiëren wedstrijd zijn niet gevonden [%1].")
+                                 .arg(QDir::toNativeSeparators(sourceFile)));
+    target.Attach(QLatin1String(kSourceAlias), sourceFile);
+    try {
+        TTransaction transaction(target);
+        if (choice.Shooters) {
+            CopyTable(target, QStringLiteral("SNaw"), false);
+            CopyDisciplines(target, choice.ClassData);
+            if (choice.YearResults) CopyTable(target, QStringLiteral("JRES2"), false);
+        }
+        // a new match has its default club already, and so has the source:
+        // the source's row takes its place
+        if (choice.Clubs) CopyTable(target, QStringLiteral("VER2"), true);
+        transaction.Commit();
+    } catch (...) {
+        try {
+            target.Detach(QLatin1String(kSourceAlias));
+        } catch (...) {
+        }
+        throw;
+    }
+    target.Detach(QLatin1String(kSourceAlias));
+}
+
+// ================================================================ delete
+
+namespace {
+
+bool SameFolder(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Another process of this machine with the file open (as far as this user
+// may see the processes).
+bool OpenedByAnotherProcess(const QString& file) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (canonical.isEmpty()) return false;
+    const QString self = QString::number(::getpid());
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || !pid.front().isDigit()) continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == canonical) return true;
+    }
+    return false;
+}
+
+// A lock held on the database (by any connection, also on another machine).
+bool LockedByAnyone(const QString& file) {
+    const QString name = QStringLiteral("lockprobe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool locked = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // refused while any other connection reads or writes; changes nothing
+            locked = !q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (!locked) q.exec(QStringLiteral("ROLLBACK"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return locked;
+}
+
+} // namespace
+
+bool DatabaseInUse(const QString& dataFolder) {
+    const QString file = QDir(dataFolder).filePath(QLatin1String(TDatabase::kDatabaseFileName));
+    if (!QFileInfo(file).isFile()) return false;
+    return OpenedByAnotherProcess(file) || LockedByAnyone(file);
+}
+
+QString DeleteRefusal(const TMatchItem& item) {
+    const TWedstrijd* current = TWedstrijd::Current();
+    if (current && !current->FileName().isEmpty()) {
+        const bool sameNameAndTitle = QFileInfo(item.FileName()).fileName() == QFileInfo(current->FileName()).fileName() &&
+                                      item.Titel() == current->Titel();
+        if (sameNameAndTitle || SameFolder(MatchFolderOfFile(item.FileName()), current->GetMatchDir()))
+            return QStringLiteral("Kan actieve wedstrijd niet verwijderen !");
+    }
+    TWedstrijd match;
+    match.LoadFromFile(item.FileName());
+    if (DatabaseInUse(match.GetDataDir()))
+        return QStringLiteral("Kan deze wedstrijd niet verwijderen: een ander programma gebruikt de gegevens ervan !");
+    return QString();
+}
+
+// ================================================================ default match
+
+void ResetDefaultMatch() {
+    TRegIniFile registry(QString::fromLatin1(WedstrijdRegistryKey));
+    registry.WriteString(QStringLiteral("Default"), QStringLiteral("MatchFile"), QString());
+    registry.WriteString(QStringLiteral("Default"), QStringLiteral("MatchTitle"), QString());
+    if (TWedstrijd* current = TWedstrijd::Current()) current->ClearFileLoaded();
+}
+
+QString ActiveMatchText() {
+    const TWedstrijd* current = TWedstrijd::Current();
+    if (!current) return QString();
+    return current->Titel() + QStringLiteral("  [") + QDir::toNativeSeparators(current->FileName()) + QLatin1Char(']');
+}
