@@ -20,7 +20,8 @@ class ScriptedDialogs : public DialogService {
 public:
     enum class Mode { Lenient, Strict };
 
-    explicit ScriptedDialogs(Mode mode = Mode::Lenient);
+    // No default: a test that takes the lenient service says why next to it.
+    explicit ScriptedDialogs(Mode mode);
     ~ScriptedDialogs() override;
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;

@@ -2,7 +2,7 @@
 // Table-driven checks of option objects: each property with a change away
 // from its default, a comparison, and the file version it appears from.
 
-#include "tests/core/model/FilerBlock.h"
+#include "tests/support/core/FilerBlock.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -157,7 +157,7 @@ TEST(QXalgemeen, StrToTenthsThatFailsTellsWhyAndKeepsTheSeparator) {
     for (const Case& c : cases) {
         rtl::FormatSettingsGuard formats;
         rtl::Formats().DecimalSeparator = ',';
-        ScriptedDialogs dialogs;
+        ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the error box (OK only) is read back
         EXPECT_EQ(StrToTenths(c.text), 0) << c.text.toStdString();
         ASSERT_EQ(dialogs.MessageCount(), 1) << c.text.toStdString();
         const MessageRequest& box = dialogs.Messages()[0];

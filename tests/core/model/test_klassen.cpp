@@ -1,4 +1,4 @@
-#include "tests/core/model/FilerBlock.h"
+#include "tests/support/core/FilerBlock.h"
 #include "core/model/unit_Klassen.h"
 
 #include <gtest/gtest.h>

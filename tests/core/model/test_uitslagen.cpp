@@ -138,7 +138,8 @@ protected:
 
     TempDir dir;
     TempRegistry registry;
-    ScriptedDialogs dialogs;
+    // loading reports damaged files in boxes with OK only, read back by the tests
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient};
 };
 
 } // namespace

@@ -331,7 +331,8 @@ protected:
     rtl::FormatSettingsGuard formats;
     TempDir dir;
     TempRegistry registry;
-    ScriptedDialogs dialogs;
+    // loading reports damaged files in boxes with OK only, read back by the tests
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient};
 };
 
 } // namespace

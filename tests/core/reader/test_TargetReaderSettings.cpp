@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
 #include "core/filer/unit_QXFiler.h"
+#include "tests/support/core/FilerBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -202,24 +203,6 @@ TEST(TargetReaderSettings, AssignAndSetDefaults) {
     EXPECT_TRUE(copy.PrinterOn());
     EXPECT_EQ(copy.Card(), trcEnkelSchots);
     EXPECT_FALSE(copy.TargetReaderOn());
-}
-
-// Writes with `write`, appends a marker, reads with `read` and checks that the
-// reader stopped exactly at the marker.
-void WriteThenRead(const std::function<void(TQXWriter&)>& write,
-                   const std::function<void(TQXReader&)>& read) {
-    TempDir dir;
-    const QString file = dir.File("reader.bin");
-    {
-        TQXFileStream stream;
-        stream.OpenForWrite(file);
-        write(*stream.Writer());
-        stream.Writer()->WriteString("END");
-    }
-    TQXFileStream stream;
-    stream.OpenForRead(file);
-    read(*stream.Reader());
-    EXPECT_EQ(stream.Reader()->ReadString(), "END") << "the block was not read exactly as written";
 }
 
 TEST(TargetReaderSettings, StreamRoundTrip) {

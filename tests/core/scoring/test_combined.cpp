@@ -5,7 +5,7 @@
 // recompute of every total, up to the series texts of the ranking.
 #include "core/scoring/unit_CombinedDisciplinesTotals.h"
 
-#include "tests/core/scoring/ScoringMatch.h"
+#include "tests/support/core/TemporaryMatch.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/scoring/unit_ZQTotalen.h"
 
@@ -247,10 +247,10 @@ struct Shooter {
     int schotVB = 10;
 };
 
-class CombinedTest : public ScoringMatchTest {
+class CombinedTest : public TemporaryMatchTest {
 protected:
     void SetUp() override {
-        ScoringMatchTest::SetUp();
+        TemporaryMatchTest::SetUp();
         TKlassenList* d = match->Klassen().Add();
         d->SetCode(kCombined);
         d->SetNaam("Drie houdingen");

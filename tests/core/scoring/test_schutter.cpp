@@ -5,7 +5,7 @@
 // forms, the year results and the all-or-nothing recompute.
 #include "core/scoring/unit_Schutter.h"
 
-#include "tests/core/scoring/ScoringMatch.h"
+#include "tests/support/core/TemporaryMatch.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/db/DbDatabase.h"
@@ -66,10 +66,10 @@ TNvbShots NvbCard(int value, int count = 10) {
 
 QString Key(const QString& lic) { return TBaseSchutter::KeyForm(lic); }
 
-class SchutterTest : public ScoringMatchTest {
+class SchutterTest : public TemporaryMatchTest {
 protected:
     void SetUp() override {
-        ScoringMatchTest::SetUp();
+        TemporaryMatchTest::SetUp();
         TKlassenList* d = match->Klassen().Add();
         d->SetCode("TST");
         d->SetNaam("Test");

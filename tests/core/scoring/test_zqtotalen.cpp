@@ -7,9 +7,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ProgramFolder.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TempRegistry.h"
+#include "tests/support/core/TemporaryMatch.h"
 #include "core/model/unit_Klassen.h"
 #include "core/store/unit_Naw.h"
 #include "core/model/unit_Options.h"
@@ -27,25 +25,12 @@
 
 namespace {
 
-class ZQTotalenTest : public ::testing::Test {
+class ZQTotalenTest : public TemporaryMatchTest {
 protected:
     void SetUp() override {
-        rtl::SetBesideProgramFolderForTests(dir.File("program"));
-        QDir().mkpath(dir.File("program"));
-        QDir().mkpath(dir.File("match/Data"));
-        TdmBasis::CreateGlobalDmBasis();
-        dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
-        dialogs.QueueAnswer(ModalResult::Yes); // create the missing tables
-        ASSERT_TRUE(dmBasis->OpenDatabase());
-        dialogs.ClearShown();
-        match = &TWedstrijd::OpenCurrent(QString()); // decimal separator ","
+        TemporaryMatchTest::SetUp(); // decimal separator ","
         AddClub("12", "De Roos", "Ede");
         AddClub("34", "Willem Tell", "Zwolle");
-    }
-    void TearDown() override {
-        TWedstrijd::FreeCurrent();
-        TdmBasis::FreeGlobal(false);
-        rtl::SetBesideProgramFolderForTests(QString());
     }
 
     // ------------------------------------------------------------ filling
@@ -176,11 +161,6 @@ protected:
         return out;
     }
 
-    rtl::FormatSettingsGuard formats;
-    TempDir dir;
-    TempRegistry registry;
-    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
-    TWedstrijd* match = nullptr;
 };
 
 // An Aantal key with the given numbers of tens and nines.

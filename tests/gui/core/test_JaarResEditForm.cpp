@@ -7,6 +7,7 @@
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GuiHelpers.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/settings/Registry.h"
 #include "tests/support/TempDir.h"
@@ -22,25 +23,27 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 
+using gui_test::Choose;
+using gui_test::FindControl;
+using gui_test::ModalScript;
+using gui_test::ShowActive;
+
 struct Controls {
     explicit Controls(QWidget& form)
-        : grid1(form.findChild<QTableWidget*>("SGJRes1")),
-          grid2(form.findChild<QTableWidget*>("SGJRes2")),
-          grid3(form.findChild<QTableWidget*>("SGJRes3")),
-          score(form.findChild<QLineEdit*>("EScore")),
-          shots(form.findChild<QComboBox*>("CBSchoten")),
-          ok(form.findChild<QPushButton*>("btnOk")),
-          cancel(form.findChild<QPushButton*>("btnCancel")) {}
-    bool Complete() const { return grid1 && grid2 && grid3 && score && shots && ok && cancel; }
+        : grid1(&FindControl<QTableWidget>(form, "SGJRes1")),
+          grid2(&FindControl<QTableWidget>(form, "SGJRes2")),
+          grid3(&FindControl<QTableWidget>(form, "SGJRes3")),
+          score(&FindControl<QLineEdit>(form, "EScore")),
+          shots(&FindControl<QComboBox>(form, "CBSchoten")),
+          ok(&FindControl<QPushButton>(form, "btnOk")),
+          cancel(&FindControl<QPushButton>(form, "btnCancel")) {}
     QTableWidget* Grid(int n) const { return n == 1 ? grid1 : n == 2 ? grid2 : grid3; }
 
     QTableWidget* grid1;
@@ -74,46 +77,8 @@ void TypeScore(QLineEdit* score, const QString& text) {
         QTest::keyClicks(score, text);
 }
 
-// Picks an item of the shots list with the keyboard: Home, then Down.
-void ChooseShots(QComboBox* shots, const QString& text) {
-    const int index = shots->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    QTest::keyClick(shots, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(shots, Qt::Key_Down);
-    ASSERT_EQ(shots->currentText(), text);
-}
-
 // The text of a label of the dialog.
-QString LabelText(QWidget& form, const char* name) {
-    auto* label = form.findChild<QLabel*>(name);
-    return label ? label->text() : QStringLiteral("<no label>");
-}
-
-// Shows a dialog that is not run modally as the active window, so that its
-// fields get the focus as they do on the screen.
-void ShowActive(QWidget& form) {
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-}
-
-// Runs `act` on the dialog as soon as it is up (modal).
-void WhenDialogShows(std::function<void(TJaarResEditForm&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* form = qobject_cast<TJaarResEditForm*>(QApplication::activeModalWidget());
-        if (!form) return;
-        poll->stop();
-        poll->deleteLater();
-        // the focus checks need the dialog to be the active window, which on
-        // a busy machine can come a little after it became modal
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form)) ADD_FAILURE() << "the dialog never became the active window";
-        act(*form);
-    });
-    poll->start();
-}
+QString LabelText(QWidget& form, const char* name) { return FindControl<QLabel>(form, name).text(); }
 
 using Years = std::map<int, std::pair<double, int>>;   // year -> score, shots
 
@@ -186,7 +151,6 @@ TEST_F(JaarResEditFormTest, ShowsTheShooterAndEveryYearOfTheObject) {
     TJaarResEditForm form(jres);
     ShowActive(form);
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
 
     EXPECT_EQ(form.windowTitle(), "Jaar resultaten");
     QStringList labels;
@@ -249,7 +213,6 @@ TEST_F(JaarResEditFormTest, TheLastGridGrowsWithTheYears) {
         TJaarResEditForm form(jres);
         ShowActive(form);
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         ASSERT_EQ(c.grid3->rowCount(), k.rows) << k.year;
         const int last = std::max(k.year, 2025);
         EXPECT_EQ(Cell(c.grid3, k.rows - 1, 0), QString::number(last));
@@ -273,7 +236,6 @@ TEST_F(JaarResEditFormTest, SelectingACellPlacesTheEditorOfItsColumnWithTheCells
     TJaarResEditForm form(jres);
     ShowActive(form);
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
 
     struct Case {
         int grid, row, col;
@@ -310,18 +272,17 @@ TEST_F(JaarResEditFormTest, LeavingAnEditorWritesItsTextIntoItsCell) {
     TJaarResEditForm form(jres);
     ShowActive(form);
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
 
     ClickCell(c.grid1, 2, 1);
     TypeScore(c.score, "87");
     ClickCell(c.grid2, 0, 2);   // another grid
     EXPECT_EQ(Cell(c.grid1, 2, 1), "87");
-    ChooseShots(c.shots, "50");
+    Choose(*c.shots, "50");
     ClickCell(c.grid2, 0, 0);   // the year column of the same grid
     EXPECT_EQ(Cell(c.grid2, 0, 2), "50");
     EXPECT_EQ(Cell(c.grid2, 0, 0), "2005") << "the year stays";
     ClickCell(c.grid1, 2, 2);
-    ChooseShots(c.shots, "10");
+    Choose(*c.shots, "10");
     ClickCell(c.grid1, 2, 1);
     EXPECT_EQ(Cell(c.grid1, 2, 2), "10");
     EXPECT_EQ(c.score->text(), "87");
@@ -338,7 +299,6 @@ TEST_F(JaarResEditFormTest, ArrowKeysInTheScoreFieldCommitAndMove) {
     TJaarResEditForm form(jres);
     ShowActive(form);
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
     struct Case {
         int grid, row;
         Qt::Key key;
@@ -381,16 +341,15 @@ TEST_F(JaarResEditFormTest, OkStoresTheGridsAndCancelStoresNothing) {
     for (const bool ok : {true, false}) {
         TJRes(&table).Delete("4711", "LG");
         Store("4711", "LG", "Oude Naam", {{1994, {95, 40}}, {2005, {100, 30}}, {2026, {101, 40}}});
-        WhenDialogShows([ok](TJaarResEditForm& form) {
+        ModalScript<TJaarResEditForm> dialog([ok](TJaarResEditForm& form) {
             Controls c(form);
-            ASSERT_TRUE(c.Complete());
             EXPECT_EQ(LabelText(form, "LNaam"), "Nieuwe Naam");
             EXPECT_EQ(c.score->text(), "95");
             TypeScore(c.score, "97");
             ClickCell(c.grid3, 0, 1);
             TypeScore(c.score, "250");
             QTest::keyClick(c.score, Qt::Key_Right);
-            ChooseShots(c.shots, "20");
+            Choose(*c.shots, "20");
             QTest::mouseClick(ok ? c.ok : c.cancel, Qt::LeftButton);
         });
         TJRes jres(&table);
@@ -426,9 +385,8 @@ TEST_F(JaarResEditFormTest, OkStoresTheGridsAndCancelStoresNothing) {
 
 TEST_F(JaarResEditFormTest, AShooterWithoutARowStartsEmptyAndOkCreatesIt) {
     Store("5", "LG", "Ander", {{2001, {90, 10}}});   // another discipline's row is not shown
-    WhenDialogShows([](TJaarResEditForm& form) {
+    ModalScript<TJaarResEditForm> dialog([](TJaarResEditForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         EXPECT_EQ(LabelText(form, "LNaam"), "Piet");
         EXPECT_EQ(LabelText(form, "LLicentie"), "5");
         EXPECT_EQ(LabelText(form, "LDiscipline"), "KG");
@@ -441,7 +399,7 @@ TEST_F(JaarResEditFormTest, AShooterWithoutARowStartsEmptyAndOkCreatesIt) {
         ClickCell(c.grid1, 7, 1);
         TypeScore(c.score, "99");
         QTest::keyClick(c.score, Qt::Key_Right);
-        ChooseShots(c.shots, "10");
+        Choose(*c.shots, "10");
         QTest::keyClick(c.shots, Qt::Key_Return);   // the default button, straight from the list
     });
     TJRes jres(&table);
@@ -463,9 +421,8 @@ TEST_F(JaarResEditFormTest, AShooterWithoutARowStartsEmptyAndOkCreatesIt) {
 
 TEST_F(JaarResEditFormTest, AnEmptiedYearIsStoredAsNoResultAndShownEmpty) {
     Store("12", "LG", "Kees", {{1994, {95, 40}}, {1995, {90, 40}}});
-    WhenDialogShows([](TJaarResEditForm& form) {
+    ModalScript<TJaarResEditForm> emptying([](TJaarResEditForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         TypeScore(c.score, "");   // 1994
         QTest::mouseClick(c.ok, Qt::LeftButton);
     });
@@ -477,9 +434,8 @@ TEST_F(JaarResEditFormTest, AnEmptiedYearIsStoredAsNoResultAndShownEmpty) {
     EXPECT_EQ(row->Jaar(1994).Schoten(), -1);
     EXPECT_DOUBLE_EQ(row->Jaar(1995).Score(), 90);
 
-    WhenDialogShows([](TJaarResEditForm& form) {
+    ModalScript<TJaarResEditForm> reopened([](TJaarResEditForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         EXPECT_EQ(Cell(c.grid1, 0, 1), "");
         EXPECT_EQ(Cell(c.grid1, 0, 2), "");
         EXPECT_EQ(c.score->text(), "");
@@ -492,9 +448,8 @@ TEST_F(JaarResEditFormTest, AnEmptiedYearIsStoredAsNoResultAndShownEmpty) {
 TEST_F(JaarResEditFormTest, ValuesTheEditorsCannotTypeSurvivePassingThrough) {
     // a decimal score and a number of shots the list does not offer (imports)
     Store("8", "LG", "Imp", {{1994, {95.5, 25}}, {1995, {380, 40}}});
-    WhenDialogShows([](TJaarResEditForm& form) {
+    ModalScript<TJaarResEditForm> dialog([](TJaarResEditForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         EXPECT_EQ(c.score->text(), "95,5");
         QTest::keyClick(c.score, Qt::Key_Right);   // over the shots of 1994
         EXPECT_TRUE(c.shots->hasFocus());
@@ -517,13 +472,12 @@ TEST_F(JaarResEditFormTest, ValuesTheEditorsCannotTypeSurvivePassingThrough) {
 TEST_F(JaarResEditFormTest, AScoreThatIsNoNumberRaisesOnOkAndNothingIsWritten) {
     Store("9", "LG", "Fout", {{1994, {95, 40}}});
     QApplication::clipboard()->setText("9x");
-    WhenDialogShows([](TJaarResEditForm& form) {
+    ModalScript<TJaarResEditForm> dialog([](TJaarResEditForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
         ClickCell(c.grid2, 0, 1);
         TypeScore(c.score, "100");
         QTest::keyClick(c.score, Qt::Key_Right);
-        ChooseShots(c.shots, "40");
+        Choose(*c.shots, "40");
         ClickCell(c.grid1, 0, 1);
         // pasting gets past the digit filter
         CtrlKey(c.score, 'A');
@@ -556,3 +510,4 @@ TEST_F(JaarResEditFormTest, WithoutTheDialogInstalledEditChangesNothing) {
 }
 
 } // namespace
+

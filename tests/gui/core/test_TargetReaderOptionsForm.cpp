@@ -3,6 +3,7 @@
 #include "gui/core/unitform_TargetReader.h"
 
 #include "platform/settings/Registry.h"
+#include "tests/support/GuiHelpers.h"
 #include "tests/support/TempRegistry.h"
 
 #include <QApplication>
@@ -10,22 +11,23 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
+using gui_test::Choose;
+using gui_test::FindControl;
+using gui_test::ModalScript;
+
 struct Controls {
     explicit Controls(QWidget& form)
-        : model(form.findChild<QComboBox*>("CBTargetReader")),
-          port(form.findChild<QComboBox*>("CBComPort")),
-          printerOn(form.findChild<QCheckBox*>("CBPrinterOn")),
-          card(form.findChild<QComboBox*>("CBTargetReaderCard")),
-          ok(form.findChild<QPushButton*>("btnOK")),
-          cancel(form.findChild<QPushButton*>("btnCancel")) {}
-    bool Complete() const { return model && port && printerOn && card && ok && cancel; }
+        : model(&FindControl<QComboBox>(form, "CBTargetReader")),
+          port(&FindControl<QComboBox>(form, "CBComPort")),
+          printerOn(&FindControl<QCheckBox>(form, "CBPrinterOn")),
+          card(&FindControl<QComboBox>(form, "CBTargetReaderCard")),
+          ok(&FindControl<QPushButton>(form, "btnOK")),
+          cancel(&FindControl<QPushButton>(form, "btnCancel")) {}
 
     QComboBox* model;
     QComboBox* port;
@@ -34,32 +36,6 @@ struct Controls {
     QPushButton* ok;
     QPushButton* cancel;
 };
-
-// Picks an item of a list with the keyboard: Home, then Down until it is there.
-void Choose(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    ASSERT_EQ(combo->currentText(), text);
-}
-
-// Runs `act` on the settings dialog as soon as it is up (modal).
-void WhenDialogShows(std::function<void(TTargetReaderOptionsForm&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* form = qobject_cast<TTargetReaderOptionsForm*>(QApplication::activeModalWidget());
-        if (!form)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(*form);
-    });
-    poll->start();
-}
 
 class TargetReaderOptionsFormTest : public ::testing::Test {
 protected:
@@ -75,7 +51,6 @@ TEST_F(TargetReaderOptionsFormTest, ShowsTheReadersSettings) {
     TTargetReaderOptionsForm form(copy);
     form.show();
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
 
     EXPECT_EQ(form.windowTitle(), "Kaartlezer instellingen");
     EXPECT_EQ(c.model->count(), 6);
@@ -98,11 +73,10 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelSetsItsSerialParametersAndTheP
     TTargetReaderOptionsForm form(copy);
     form.show();
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
     EXPECT_FALSE(c.printerOn->isEnabled()) << "no reader: nothing to switch";
     EXPECT_TRUE(c.printerOn->isChecked());
 
-    Choose(c.model, "RIKA SAG1");
+    Choose(*c.model, "RIKA SAG1");
     EXPECT_EQ(copy.TargetReader(), trdRikaSAG1);
     EXPECT_EQ(copy.ComParams().BaudRate(), 9600);
     EXPECT_EQ(copy.ComParams().HwHandShaking(), TComPortHwHandshaking::None);
@@ -113,13 +87,13 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelSetsItsSerialParametersAndTheP
 
     QTest::mouseClick(c.printerOn, Qt::LeftButton);
     EXPECT_TRUE(c.printerOn->isChecked());
-    Choose(c.model, "DISAG RMIII");
+    Choose(*c.model, "DISAG RMIII");
     EXPECT_TRUE(c.printerOn->isEnabled());
     EXPECT_TRUE(c.printerOn->isChecked()) << "the click survives another model";
     QTest::mouseClick(c.printerOn, Qt::LeftButton);
     EXPECT_FALSE(c.printerOn->isChecked());
 
-    Choose(c.model, "geen");
+    Choose(*c.model, "geen");
     EXPECT_FALSE(c.printerOn->isEnabled());
     EXPECT_TRUE(c.printerOn->isChecked());
     EXPECT_FALSE(copy.ComParams().Enabled());
@@ -130,10 +104,9 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelKeepsTheChosenPortAndCard) {
     TTargetReaderOptionsForm form(copy);
     form.show();
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
-    Choose(c.port, "COM4");
-    Choose(c.card, "5er Band");
-    Choose(c.model, "DISAG RMIV & SAM4000");
+    Choose(*c.port, "COM4");
+    Choose(*c.card, "5er Band");
+    Choose(*c.model, "DISAG RMIV & SAM4000");
     EXPECT_EQ(c.port->currentText(), "COM4");
     EXPECT_EQ(c.card->currentText(), "5er Band");
 }
@@ -141,12 +114,11 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelKeepsTheChosenPortAndCard) {
 TEST_F(TargetReaderOptionsFormTest, OkHandsTheSettingsToTheReader) {
     TTargetReaderOptionsForm::Install();
     TTargetReader reader; // geen, COM2, printout on, single-shot cards
-    WhenDialogShows([](TTargetReaderOptionsForm& form) {
+    ModalScript<TTargetReaderOptionsForm> dialog([](TTargetReaderOptionsForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
-        Choose(c.model, "DISAG RMIII/Universal");
-        Choose(c.port, "COM1");
-        Choose(c.card, "10er Band");
+        Choose(*c.model, "DISAG RMIII/Universal");
+        Choose(*c.port, "COM1");
+        Choose(*c.card, "10er Band");
         QTest::mouseClick(c.printerOn, Qt::LeftButton); // off
         QTest::mouseClick(c.ok, Qt::LeftButton);
     });
@@ -171,12 +143,11 @@ TEST_F(TargetReaderOptionsFormTest, CancelLeavesTheReaderAlone) {
     reader.SetTargetReader(trdRikaSAG1);
     reader.SetComport(3);
     reader.SetPrinterOn(false);
-    WhenDialogShows([](TTargetReaderOptionsForm& form) {
+    ModalScript<TTargetReaderOptionsForm> dialog([](TTargetReaderOptionsForm& form) {
         Controls c(form);
-        ASSERT_TRUE(c.Complete());
-        Choose(c.model, "DISAG RMIII modern");
-        Choose(c.port, "COM1");
-        Choose(c.card, "5er Band");
+        Choose(*c.model, "DISAG RMIII modern");
+        Choose(*c.port, "COM1");
+        Choose(*c.card, "5er Band");
         QTest::mouseClick(c.printerOn, Qt::LeftButton);
         QTest::mouseClick(c.cancel, Qt::LeftButton);
     });
@@ -200,7 +171,6 @@ TEST_F(TargetReaderOptionsFormTest, ValuesTheListsDoNotOfferAreKeptOnOk) {
     TTargetReaderOptionsForm form(copy);
     form.show();
     Controls c(form);
-    ASSERT_TRUE(c.Complete());
     EXPECT_EQ(c.model->currentIndex(), -1);
     EXPECT_EQ(c.port->currentIndex(), -1);
     QTest::mouseClick(c.ok, Qt::LeftButton);

@@ -54,7 +54,7 @@ TEST_F(ApplicationErrors, ExceptionInAnEventIsShownAndTheLoopGoesOn) {
         {[] { throw 42; }, "Onbekende fout."},
     };
     for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
+        ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the error boxes (OK only) are read back
         Thrower thrower;
         thrower.action = c.raise;
         QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
@@ -72,7 +72,7 @@ TEST_F(ApplicationErrors, ExceptionInAnEventIsShownAndTheLoopGoesOn) {
 }
 
 TEST_F(ApplicationErrors, ExceptionInATimerSlotIsShown) {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the error boxes (OK only) are read back
     bool ranAfter = false;
     QTimer::singleShot(0, [] { throw EReadError("Stream read error"); });
     QTimer::singleShot(0, [&] { ranAfter = true; });
@@ -83,7 +83,7 @@ TEST_F(ApplicationErrors, ExceptionInATimerSlotIsShown) {
 }
 
 TEST_F(ApplicationErrors, HandleExceptionAndRunGuardedShowTheMessage) {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the error boxes (OK only) are read back
     HandleException(Exception("Ongeldige licentie"));
     EXPECT_FALSE(RunGuarded([] { throw std::logic_error("kapot"); }));
     EXPECT_TRUE(RunGuarded([] {}));

@@ -39,7 +39,7 @@ TEST(Dialogs, ButtonsAndAnswersMapBothWays) {
 }
 
 TEST(ScriptedDialogs, AnswersFromTheQueueAndRecordsTheBox) {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
     dialogs.QueueAnswer(ModalResult::No);
     const ModalResult answer =
         MessageDlg("Bevestig", "Wedstrijd verwijderen?", MsgIcon::Question, mbYesNo, mbNo);
@@ -56,7 +56,7 @@ TEST(ScriptedDialogs, AnswersFromTheQueueAndRecordsTheBox) {
 }
 
 TEST(ScriptedDialogs, UnansweredBoxGetsItsDefaultButton) {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
     EXPECT_EQ(MessageDlg("Fout", "a", MsgIcon::Error, mbYesNo, mbNo), ModalResult::No);
     EXPECT_EQ(MessageDlg("Fout", "b", MsgIcon::Error, mbOKCancel), ModalResult::OK);
     EXPECT_EQ(dialogs.DefaultedCount(), 2);
@@ -84,7 +84,7 @@ TEST(ScriptedDialogs, StrictModeFailsOnAnswersLeftOver) {
 TEST(ScriptedDialogs, AnswerThatIsNoButtonOfTheBoxFails) {
     EXPECT_NONFATAL_FAILURE(
         {
-            ScriptedDialogs dialogs;
+            ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
             dialogs.QueueAnswer(ModalResult::Yes);
             MessageDlg("Informatie", "klaar", MsgIcon::Information, mbOK);
         },
@@ -92,7 +92,7 @@ TEST(ScriptedDialogs, AnswerThatIsNoButtonOfTheBoxFails) {
 }
 
 TEST(ScriptedDialogs, FileFolderColourAndFontDialogs) {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
     dialogs.QueueFileName("/tmp/a.zqc");
     dialogs.QueueFileName("");
     dialogs.QueueFileName("/tmp/wedstrijden");
@@ -127,9 +127,9 @@ TEST(ScriptedDialogs, FileFolderColourAndFontDialogs) {
 TEST(ScriptedDialogs, NestedServicesAreRestoredInOrder) {
     DialogService* before = &Dialogs();
     {
-        ScriptedDialogs outer;
+        ScriptedDialogs outer{ScriptedDialogs::Mode::Lenient};
         {
-            ScriptedDialogs inner;
+            ScriptedDialogs inner{ScriptedDialogs::Mode::Lenient};
             EXPECT_EQ(&Dialogs(), &inner);
             ShowMessage("binnen");
             EXPECT_EQ(inner.MessageCount(), 1);
@@ -143,7 +143,7 @@ TEST(ScriptedDialogs, NestedServicesAreRestoredInOrder) {
 TEST(Dialogs, ShowMessageUsesTheProgramTitleAndInformationIcon) {
     const QString title = QApplication::applicationDisplayName();
     QApplication::setApplicationDisplayName("Zequor");
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
     ShowMessage("Klaar met inlezen");
     QApplication::setApplicationDisplayName(title);
     ASSERT_EQ(dialogs.MessageCount(), 1);

@@ -47,7 +47,8 @@ TEST(Timer, HandlerMayStopAndRestartItself) {
 }
 
 TEST(Timer, FailureIsShownBeforeTheTimerIsReArmed) {
-    ScriptedDialogs dialogs;
+    // the failure box has OK only; the test reads it back afterwards
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient};
     TTimer timer;
     int ticks = 0;
     bool runningWhileShown = true;
@@ -64,7 +65,8 @@ TEST(Timer, FailureIsShownBeforeTheTimerIsReArmed) {
 }
 
 TEST(Timer, FailureWhileSwitchedOffInTheHandlerStaysOff) {
-    ScriptedDialogs dialogs;
+    // the failure box has OK only; the test reads it back afterwards
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient};
     TTimer timer;
     int ticks = 0;
     timer.SetInterval(1);

@@ -1,0 +1,55 @@
+#include "tests/support/core/TemporaryMatch.h"
+
+#include "core/model/unit_Klassen.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/scoring/unit_Schutter.h"
+#include "core/store/unitdm_basis.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/SqlValues.h"
+
+#include <QDir>
+
+void TemporaryMatchTest::SetUp() {
+    rtl::SetBesideProgramFolderForTests(dir.File("program"));
+    QDir().mkpath(dir.File("program"));
+    QDir().mkpath(dir.File("match/Data"));
+    SetProcessMessagesHookForTests([] {});
+    TdmBasis::CreateGlobalDmBasis();
+    dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
+    ASSERT_TRUE(dmBasis->CreateMissingTables());
+    match = &TWedstrijd::OpenCurrent(QString());
+}
+
+void TemporaryMatchTest::TearDown() {
+    FreeGlobalSchutter();
+    TWedstrijd::FreeCurrent();
+    TdmBasis::FreeGlobal(false);
+    rtl::SetBesideProgramFolderForTests(QString());
+    SetProcessMessagesHookForTests({});
+}
+
+void TemporaryMatchTest::AddClasses(TKlassenList* d, int shots) {
+    auto add = [d](const char* code, int n) {
+        TKlassenItem* k = d->AddKlasse(code, code, n, 0, 0);
+        k->SetSchotenPrest(500);
+        return k;
+    };
+    add("A", shots);
+    TKlassenItem* t = add("T", shots);
+    t->SetOpTiendePers(true);
+    t->SetOpTiendeKorps(true);
+    t->SetOpTiendeKvX(true);
+    t->SetOpTiendeVB(true);
+    add("K", shots);
+    add("V", 40);
+}
+
+QVariant TemporaryMatchTest::Value(const QString& sql, const QVariantMap& params) {
+    return SqlValue(*dmBasis->Database1, sql, params);
+}
+
+void TemporaryMatchTest::StartSchutter() {
+    CreateGlobalSchutter();
+    s = Schutter;
+}
