@@ -38,7 +38,7 @@ protected:
 
     TempRegistry registry;
     TempDir dir;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
     QString fileName;
     TWedstrijd match;
 };
