@@ -31,11 +31,23 @@ int T(double value) { return int(rtl::Trunc(value)); }
 // The old canvas's drawing conventions live in the printing layer.
 using namespace canvas;
 
+// A pixel coordinate or size of the drawing. A target layout file may hold any
+// length (a ring of 1e30 mm): such a value lies far beyond every canvas, so it
+// is held at a bound that still is beyond it, and a box built from two of them
+// cannot overflow. A value that is no number draws at 0.
+constexpr double kPixelBound = 1 << 20;
+int P(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(rtl::Round(std::clamp(value, -kPixelBound, kPixelBound)));
+}
+
 // A circle of diameter d about (px, py), widened by e pixels.
 void Circle(QPainter& p, const TShotPlacing::Scale& s, double px, double py, double d, int e)
 {
-    Ellipse(p, R(px - d / 2 * s.SX) - e, R(py - d / 2 * s.SY) - e, R(px + d / 2 * s.SX) + e,
-            R(py + d / 2 * s.SY) + e);
+    Ellipse(p, P(px - d / 2 * s.SX) - e, P(py - d / 2 * s.SY) - e, P(px + d / 2 * s.SX) + e,
+            P(py + d / 2 * s.SY) + e);
 }
 
 } // namespace
@@ -480,7 +492,7 @@ void TShotPlacing::DrawTarget()
     QPainter& p = *fCanvas;
     const TTarget& t = *fCurrentTarget;
     p.save();
-    const int pw = std::max(R(t.RingSize() * std::max(s.SX, s.SY)), 1);
+    const int pw = std::max(P(t.RingSize() * std::max(s.SX, s.SY)), 1);
     const QRect box(QPoint(std::min(fCanvasX1, fCanvasX2), std::min(fCanvasY1, fCanvasY2)),
                     QSize(std::abs(fCanvasX2 - fCanvasX1), std::abs(fCanvasY2 - fCanvasY1)));
     p.fillRect(box, ColorToQColor(t.OutsideColor()));
@@ -523,15 +535,16 @@ void TShotPlacing::DrawTarget()
             double ox = 0, oy = 0;
             int height;
             if (i == 0) {
-                height = R(d * s.SY);
+                height = P(d * s.SY);
             } else {
                 const double inner = t.RingDiameter(i - 1);
-                height = R((d / 2 - inner / 2) * s.SY);
+                height = P((d / 2 - inner / 2) * s.SY);
                 ox = (d / 2 * s.SX + inner / 2 * s.SX) / 2;
                 oy = (d / 2 * s.SY + inner / 2 * s.SY) / 2;
             }
-            // A band too thin for a pixel of text gets no number.
-            if (height < 1)
+            // A band too thin for a pixel of text gets no number, and so does
+            // one whose number would be taller than the whole drawing.
+            if (height < 1 || height > std::max(box.width(), box.height()))
                 continue;
             SetCellHeight(p, font, height);
             p.setPen(ColorToQColor(textColor));
@@ -539,7 +552,7 @@ void TShotPlacing::DrawTarget()
             const int half = TextWidth(p, text) / 2;
             const QPointF points[4] = {{s.CX - ox, s.CY}, {s.CX + ox, s.CY}, {s.CX, s.CY - oy}, {s.CX, s.CY + oy}};
             for (const QPointF& at : points)
-                TextOut(p, R(at.x()) - half, R(at.y()) - height / 2, text);
+                TextOut(p, P(at.x()) - half, P(at.y()) - height / 2, text);
         }
     }
 
@@ -605,8 +618,8 @@ void TShotPlacing::DrawMeanPoint()
     p.setPen(SolidPen(clBlack, 2));
     Circle(p, s, px, py, b, 2);
     p.setPen(SolidPen(clBlack, 4));
-    p.drawLine(R(px - b / 3 * s.SX) - 2, R(py), R(px + b / 3 * s.SX) + 2, R(py));
-    p.drawLine(R(px), R(py - b / 3 * s.SY) - 2, R(px), R(py + b / 3 * s.SY) + 2);
+    p.drawLine(P(px - b / 3 * s.SX) - 2, P(py), P(px + b / 3 * s.SX) + 2, P(py));
+    p.drawLine(P(px), P(py - b / 3 * s.SY) - 2, P(px), P(py + b / 3 * s.SY) + 2);
     p.restore();
 }
 

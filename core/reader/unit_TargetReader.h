@@ -209,6 +209,9 @@ public:
     static quint8 CheckCharacter(const QByteArray& text);
 
 private:
+    // The fuzz entry of the card-reader parsers feeds them without a port.
+    friend struct TTargetReaderFuzz;
+
     struct ShotData {
         int x = NoShotPosition;
         int y = NoShotPosition;

@@ -4,19 +4,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 // a * b / c rounded to the nearest integer, halves away from zero, with a
-// 64-bit intermediate; -1 when c is 0.
+// 64-bit intermediate; -1 when c is 0. A result beyond int is held at the
+// nearest value whose negation is still an int, since callers negate it.
 int MulDiv(int a, int b, int c) {
     if (c == 0)
         return -1;
     const long long n = static_cast<long long>(a) * b;
     const long long q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
-    return static_cast<int>(((n < 0) != (c < 0)) ? -q : q);
+    const long long limit = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(((n < 0) != (c < 0)) ? -q : q, -limit, limit));
 }
+
+// Fonts read from a file may carry any size; larger than this no page or
+// screen shows a character, and the font engine is not asked for one.
+constexpr int kLargestPixelSize = 4096;
 
 constexpr int kScreenPixelsPerInch = 96;
 
@@ -108,9 +116,9 @@ void TFont::SetSize(int value) {
 QFont TFont::ToQFont() const {
     QFont f(fName);
     if (fSize > 0)
-        f.setPointSize(fSize);
-    else if (fHeight != 0)
-        f.setPixelSize(std::abs(fHeight));
+        f.setPointSize(std::min(fSize, kLargestPixelSize * 72 / kScreenPixelsPerInch));
+    else if (fHeight != 0 && fHeight != std::numeric_limits<int>::min())
+        f.setPixelSize(std::min(std::abs(fHeight), kLargestPixelSize));
     f.setBold((fStyle & fsBold) != 0);
     f.setItalic((fStyle & fsItalic) != 0);
     f.setUnderline((fStyle & fsUnderline) != 0);

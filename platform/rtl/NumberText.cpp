@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FormatSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -635,8 +636,11 @@ bool TryStrToFloat(const QString& text, double& value)
         const std::string all = integer + fraction;
         const std::size_t first = all.find_first_not_of('0');
         if (first != std::string::npos) {
-            long power = static_cast<long>(integer.size()) - static_cast<long>(first) - 1;
-            power += std::strtol(exponent.c_str(), nullptr, 10);
+            // The exponent text may have any number of digits: strtol saturates,
+            // and the sum is taken on a clamped value so that it cannot overflow.
+            const long digits = static_cast<long>(integer.size()) - static_cast<long>(first) - 1;
+            const long written = std::clamp(std::strtol(exponent.c_str(), nullptr, 10), -1000000000L, 1000000000L);
+            const long power = digits + written;
             if (power >= 0)
                 return false;
         }

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <limits>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -752,6 +753,48 @@ TEST_F(ShotPlacingTest, TargetColoursInsideAndOutsideTheBlack)
     // nothing of the rings beyond MaxRings (ring 10 at r 50.5 px)
     for (int r = 49; r < 90; ++r)
         EXPECT_TRUE(IsWhite(Pixel(pic.image, 100 + int(r * 0.7071), 100 + int(r * 0.7071)))) << r;
+}
+
+TEST_F(ShotPlacingTest, LengthsFarBeyondTheCanvasDrawAsAnyRingOutsideIt)
+{
+    // A target layout file may hold any length. A ring far outside the canvas
+    // draws exactly as one just outside it; the drawing never raises.
+    const auto draw = [](auto edit) {
+        Picture pic;
+        QPainter painter(&pic.image);
+        TShotPlacing sp;
+        sp.SetZoom(-1);
+        sp.SetCanvas(&painter);
+        sp.SetRect(0, 0, 200, 200);
+        edit(*sp.CurrentTarget());
+        sp.DrawTarget();
+        sp.AddMeanShotMM(1e30, -1e30);
+        sp.DrawMeanPoint();
+        painter.end();
+        return pic.image;
+    };
+    const QImage outside = draw([](TTarget& t) {
+        t.SetRingDiameter(9, 1000);
+        t.SetRingNumbered(9, true);
+    });
+    const double far[] = {1.3e11, 1e30, std::numeric_limits<double>::infinity()};
+    for (const double d : far) {
+        const QImage image = draw([d](TTarget& t) {
+            t.SetRingDiameter(9, d);
+            t.SetRingNumbered(9, true);
+        });
+        EXPECT_EQ(image, outside) << d;
+    }
+    // A black, a pen or a ring of such a size, or of no number at all, raises nothing.
+    const double damaged[] = {1e30, -1e30, std::numeric_limits<double>::quiet_NaN()};
+    for (const double d : damaged) {
+        EXPECT_NO_THROW(draw([d](TTarget& t) {
+            t.SetBlackSize(d);
+            t.SetRingSize(d);
+            t.SetRingDiameter(0, d);
+            t.SetRingNumbered(0, true);
+        })) << d;
+    }
 }
 
 TEST_F(ShotPlacingTest, NumbersOnRingsAroundTheEdgeOfTheBlack)

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -235,6 +236,25 @@ TEST_F(Filer, FontSizeDecidesOverHeight) {
     EXPECT_EQ(read.Size(), 10);
     EXPECT_EQ(read.Height(), -13);
     EXPECT_EQ(read.Name(), "X");
+}
+
+TEST_F(Filer, FontSizesAtTheEndsOfTheIntegerRange) {
+    // Sizes a damaged file may hold: the height that follows from them is held
+    // at the largest integer instead of wrapping round or negating INT_MIN.
+    const struct { const char* size; int expected; } cases[] = {
+        {"00 00 00 80", std::numeric_limits<int>::min()}, // -2147483648
+        {"00 00 00 A0", -1610612736},                      // 4/3 of it is exactly INT_MIN
+    };
+    for (const auto& c : cases) {
+        TFont read;
+        Reading(Hex("02 01 02 00 02 D8 06 01 58 02 00 04") + Hex(c.size) + Hex("08 08 08 08")).ReadFont(read);
+        stream.Close();
+        EXPECT_EQ(read.Size(), c.expected);
+        EXPECT_EQ(read.Height(), std::numeric_limits<int>::max()) << c.size;
+        const QFont q = read.ToQFont();
+        EXPECT_GT(q.pixelSize(), 0);
+        EXPECT_LE(q.pixelSize(), 4096);
+    }
 }
 
 TEST_F(Filer, PictureValues) {

@@ -228,6 +228,8 @@ TEST_F(NumberText, StrToFloatAcceptsTheCurrentSeparatorOnly)
         {'.', "007", 7},         {'.', "1e-400", 0},     {'.', "\t8\t", 8},     {'.', "-0", 0},
         {',', "9,", 9},          {',', "10,5", 10.5},    {',', "-0,25", -0.25}, {',', "1,5e2", 150},
         {'.', "0.1", 0.1},       {'.', "123456789012345678901234567890", 1.2345678901234568e29},
+        // exponents past any integer type: the sum with the digit count must not overflow
+        {'.', "0.1e-99999999999999999999", 0},
     };
     for (const auto& c : accepted) {
         Formats().DecimalSeparator = QChar(c.separator);
@@ -244,6 +246,7 @@ TEST_F(NumberText, StrToFloatAcceptsTheCurrentSeparatorOnly)
         {'.', ""},     {'.', "  "},      {'.', "abc"},   {'.', "1.5.2"}, {'.', "1,5"},   {',', "9.5"},
         {',', "9,5,"}, {'.', "1e"},      {'.', "e5"},    {'.', "1 5"},   {'.', "--1"},   {'.', "1e400"},
         {'.', "0x10"}, {'.', "1,000.5"}, {'.', "."},     {'.', "-"},     {'.', "1.5x"},  {'.', "INF"},
+        {'.', "10e99999999999999999999"},
     };
     for (const auto& c : refused) {
         Formats().DecimalSeparator = QChar(c.separator);
