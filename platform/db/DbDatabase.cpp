@@ -232,6 +232,8 @@ std::shared_ptr<QSqlQuery> TDatabase::PrepareOnce(const QString& sql) {
 void TDatabase::ForgetStatements() {
     for (auto& q : fStatements) q->finish();
     fStatements.clear();
+    fLayouts.clear();
+    fSchemaVersion = -1;
 }
 
 void TDatabase::Fail(const QSqlError& error, const QString& table) {
@@ -363,6 +365,35 @@ template <typename F> void TDatabase::InWriteStep(F&& step) {
 // ---------------------------------------------------------------- schema
 
 bool TDatabase::TableExists(const QString& table) {
+    return Layout(table) != nullptr;
+}
+
+void TDatabase::CheckSchemaVersion() {
+    auto q = Prepared(QStringLiteral("PRAGMA schema_version"));
+    Exec(*q);
+    const qint64 version = q->next() ? q->value(0).toLongLong() : -1;
+    q->finish();
+    if (version != fSchemaVersion || version < 0) {
+        fLayouts.clear();
+        fSchemaVersion = version;
+    }
+}
+
+const TDatabase::TTableLayout* TDatabase::Layout(const QString& table) {
+    CheckConnected();
+    CheckSchemaVersion();
+    const QString key = table.toLower();
+    auto it = fLayouts.find(key);
+    if (it == fLayouts.end()) {
+        std::optional<TTableLayout> layout;
+        if (TableInSchema(table))
+            layout = TTableLayout{ReadFieldDefsFromSchema(table), ReadIndexDefsFromSchema(table)};
+        it = fLayouts.insert(key, layout);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+bool TDatabase::TableInSchema(const QString& table) {
     auto q = Prepared(QStringLiteral(
         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE LIMIT 1"));
     q->bindValue(0, table);
@@ -504,7 +535,19 @@ bool TDatabase::FieldExists(const QString& table, const QString& field) {
     return ReadFieldDefs(table).IndexOf(field) >= 0;
 }
 
+// A table of this database from the cache; any other name (a table of an
+// attached database) as the schema has it now.
 TFieldDefs TDatabase::ReadFieldDefs(const QString& table) {
+    const TTableLayout* layout = Layout(table);
+    return layout ? layout->Fields : ReadFieldDefsFromSchema(table);
+}
+
+TIndexDefs TDatabase::ReadIndexDefs(const QString& table) {
+    const TTableLayout* layout = Layout(table);
+    return layout ? layout->Indexes : ReadIndexDefsFromSchema(table);
+}
+
+TFieldDefs TDatabase::ReadFieldDefsFromSchema(const QString& table) {
     auto q = Prepared(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
     q->bindValue(0, table);
     Exec(*q);
@@ -518,7 +561,7 @@ TFieldDefs TDatabase::ReadFieldDefs(const QString& table) {
     return defs;
 }
 
-TIndexDefs TDatabase::ReadIndexDefs(const QString& table) {
+TIndexDefs TDatabase::ReadIndexDefsFromSchema(const QString& table) {
     struct Row {
         QString name;
         bool unique;

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -126,6 +127,15 @@ public:
     // The layout of an existing table, read from its schema.
     TFieldDefs ReadFieldDefs(const QString& table);
     TIndexDefs ReadIndexDefs(const QString& table);
+    // The layout of a table of this database; nullptr when there is none.
+    // Read from the schema once and kept until the schema changes, by this
+    // program or by another one (SQLite counts every change of it), so that
+    // opening a table costs no schema reading.
+    struct TTableLayout {
+        TFieldDefs Fields;
+        TIndexDefs Indexes;
+    };
+    const TTableLayout* Layout(const QString& table);
     // Writes the table, with its layout and indexes, into a SQLite file of its
     // own (a backup, an export such as "EtiketNaw.db"); an existing file of
     // that name is replaced. The table keeps its name unless targetTable is given.
@@ -191,6 +201,14 @@ private:
     QPointer<TSession> fSession;
     QList<TDataSet*> fDataSets;
     QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
+    // Layouts by lower-case table name (nullopt: no such table), valid for
+    // the schema version they were read at.
+    void CheckSchemaVersion();
+    bool TableInSchema(const QString& table);
+    TFieldDefs ReadFieldDefsFromSchema(const QString& table);
+    TIndexDefs ReadIndexDefsFromSchema(const QString& table);
+    QHash<QString, std::optional<TTableLayout>> fLayouts;
+    qint64 fSchemaVersion = -1;
 };
 
 // Commits at Commit(), rolls back when it goes out of scope uncommitted. Inside

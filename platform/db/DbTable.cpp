@@ -66,14 +66,13 @@ void TTable::EmptyTable() {
 void TTable::DoOpen() {
     TDatabase& db = OpenDb(fDatabase, DataSetName());
     if (fTableName.isEmpty()) throw EDatabaseError(QStringLiteral("Er is geen tabelnaam opgegeven."));
-    if (!db.TableExists(fTableName))
+    const TDatabase::TTableLayout* layout = db.Layout(fTableName);
+    if (!layout)
         throw EDatabaseError(QStringLiteral("Tabel '%1' bestaat niet.").arg(fTableName));
-    TFieldDefs fields = db.ReadFieldDefs(fTableName);
-    TIndexDefs indexes = db.ReadIndexDefs(fTableName);
-    if (fIndexFieldNames.isEmpty() && !fIndexName.isEmpty() && !indexes.Find(fIndexName))
+    if (fIndexFieldNames.isEmpty() && !fIndexName.isEmpty() && !layout->Indexes.Find(fIndexName))
         throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(fIndexName, fTableName));
-    fFieldDefs = fields;
-    fIndexDefs = indexes;
+    fFieldDefs = layout->Fields;
+    fIndexDefs = layout->Indexes;
     SetupFields(fFieldDefs);
     BuildOrder();
     QStringList cols{QStringLiteral("rowid")};

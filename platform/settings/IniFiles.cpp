@@ -113,12 +113,16 @@ QStringList TIniFile::Load() const {
     return lines;
 }
 
+// Windows-1252 as the programs always wrote, unless a line holds a character
+// it has no byte for (a file read as UTF-8, or a value written so): then the
+// whole file is written as UTF-8, so that no line loses a character.
 void TIniFile::Save(const QStringList& lines) const {
-    QByteArray bytes;
+    QString text;
     for (const QString& line : lines) {
-        bytes += StringToCp1252(line);
-        bytes += "\r\n";
+        text += line;
+        text += QLatin1String("\r\n");
     }
+    const QByteArray bytes = IsCp1252Text(text) ? StringToCp1252(text) : text.toUtf8();
     QSaveFile file(fFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fFileName));

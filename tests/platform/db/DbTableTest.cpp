@@ -475,3 +475,40 @@ TEST_F(TableTest, AColumnAddedByAnotherProgramDoesNotDisturbAnOpenTable) {
     ASSERT_TRUE(t.FindKey({"3"}));
     EXPECT_EQ(t.FieldByName("Nieuw").AsInteger(), 5);
 }
+
+TEST_F(TableTest, AKeptLayoutFollowsEverySchemaChangeOfThisProgramOrAnother) {
+    TDatabase other;
+    other.SetDirectory(dir.Path());
+    other.Open();
+    const struct {
+        bool byOther;
+        const char* sql;
+        bool exists;
+        int fields;
+        int indexes;
+    } cases[] = {
+        {true, "CREATE INDEX \"Scores$Extra\" ON Scores (Extra)", true, 7, 4},
+        {false, "CREATE INDEX \"Scores$Extra\" ON Scores (Extra)", true, 7, 4},
+        {true, "ALTER TABLE Scores ADD COLUMN Nieuw INTEGER", true, 8, 3},
+        {false, "ALTER TABLE Scores ADD COLUMN Nieuw INTEGER", true, 8, 3},
+        {true, "DROP TABLE Scores", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TTable t;
+        MakeScores(t);
+        t.Open();   // the layout is kept now
+        ASSERT_EQ(t.IndexDefs().Count(), 3);
+        t.Close();
+        (c.byOther ? other : db).ExecSQL(QString::fromLatin1(c.sql));
+        EXPECT_EQ(db.TableExists("Scores"), c.exists) << c.sql;
+        EXPECT_EQ(db.ReadFieldDefs("Scores").Count(), c.fields) << c.sql;
+        EXPECT_EQ(db.ReadIndexDefs("Scores").Count(), c.indexes) << c.sql;
+        if (c.exists) {
+            t.Open();
+            EXPECT_EQ(t.FieldDefs().Count(), c.fields) << c.sql;
+            EXPECT_EQ(t.IndexDefs().Count(), c.indexes) << c.sql;
+        } else {
+            EXPECT_THROW(t.Open(), EDatabaseError);
+        }
+    }
+}

@@ -175,6 +175,21 @@ TEST(IniFile, WindowsAnsiWrittenUtf8Read) {
     }
 }
 
+TEST(IniFile, TextWindowsAnsiCannotHoldIsWrittenAsUtf8) {
+    // Writing one value must not cost another line a character: a file that
+    // holds one Windows-1252 has no byte for is written whole as UTF-8.
+    TempDir dir;
+    const QString name = dir.File(QStringLiteral("a.ini"));
+    WriteBytes(name, QStringLiteral("[Łódź]\nNaam=Gdańsk\n[Com\uFEFFts]\nCOM1=x\n").toUtf8());
+    TIniFile ini(name);
+    ini.WriteString(QStringLiteral("Com\uFEFFts"), QStringLiteral("COM2"), QStringLiteral("y"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Łódź"), QStringLiteral("Naam"), QString()), QStringLiteral("Gdańsk"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Com\uFEFFts"), QStringLiteral("COM2"), QString()), QStringLiteral("y"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Łódź"), QStringLiteral("Com\uFEFFts")}));
+    ini.WriteString(QStringLiteral("Nieuw"), QStringLiteral("Tekst"), QStringLiteral("ő"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nieuw"), QStringLiteral("Tekst"), QString()), QStringLiteral("ő"));
+}
+
 TEST(IniFile, EraseSectionAndDeleteKey) {
     TempDir dir;
     const QString name = dir.File(QStringLiteral("ExportFields.ini"));
