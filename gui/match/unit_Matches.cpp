@@ -296,7 +296,12 @@ bool CreateCurrentTables() {
     try {
         dm.CloseDatabase();
         HandMatchToDataModule(CurrentMatch());
-        if (dm.CreateMissingTables()) return true;
+        // all tables in one write transaction: one commit instead of one per table
+        dm.Database1->Open();
+        TTransaction transaction(*dm.Database1);
+        const bool complete = dm.CreateMissingTables();
+        transaction.Commit();
+        if (complete) return true;
     } catch (const std::exception& e) {
         detail = QString::fromUtf8(e.what());
     }

@@ -129,8 +129,8 @@ struct TMatchEvents {
 // The program's current match object (made when there is none yet).
 TWedstrijd& CurrentMatch();
 // The match settings window on a match: true when the user confirmed. The
-// match list uses the one installed here; none installed means the list
-// offers no New and no Edit.
+// match list uses the one installed here (tests answer it this way); none
+// installed means the list window shows its own, TfrmMatch.
 using TMatchSettingsDialog = std::function<bool(TWedstrijd&)>;
 void SetMatchSettingsDialog(TMatchSettingsDialog dialog);
 const TMatchSettingsDialog& MatchSettingsDialog();

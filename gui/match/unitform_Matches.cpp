@@ -4,6 +4,7 @@
 #include "core/model/unit_ZQStore.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_CopyMatchInfo.h"
+#include "gui/match/unitform_Match.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -202,6 +203,10 @@ TfrmMatches::TfrmMatches(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmMatches::~TfrmMatches() {
+    // the lists die before the child widgets; the folder edit's focus-out
+    // while the window goes must not scan into them
+    fBaseDirectory->disconnect(this);
+    fRefreshTimer->SetEnabled(false);
     try {
         fStorage->SetStoredValue(QStringLiteral("FileNameWidth"), fList->ReportView()->header()->sectionSize(1));
         fStorage->SaveFormPlacement();
@@ -319,7 +324,7 @@ void TfrmMatches::FillView() {
     const int selectedRow = fList->SelectedRow();
     const QString selectedFile = selectedRow < 0 ? QString() : model->item(selectedRow, 0)->data(kFileRole).toString();
     model->removeRows(0, model->rowCount());
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
     int reselect = -1;
     for (int i = 0; i < fShown.Count(); ++i) {
         const TMatchItem* item = fShown.Items(i);
@@ -329,7 +334,9 @@ void TfrmMatches::FillView() {
         title->setToolTip(item->Titel());
         auto* file = new QStandardItem(QDir::toNativeSeparators(item->FileName()));
         file->setToolTip(file->text());
-        auto* date = new QStandardItem(rtl::DateTimeToStr(item->FileDate()));
+        // the match's date format, with the time of day on a 24-hour clock
+        auto* date = new QStandardItem(rtl::DateToStr(item->FileDate()) + QLatin1Char(' ') +
+                                       rtl::FormatDateTime(QStringLiteral("hh:nn:ss"), item->FileDate()));
         model->appendRow({title, file, date});
         if (item->FileName() == selectedFile) reselect = i;
     }
@@ -359,13 +366,12 @@ void TfrmMatches::SortOnColumn(int column) {
 
 void TfrmMatches::UpdateCommands() {
     const bool selected = fList->SelectedRow() >= 0;
-    const bool settings = bool(MatchSettingsDialog());
-    fOpen->setEnabled(selected);
-    fCopy->setEnabled(selected);
-    fDelete->setEnabled(selected);
-    // New and Edit need the match settings window
-    fNew->setEnabled(settings);
-    fEdit->setEnabled(selected && settings);
+    for (QAction* action : {fOpen, fEdit, fCopy, fDelete}) action->setEnabled(selected);
+}
+
+TMatchSettingsDialog TfrmMatches::SettingsDialog() {
+    if (MatchSettingsDialog()) return MatchSettingsDialog();
+    return [this](TWedstrijd& match) { return TfrmMatch::Execute(match, this); };
 }
 
 void TfrmMatches::ShowContextMenu(const QPoint& globalPos) {
@@ -403,22 +409,19 @@ void TfrmMatches::OpenClick() {
 }
 
 void TfrmMatches::NewClick() {
-    const TMatchSettingsDialog& settings = MatchSettingsDialog();
-    if (!settings) return;
     QString longText, shortText;
     if (!TfrmAskForMatchBuildInfo::Execute(BaseDirectory(), longText, shortText, this)) return;
-    NewMatch(BaseDirectory(), longText, shortText, settings, fEvents);
+    NewMatch(BaseDirectory(), longText, shortText, SettingsDialog(), fEvents);
     RefreshList();
 }
 
 void TfrmMatches::EditClick() {
     const TMatchItem* item = SelectedItem();
-    const TMatchSettingsDialog& settings = MatchSettingsDialog();
-    if (!item || !settings) return;
+    if (!item) return;
     TWedstrijd match;
     match.LoadFromFile(item->FileName());
     match.SetIsModified(false);
-    if (!settings(match)) return;
+    if (!SettingsDialog()(match)) return;
     if (match.IsModified()) {
         if (MessageDlg(QStringLiteral("Waarschuwing"),
                        QStringLiteral("De wedstrijd instellingen zijn gewijzigd !\n\nWijzigingen opslaan ?"),

@@ -113,6 +113,8 @@ private:
     void UpdateCommands();
     void BrowseBaseDirectory();
     void BaseDirectoryChanged();
+    // The match settings window: the one installed (tests), else TfrmMatch.
+    TMatchSettingsDialog SettingsDialog();
     // Runs a command with the refresh timer suspended, showing its errors.
     void RunCommand(const std::function<void()>& command);
 

@@ -3,6 +3,7 @@
 // registry, the program folder and the dialogs are the test's own; the
 // current match object and the data module are made and freed per test.
 #include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unitdm_basis.h"

@@ -205,5 +205,6 @@ TEST_F(MatchListTest, ColumnClicksSortTheShownList) {
     QTest::mouseClick(view->header()->viewport(), Qt::LeftButton, {}, nameHeader);
     EXPECT_EQ(form.SortKey(), TMatchSortKey::FileName);
     EXPECT_EQ(firstTitle(), "Zomeravond");   // .../Anker/... comes first
-    EXPECT_EQ(view->model()->index(0, 2).data().toString(), rtl::DateTimeToStr(form.ShownList().Items(0)->FileDate()));
+    const QDateTime written = QFileInfo(form.ShownList().Items(0)->FileName()).lastModified();
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), written.toString("dd-MM-yyyy HH:mm:ss"));
 }

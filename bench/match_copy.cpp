@@ -1,0 +1,118 @@
+// Copying a match of 5,000 shooters (with clubs, classes, year results, a
+// score card and totals each) with every copy box checked: folders, settings,
+// results files, the new tables and the rows, against copying the source's
+// database file (the floor). Target: within 3 times the floor.
+//
+// The caller's callbacks only close and open the database, as the main
+// window's do before it refills its own view (that refill is not the copy's).
+// "floor_synced_ms" is the same file copy made durable (flushed to disk), as
+// every commit of the copy is: it shows how much of the gap is the disk.
+
+#include "core/model/unit_Uitslagen.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
+#include "gui/match/unit_Matches.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "tests/gui/match/SampleRows.h"
+#include "tests/support/TempRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kShooters = 5000;
+
+struct Source {
+    QString file;
+    QString database;
+};
+
+Source MakeSource(const QString& base) {
+    const QString folder = MatchFolderFor(base, QStringLiteral("Bron"));
+    CreateMatchFolders(folder);
+    TWedstrijd match;
+    match.SetTitel(QStringLiteral("Bron"));
+    match.SaveToFile(folder + QStringLiteral("/Config/default.zqc"));
+    dmBasis->SetDataDirectory(folder + QStringLiteral("/Data"));
+    dmBasis->CreateMissingTables();
+    TDatabase& db = *dmBasis->Database1;
+    AddSampleRows(db, QStringLiteral("VER2"), kShooters / 40);
+    for (const char* table : {"SNaw", "SDisciplines", "JRES2", "PSC2", "TotPers", "TotKvX"})
+        AddSampleRows(db, QString::fromLatin1(table), kShooters);
+    dmBasis->CloseDatabase();
+    return {folder + QStringLiteral("/Config/default.zqc"), folder + QStringLiteral("/Data/zequor.sqlite")};
+}
+
+void BM_CopyMatch(benchmark::State& state) {
+    QTemporaryDir dir;
+    TempRegistry registry;
+    rtl::SetBesideProgramFolderForTests(dir.filePath(QStringLiteral("program")));
+    QDir().mkpath(dir.filePath(QStringLiteral("program")));
+    const QString base = dir.filePath(QStringLiteral("matches"));
+    TdmBasis::CreateGlobalDmBasis();
+    TWedstrijd::OpenCurrent(QString());
+    const Source source = MakeSource(base);
+    const TCopyChoice all{true, true, true, true};
+    const TMatchEvents events{[] { dmBasis->CloseDatabase(); },
+                              [] {
+                                  HandMatchToDataModule(CurrentMatch());
+                                  dmBasis->Database1->Open();
+                              }};
+
+    double copySeconds = 0, floorSeconds = 0, syncedSeconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("Kopie%1").arg(round);
+        QElapsedTimer t;
+        t.start();
+        CopyMatch(source.file, base, name, name, all, events);
+        copySeconds += t.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        const QString floorFile = dir.filePath(QStringLiteral("floor%1.sqlite").arg(round));
+        t.restart();
+        QFile::copy(source.database, floorFile);
+        floorSeconds += t.nsecsElapsed() / 1e9;
+        t.restart();
+        QFile::copy(source.database, floorFile + QStringLiteral(".synced"));
+        {
+            QFile synced(floorFile + QStringLiteral(".synced"));
+            synced.open(QIODevice::ReadWrite);
+            ::fsync(synced.handle());
+        }
+        syncedSeconds += t.nsecsElapsed() / 1e9;
+        QFile::remove(floorFile + QStringLiteral(".synced"));
+        dmBasis->CloseDatabase();
+        QDir(MatchFolderFor(base, name)).removeRecursively();
+        QFile::remove(floorFile);
+        ++round;
+        state.ResumeTiming();
+    }
+    state.counters["copy_ms"] = copySeconds * 1000 / round;
+    state.counters["floor_ms"] = floorSeconds * 1000 / round;
+    state.counters["floor_synced_ms"] = syncedSeconds * 1000 / round;
+    state.counters["ratio"] = copySeconds / floorSeconds;
+    TWedstrijd::FreeCurrent();
+    TdmBasis::FreeGlobal(false);
+    rtl::SetBesideProgramFolderForTests(QString());
+}
+BENCHMARK(BM_CopyMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
