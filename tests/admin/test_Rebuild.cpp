@@ -3,7 +3,8 @@
 // stops at an error with "Fout" and stays open for another attempt.
 #include "admin/unitform_Rebuild.h"
 
-#include "tests/core/scoring/ScoringMatch.h"
+#include "core/store/unitdm_basis.h"
+#include "tests/support/core/TemporaryMatch.h"
 #include "tests/gui/match/SampleRows.h"
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@ const QStringList kTables{"VER2", "SNaw", "SDisciplines", "JRES2", "PSC2", "KSC2
 
 } // namespace
 
-class RebuildTest : public ScoringMatchTest {};
+class RebuildTest : public TemporaryMatchTest {};
 
 TEST_F(RebuildTest, RebuildingEveryTableKeepsEveryRow) {
     TDatabase& db = *dmBasis->Database1;

@@ -9,11 +9,11 @@
 #include "core/store/unitdm_basis.h"
 #include "gui/match/unit_Matches.h"
 #include "platform/db/DbDatabase.h"
-#include "platform/db/DbQuery.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/EventLoop.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SqlValues.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
 
@@ -83,14 +83,7 @@ protected:
         TDatabase db;
         db.SetDirectory(dataFolder);
         db.Open();
-        TQuery q;
-        q.SetDatabase(&db);
-        q.SetSQL(QStringList{sql});
-        q.Open();
-        const QVariant v = q.Eof() ? QVariant() : q.Fields(0).Value();
-        q.Close();
-        db.Close();
-        return v;
+        return SqlValue(db, sql);
     }
 
     rtl::FormatSettingsGuard formats;

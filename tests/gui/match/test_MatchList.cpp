@@ -5,17 +5,16 @@
 
 #include "gui/match/unitform_Matches.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/GuiHelpers.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include <functional>
 
 namespace {
 
@@ -23,20 +22,6 @@ QStringList Titles(const TMatchList& list) {
     QStringList titles;
     for (int i = 0; i < list.Count(); ++i) titles << list.Items(i)->Titel();
     return titles;
-}
-
-// Runs `act` on the match list as soon as it is up (modal).
-void WhenMatchListShows(std::function<void(TfrmMatches&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* form = qobject_cast<TfrmMatches*>(QApplication::activeModalWidget());
-        if (!form) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*form);
-    });
-    poll->start();
 }
 
 void DoubleClickRow(TfrmMatches& form, int row) {
@@ -124,7 +109,7 @@ TEST_F(MatchListTest, OpenByDoubleClickRunsTheCallbacksAndClosesTheList) {
     MakeMatch("Beker", "Bekerwedstrijd", true);
     const QString file = MakeMatch("Liga", "Liga najaar", true);
     QStringList calls;
-    WhenMatchListShows([&](TfrmMatches& form) {
+    gui_test::ModalScript<TfrmMatches> list([&](TfrmMatches& form) {
         form.SetBaseDirectory(base);
         const int row = RowOf(form, "Liga najaar");
         ASSERT_GE(row, 0);

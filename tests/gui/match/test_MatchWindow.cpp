@@ -7,6 +7,7 @@
 #include "gui/match/unitform_CopyMatchInfo.h"
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
+#include "tests/support/GuiHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,27 +16,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
 
 namespace {
-
-// Runs `act` on the next modal dialog of type T as soon as it is up.
-template <typename T>
-void WhenModal(std::function<void(T&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* form = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!form) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*form);
-    });
-    poll->start();
-}
 
 void Fill(QDialog& form, const QString& longText, const QString& shortText) {
     auto* longEdit = form.findChild<QLineEdit*>("edLongDescription");
@@ -114,11 +99,11 @@ TEST_F(MatchWindowTest, EditShowsTheMatchSettingsWindowOnTheSelectedMatch) {
     form.SetBaseDirectory(base);
     SelectTitle(form, "Bekerwedstrijd");
     QString shownTitle;
-    WhenModal<TfrmMatch>([&](TfrmMatch& settings) {
+    gui_test::ModalScript<TfrmMatch> window([&](TfrmMatch& settings) {
         shownTitle = settings.WorkCopy().Titel();
         settings.reject();
     });
-    form.findChild<QAction*>("miEdit")->trigger();
+    gui_test::TriggerAction(form, "miEdit");
     EXPECT_EQ(shownTitle, "Bekerwedstrijd");
     EXPECT_EQ(dialogs.MessageCount(), 0);
     EXPECT_FALSE(CurrentMatch().FileLoaded());   // cancelled: nothing opened
@@ -198,11 +183,11 @@ TEST_F(MatchWindowTest, NewThroughTheWindowListsAndOpensTheMatch) {
     TfrmMatches form;
     form.show();
     form.SetBaseDirectory(base);
-    WhenModal<TfrmAskForMatchBuildInfo>([](TfrmAskForMatchBuildInfo& ask) {
+    gui_test::ModalScript<TfrmAskForMatchBuildInfo> ask([](TfrmAskForMatchBuildInfo& ask) {
         Fill(ask, "Voorjaarscompetitie", "Voorjaar");
         Click(ask, "btnOK");
     });
-    form.findChild<QAction*>("miNew")->trigger();
+    gui_test::TriggerAction(form, "miNew");
     ASSERT_EQ(form.ShownList().Count(), 1);
     EXPECT_EQ(form.ShownList().Items(0)->Titel(), "Voorjaarscompetitie (ingesteld)");
     EXPECT_EQ(CurrentMatch().FileName(), base + "/Voorjaar/Config/default.zqc");
