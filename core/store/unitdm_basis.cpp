@@ -152,11 +152,14 @@ void TSQLFilter::Execute() {
     fQuery->Close();
     try {
         fQuery->SetSQL(BuildSQL(true));
+        for (TParam& param : fQuery->Params())
+            if (fFilterParams.contains(param.Name())) param.SetValue(fFilterParams.value(param.Name()));
         fQuery->Prepare();
         fQuery->Open();
     } catch (const Exception& e) {
         MessageDlg(QStringLiteral(" FOUT "), e.Message(), MsgIcon::Error);
         fFilterLines.clear();
+        fFilterParams.clear();
         fQuery->Close();
         fQuery->SetSQL(BuildSQL(false));
         fQuery->Prepare();

@@ -42,6 +42,9 @@ public:
     // Lines placed between the FROM part and the ORDER BY part.
     QStringList& FilterLines() { return fFilterLines; }
     void SetFilterLines(const QStringList& lines) { fFilterLines = lines; }
+    // Values bound to the ":name" parameters of the filter lines.
+    QVariantMap& FilterParams() { return fFilterParams; }
+    void SetFilterParams(const QVariantMap& params) { fFilterParams = params; }
     QString SortField() const { return fSortField; }
     void SetSortField(const QString& field) { fSortField = field; }
     bool SortAscending() const { return fAscending; }
@@ -68,6 +71,7 @@ private:
     bool fSorted = false;
     bool fNameSort = false;
     QStringList fFilterLines;
+    QVariantMap fFilterParams;
 };
 
 class TdmBasis : public QObject {

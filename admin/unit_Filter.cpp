@@ -1,0 +1,353 @@
+#include "admin/unit_Filter.h"
+
+#include "core/store/unit_BaseSchutter.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+const QString kSignature = QStringLiteral("Zequor Filter File");
+constexpr int kFilerBuffer = 1024;
+
+} // namespace
+
+// ================================================================ tables and items
+
+TQXFilterItem* TQXFilterTable::Add() {
+    fItems.push_back(std::make_unique<TQXFilterItem>());
+    return fItems.back().get();
+}
+
+bool TQXFilterTable::Remove(const TQXFilterItem* item) {
+    for (auto it = fItems.begin(); it != fItems.end(); ++it)
+        if (it->get() == item) {
+            fItems.erase(it);
+            return true;
+        }
+    return false;
+}
+
+TQXFilterTable* TQXFilterList::FindTable(const QString& tableName) {
+    for (auto& t : fTables)
+        if (t->TableName.compare(tableName, Qt::CaseInsensitive) == 0) return t.get();
+    fTables.push_back(std::make_unique<TQXFilterTable>());
+    fTables.back()->TableName = tableName;
+    return fTables.back().get();
+}
+
+QList<TQXFilterItem*> TQXFilterList::AllItems() const {
+    QList<TQXFilterItem*> items;
+    for (const auto& t : fTables)
+        for (int i = 0; i < t->Count(); ++i) items << t->Items(i);
+    return items;
+}
+
+TQXFilterTable* TQXFilterList::TableOf(const TQXFilterItem* item) const {
+    for (const auto& t : fTables)
+        for (int i = 0; i < t->Count(); ++i)
+            if (t->Items(i) == item) return t.get();
+    return nullptr;
+}
+
+bool TQXFilterList::Remove(const TQXFilterItem* item) {
+    TQXFilterTable* t = TableOf(item);
+    return t && t->Remove(item);
+}
+
+// ================================================================ fields and operators
+
+const QList<TFilterField>& FilterFields() {
+    static const QList<TFilterField> fields{
+        {"Totaal persoonlijk", "TotPers", "tp", "Totaal", fdtNumber, TFilterInput::Digits, 4, false},
+        {"Totaal vaste banen", "TotVB", "tv", "Serie1", fdtNumber, TFilterInput::Digits, 4, false},
+        {"Totaal kampioenschap", "TotKvX", "tk", "Totaal", fdtNumber, TFilterInput::Digits, 4, false},
+        {"Discipline", "SDisciplines", "d", "Discipline", fdtText, TFilterInput::Text, 8, false},
+        {"Verenigingscode", "SNaw", "n", "VerCode", fdtText, TFilterInput::Text, 8, true},
+        {"Baannummer", "SDisciplines", "d", "BaanNr", fdtInteger, TFilterInput::Digits, 3, false},
+        {"Serienummer", "SDisciplines", "d", "SerieNr", fdtInteger, TFilterInput::Digits, 3, false},
+        {"Rugnummer", "SDisciplines", "d", "RugNr", fdtInteger, TFilterInput::Digits, 5, false},
+        {"Geboorte datum", "SNaw", "n", "GebDatum", fdtDateTime, TFilterInput::Date, 10, false},
+        {"Klasse persoonlijk", "SDisciplines", "d", "KlPers", fdtText, TFilterInput::Text, 8, false},
+        {"Klasse korps", "SDisciplines", "d", "KlKorps", fdtText, TFilterInput::Text, 8, false},
+        {"E-mail adres", "SNaw", "n", "EMail", fdtText, TFilterInput::Text, 50, false},
+        {"Invoer datum", "SNaw", "n", "InvDatum", fdtDateTime, TFilterInput::Date, 10, false},
+    };
+    return fields;
+}
+
+const TFilterField* FilterFieldByName(const QString& displayName) {
+    for (const TFilterField& f : FilterFields())
+        if (f.DisplayName == displayName) return &f;
+    return nullptr;
+}
+
+QString MatchSignSQL(int matchSign) {
+    static const char* const texts[] = {"= ", "<> ", "< ", "> ", "<= ", ">= ", "LIKE ", "IS NULL ", "IS NOT NULL "};
+    return QString::fromLatin1(matchSign >= 0 && matchSign <= 8 ? texts[matchSign] : texts[0]);
+}
+
+QString MatchSignWords(int matchSign) {
+    static const char* const words[] = {"gelijk aan ",  "ongelijk aan ", "kleiner dan ",
+                                        "groter dan ",  "kleiner dan en gelijk aan ",
+                                        "groter dan en gelijk aan ", "zoals ", "is leeg ", "is niet leeg "};
+    return QString::fromLatin1(matchSign >= 0 && matchSign <= 8 ? words[matchSign] : words[0]);
+}
+
+int OperatorPositionToCode(int position) {
+    if (position == 3) return 4;
+    if (position == 4) return 3;
+    return position;
+}
+
+int OperatorCodeToPosition(int code) { return OperatorPositionToCode(code); }
+
+QStringList OperatorNames() {
+    return {"gelijk aan", "ongelijk aan", "kleiner dan", "kleiner dan en gelijk aan", "groter dan",
+            "groter dan en gelijk aan", "zoals", "is leeg", "is niet leeg"};
+}
+
+QStringList LinkNames() { return {"en", "of"}; }
+
+TQXFilterItem* AddCriterion(TQXFilterList& list, const TFilterField& field, int filterType, int matchSign,
+                            const TQXVariant& value) {
+    TQXFilterTable* table = list.FindTable(field.TableName);
+    table->AliasName = field.AliasName;
+    TQXFilterItem* item = table->Add();
+    item->MatchSign = matchSign;
+    item->FilterType = filterType;
+    item->Value = value;
+    item->FieldName = field.FieldName;
+    item->DataType = field.DataType;
+    item->DisplayName = field.DisplayName;
+    return item;
+}
+
+// ================================================================ display
+
+QString FilterValueText(const TQXFilterItem& item) {
+    const TQXVariant& v = item.Value;
+    if (v.VarType == varDate) return rtl::DateToStr(v.Value.toDouble());
+    if (v.VarType == varBoolean) return v.Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.VarType == varEmpty || v.VarType == varNull) return QString();
+    return v.Value.toString();
+}
+
+QStringList CriteriaDisplayLines(const TQXFilterList& list) {
+    QStringList lines;
+    bool first = true;
+    for (const TQXFilterItem* item : list.AllItems()) {
+        QString line;
+        if (!first) line = item->FilterType == 0 ? QStringLiteral("en ") : QStringLiteral("of ");
+        first = false;
+        line += item->DisplayName + QStringLiteral(" ") + MatchSignWords(item->MatchSign);
+        if (item->MatchSign != 7 && item->MatchSign != 8) line += FilterValueText(*item);
+        lines << line;
+    }
+    return lines;
+}
+
+// ================================================================ SQL
+
+namespace {
+
+// The value to bind for a criterion, in the stored form of its column.
+QVariant BoundValue(const TQXFilterItem& item) {
+    const QVariant& v = item.Value.Value;
+    switch (item.DataType) {
+    case fdtInteger:
+        return QVariant(qint64(v.toLongLong()));
+    case fdtBoolean:
+        return QVariant(qint64(v.toBool() ? 1 : 0));
+    case fdtNumber: {
+        // "%1.0f": whole numbers, halves away from zero
+        return QVariant(qint64(std::llround(v.toDouble())));
+    }
+    case fdtDate:
+    case fdtDateTime: {
+        return QVariant(rtl::DateTimeToQDate(v.toDouble()).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    default:
+        return QVariant(v.toString());
+    }
+}
+
+bool IsDateType(int dataType) { return dataType == fdtDate || dataType == fdtDateTime; }
+
+} // namespace
+
+TFilterSQL BuildFilterSQL(const TQXFilterList& list) {
+    TFilterSQL sql;
+    for (const char* totals : {"TotPers", "TotKvX", "TotVB"}) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const TQXFilterTable* t = list.Tables(i);
+            if (t->TableName.compare(QLatin1String(totals), Qt::CaseInsensitive) != 0 || t->Count() == 0) continue;
+            const QString alias = t->EffectiveAlias();
+            sql.Lines << QStringLiteral("FULL OUTER JOIN ") + t->TableName + QStringLiteral(" ") + alias +
+                             QStringLiteral(" ON ")
+                      << QStringLiteral(" (( ") + alias + QStringLiteral(".LicNr = d.LicNr)")
+                      << QStringLiteral("  and ( ") + alias + QStringLiteral(".Discipline = d.Discipline))");
+        }
+    }
+    int written = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TQXFilterTable* t = list.Tables(i);
+        const QString alias = t->EffectiveAlias();
+        for (int j = 0; j < t->Count(); ++j) {
+            const TQXFilterItem& item = *t->Items(j);
+            if (written == 0) sql.Lines << QStringLiteral("WHERE") << QStringLiteral("(");
+            QString line = written == 0 ? QStringLiteral(" ")
+                           : item.FilterType == 0 ? QStringLiteral(" and ")
+                                                  : QStringLiteral(" or ");
+            // a date column holds a date and time text: compare its day
+            const QString column = alias + QStringLiteral(".") + item.FieldName;
+            line += QStringLiteral("(") + (IsDateType(item.DataType) && item.MatchSign != 7 && item.MatchSign != 8
+                                              ? QStringLiteral("date(") + column + QStringLiteral(")")
+                                              : column) +
+                    QStringLiteral(" ") + MatchSignSQL(item.MatchSign);
+            ++written;
+            if (item.MatchSign != 7 && item.MatchSign != 8) {
+                const QString name = QStringLiteral("fv%1").arg(written);
+                sql.Params.insert(name, BoundValue(item));
+                line += QStringLiteral(":") + name + QStringLiteral(" ");
+            }
+            line += QStringLiteral(") ");
+            sql.Lines << line;
+        }
+    }
+    if (written > 0) sql.Lines << QStringLiteral(")");
+    return sql;
+}
+
+// ================================================================ files
+
+void LoadFilterFile(TQXFilterList& list, const QString& fileName) {
+    list.Clear();
+    QFile file(fileName);
+    // read-only, other programs keep every access
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    TQXReader reader(file, kFilerBuffer);
+    if (reader.ReadString() != kSignature) return;
+    if (reader.ReadExtended() > Extended80::FromDecimal("1")) return;
+    reader.ReadString();
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        const QString name = reader.ReadString();
+        TQXFilterTable* table = list.FindTable(name);
+        table->AliasName = reader.ReadString();
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) {
+            auto item = std::make_unique<TQXFilterItem>();
+            item->MatchSign = reader.ReadInteger();
+            item->DisplayName = reader.ReadString();
+            item->FieldName = reader.ReadString();
+            item->DataType = reader.ReadInteger();
+            item->FilterType = reader.ReadInteger();
+            reader.ReadVariant(item->Value);
+            // only complete criteria join the list
+            *table->Add() = *item;
+        }
+        reader.ReadListEnd();
+    }
+    reader.ReadListEnd();
+}
+
+void SaveFilterFile(const TQXFilterList& list, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    {
+        TQXWriter writer(file, kFilerBuffer);
+        writer.WriteString(kSignature);
+        writer.WriteExtended(Extended80::FromDecimal("1"));
+        writer.WriteString(QString());
+        writer.WriteListBegin();
+        for (int i = 0; i < list.Count(); ++i) {
+            const TQXFilterTable* t = list.Tables(i);
+            writer.WriteString(t->TableName);
+            writer.WriteString(t->EffectiveAlias());
+            writer.WriteListBegin();
+            for (int j = 0; j < t->Count(); ++j) {
+                const TQXFilterItem& item = *t->Items(j);
+                writer.WriteInteger(item.MatchSign);
+                writer.WriteString(item.DisplayName);
+                writer.WriteString(item.FieldName);
+                writer.WriteInteger(item.DataType);
+                writer.WriteInteger(item.FilterType);
+                writer.WriteVariant(item.Value);
+            }
+            writer.WriteListEnd();
+        }
+        writer.WriteListEnd();
+        writer.Flush();
+    }
+    file.close();
+}
+
+namespace {
+const QStringList& SqlFileHead() {
+    static const QStringList head{QStringLiteral("SELECT * FROM SDisciplines d "),
+                                  QStringLiteral(" JOIN SNaw n ON (n.LicNr = d.LicNr)")};
+    return head;
+}
+} // namespace
+
+void SaveSqlFile(const QString& fileName, const QStringList& filterLines) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    const QStringList lines = SqlFileHead() + filterLines;
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += StringToCp1252(l) + "\r\n";
+    file.write(bytes);
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+QStringList LoadSqlFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QString text = DecodeTextFile(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines.mid(2);
+}
+
+bool CheckUserFilterLines(const QStringList& lines, QString& message) {
+    // Words are looked for outside quoted texts only.
+    QString bare;
+    const QString text = lines.join(QLatin1Char('\n'));
+    QChar quote;
+    for (QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            bare += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            bare += QLatin1Char(' ');
+            continue;
+        }
+        bare += c;
+    }
+    static const QRegularExpression writes(
+        QStringLiteral("\\b(INSERT|UPDATE|DELETE|REPLACE|DROP|CREATE|ALTER|ATTACH|DETACH|PRAGMA|VACUUM|REINDEX|"
+                       "ANALYZE|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (bare.contains(QLatin1Char(';')) || writes.match(bare).hasMatch()) {
+        message = QStringLiteral("Het filter mag de gegevens alleen opvragen, niet wijzigen.\r\n"
+                                 "Het filter is niet toegepast.");
+        return false;
+    }
+    return true;
+}
