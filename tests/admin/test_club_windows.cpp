@@ -1,0 +1,232 @@
+// The club windows driven as a user would: the editor, the list with its
+// commands, the picker and the free-text search; and what lands in VER2.
+#include "admin/unitform_Verenigingen.h"
+
+#include "gui/widgets/unit_QXDBGrids.h"
+#include "tests/admin/AdminMatch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class ClubWindows : public AdminMatchTest {
+protected:
+    void SetUp() override {
+        AdminMatchTest::SetUp();
+        AddClub("123", "De Roos", "Utrecht", "J. Jansen");
+        AddClub("456", "Kogel", "Ede");
+        AddClub("789", "Roosendaal SV", "ROOSENDAAL");
+    }
+    QStringList Clubs() { return Rows("SELECT trim(VerCode), VerNaam, VerPlaats FROM VER2 ORDER BY VerCode"); }
+
+    static void Type(QWidget& form, const char* name, const QString& text) {
+        auto* edit = Find<QLineEdit>(form, name);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void Click(QWidget& form, const char* name) { QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton); }
+};
+
+TEST_F(ClubWindows, NewEditAndCopyStoreWhatWasTyped) {
+    WhenModal<TfrmVerEdit>([](TfrmVerEdit& f) {
+        Type(f, "EVerCode", "0321");
+        Type(f, "EVerNaam", "Nieuwe Club");
+        Type(f, "EVerPlaats", "Zwolle");
+        Type(f, "EDistrict", "ab");
+        Click(f, "But_Opslaan");
+    });
+    EXPECT_TRUE(EditClub(QString(), 1));
+    EXPECT_EQ(Rows("SELECT VerNaam, District, VerPlaats FROM VER2 WHERE VerCode = '     321'"),
+              QStringList{"Nieuwe Club|AB|Zwolle"});
+
+    // edit: the fields show the club, a new name is stored, the code stays
+    WhenModal<TfrmVerEdit>([](TfrmVerEdit& f) {
+        EXPECT_EQ(Find<QLineEdit>(f, "EVerNaam")->text(), QString("De Roos"));
+        EXPECT_EQ(Find<QLineEdit>(f, "ESecNaam")->text(), QString("J. Jansen"));
+        Type(f, "EVerNaam", "De Rozen");
+        Click(f, "But_Opslaan");
+    });
+    EXPECT_TRUE(EditClub("123", 0));
+    // copy under a new code keeps the original
+    WhenModal<TfrmVerEdit>([](TfrmVerEdit& f) {
+        Type(f, "EVerCode", "124");
+        Click(f, "But_Opslaan");
+    });
+    EXPECT_TRUE(EditClub("123", 2));
+    EXPECT_EQ(Clubs(), (QStringList{"0|onbekende vereniging|", "123|De Rozen|Utrecht", "124|De Rozen|Utrecht",
+                                    "321|Nieuwe Club|Zwolle", "456|Kogel|Ede", "789|Roosendaal SV|ROOSENDAAL"}));
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+TEST_F(ClubWindows, EscapeAndCancelStoreNothing) {
+    const QStringList before = Clubs();
+    for (bool escape : {true, false}) {
+        WhenModal<TfrmVerEdit>([escape](TfrmVerEdit& f) {
+            Type(f, "EVerNaam", "Weg ermee");
+            if (escape)
+                QTest::keyClick(Find<QLineEdit>(f, "EVerNaam"), Qt::Key_Escape);
+            else
+                Click(f, "But_Annuleren");
+        });
+        EXPECT_FALSE(EditClub("123", 0));
+    }
+    EXPECT_EQ(Clubs(), before);
+}
+
+TEST_F(ClubWindows, SaveChecksKeepTheWindowOpen) {
+    const QStringList before = Clubs();
+    // the default club, typed in any form, and an empty code
+    WhenModal<TfrmVerEdit>([this](TfrmVerEdit& f) {
+        dialogs.QueueAnswer(ModalResult::OK);
+        Type(f, "EVerCode", "000");
+        Click(f, "But_Opslaan");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(Find<QLineEdit>(f, "EVerCode")->hasFocus() || !QApplication::focusWidget());
+        dialogs.QueueAnswer(ModalResult::OK);
+        Type(f, "EVerCode", "   ");
+        Click(f, "But_Opslaan");
+        EXPECT_TRUE(f.isVisible());
+        // another club's code: No keeps the window, Yes overwrites that club
+        dialogs.QueueAnswer(ModalResult::No);
+        Type(f, "EVerCode", "0456");
+        Click(f, "But_Opslaan");
+        EXPECT_TRUE(f.isVisible());
+        dialogs.QueueAnswer(ModalResult::Yes);
+        Click(f, "But_Opslaan");
+    });
+    EXPECT_TRUE(EditClub("123", 0));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Deze vereniging mag niet worden gewijzigd",
+                                            "Verenigings CODE moet ingevuld worden !!",
+                                            "Vereniging bestaat reeds\r\nOverschrijven vereniging ?",
+                                            "Vereniging bestaat reeds\r\nOverschrijven vereniging ?"}));
+    // club 123 took code 456; the old 456 is gone
+    EXPECT_EQ(Rows("SELECT trim(VerCode), VerNaam FROM VER2 WHERE VerCode IN ('     123', '     456')"),
+              QStringList{"456|De Roos"});
+    // the default club cannot be edited either
+    WhenModal<TfrmVerEdit>([this](TfrmVerEdit& f) {
+        dialogs.QueueAnswer(ModalResult::OK);
+        Type(f, "EVerNaam", "Anders");
+        Click(f, "But_Opslaan");
+        Click(f, "But_Annuleren");
+    });
+    EXPECT_FALSE(EditClub("0", 0));
+    EXPECT_EQ(Rows("SELECT VerNaam FROM VER2 WHERE VerCode = '       0'"), QStringList{"onbekende vereniging"});
+    Q_UNUSED(before);
+}
+
+TEST_F(ClubWindows, ListCountsEditsAndDeletes) {
+    WhenModal<TVerMainForm>([this](TVerMainForm& f) {
+        auto* count = Find<QLabel>(f, "StatusPanel1");
+        EXPECT_EQ(count->text(), QString(" Aantal getoonde verenigingen = 4"));
+        TQXDBGrid* grid = f.Grid();
+        EXPECT_EQ(grid->model()->rowCount(), 4);
+        // new club through the menu command
+        WhenModal<TfrmVerEdit>([](TfrmVerEdit& e) {
+            Type(e, "EVerCode", "555");
+            Type(e, "EVerNaam", "Vijf");
+            Click(e, "But_Opslaan");
+        });
+        f.findChild<QAction*>("miNieuw")->trigger();
+        EXPECT_EQ(count->text(), QString(" Aantal getoonde verenigingen = 5"));
+        // delete the current club after Yes; No keeps it
+        dmBasis->QVER2->Locate("VerCode", TVer::StoredCode("456"));
+        dialogs.QueueAnswer(ModalResult::No);
+        f.findChild<QAction*>("miVerwijderen")->trigger();
+        dialogs.QueueAnswer(ModalResult::Yes);
+        f.findChild<QAction*>("miVerwijderen")->trigger();
+        EXPECT_EQ(count->text(), QString(" Aantal getoonde verenigingen = 4"));
+        // the default club is refused
+        dmBasis->QVER2->Locate("VerCode", TVer::StoredCode("0"));
+        dialogs.QueueAnswer(ModalResult::OK);
+        f.findChild<QAction*>("miVerwijderen")->trigger();
+        // the filter: clubs of entered shooters (none here but 789)
+        WhenModal<TfrmFilterVerenigingen>([](TfrmFilterVerenigingen& ff) {
+            ff.cbInShooters->setChecked(true);
+            Click(ff, "btnOk");
+        });
+        f.findChild<QAction*>("miFilter")->trigger();
+        EXPECT_EQ(count->text(), QString(" Aantal getoonde verenigingen = 1"));
+        f.accept();
+    });
+    AddShooter({"11", "LGS", "Jan", "Smit", "789"});
+    ShowClubList();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Weet U zeker dat deze vereniging verwijderd moet worden ?",
+                                            "Weet U zeker dat deze vereniging verwijderd moet worden ?",
+                                            "Deze vereniging mag niet worden gewijzigd"}));
+    EXPECT_EQ(Rows("SELECT trim(VerCode) FROM VER2 ORDER BY VerCode"), (QStringList{"0", "123", "555", "789"}));
+    // the list closed its query and table again, and dropped the filter
+    EXPECT_FALSE(dmBasis->QVER2->Active());
+    EXPECT_FALSE(dmBasis->TVER2->Active());
+    EXPECT_FALSE(dmBasis->QVER2->SQL().join(" ").contains("WHERE"));
+}
+
+TEST_F(ClubWindows, CodeTypeAheadSearchesOneDigitLonger) {
+    dmBasis->SQLVER2()->SetSort("VerCode", true);
+    WhenModal<TVerMainForm>([](TVerMainForm& f) {
+        TQXDBGrid* grid = f.Grid();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_1);
+        EXPECT_EQ(grid->SearchText(), QString("      1"));
+        f.reject();
+    });
+    ShowClubList();
+}
+
+TEST_F(ClubWindows, PickerTypesAheadAndChoosesWithEnter) {
+    dmBasis->SQLVER2()->SetSort("VerNaam", true);
+    dmBasis->QVER2->Close();
+    WhenModal<TfrmVerSearch>([](TfrmVerSearch& f) {
+        QTableView* grid = f.Grid();
+        grid->setFocus();
+        QTest::keyClicks(grid, "kog");
+        EXPECT_EQ(f.SearchText(), QString("kog"));
+        EXPECT_EQ(Find<QLabel>(f, "StatusPanel0")->text(), QString("kog"));
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    QString code;
+    EXPECT_TRUE(ChooseClub(code));
+    EXPECT_EQ(code, QString("456"));
+    // closing without a choice
+    WhenModal<TfrmVerSearch>([](TfrmVerSearch& f) { f.reject(); });
+    EXPECT_FALSE(ChooseClub(code));
+    EXPECT_EQ(code, QString("456"));
+    EXPECT_FALSE(dmBasis->QVER2->Active());
+}
+
+TEST_F(ClubWindows, FreeTextSearchFindsAndContinues) {
+    dmBasis->SQLVER2()->SetSort("VerCode", true);
+    dmBasis->QVER2->Open();
+    WhenModal<TSearchTextForm>([](TSearchTextForm& f) {
+        Click(f, "btnSearch");   // start text "roos": place and name in any case
+        EXPECT_EQ(f.Status(), QString("Tekst gevonden"));
+        EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), QString("De Roos"));
+        Click(f, "btnSearch");
+        EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), QString("Roosendaal SV"));
+        Click(f, "btnSearch");
+        EXPECT_EQ(f.Status(), QString("Tekst NIET gevonden"));
+        Type(f, "eSearchText", "KOGEL");
+        Click(f, "btnSearch");
+        // at the end nothing more is found; the list stays at its end
+        EXPECT_EQ(f.Status(), QString("Tekst NIET gevonden"));
+        f.reject();
+    });
+    dmBasis->QVER2->Locate("VerCode", TVer::StoredCode("456"));
+    SearchClubText("roos");
+    EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), QString("Kogel"));   // Annuleren: back
+
+    WhenModal<TSearchTextForm>([](TSearchTextForm& f) {
+        Type(f, "eSearchText", "ede");
+        Click(f, "btnSearch");
+        Click(f, "btnOk");
+    });
+    dmBasis->QVER2->First();
+    SearchClubText(QString());
+    EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), QString("Kogel"));   // OK keeps the hit
+}
+
+} // namespace
