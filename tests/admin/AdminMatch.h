@@ -3,7 +3,10 @@
 // scoring tests with its database opened as the program opens it (list
 // queries and their filters), a few clubs and shooters, and a helper that
 // acts on a modal window as soon as it is up.
-#include "tests/core/scoring/ScoringMatch.h"
+#include "tests/support/core/TemporaryMatch.h"
+
+#include "core/store/unitdm_basis.h"
+#include "platform/db/DbQuery.h"
 
 #include "core/store/unit_Naw.h"
 #include "core/store/unit_Ver.h"
@@ -14,10 +17,10 @@
 
 #include <functional>
 
-class AdminMatchTest : public ScoringMatchTest {
+class AdminMatchTest : public TemporaryMatchTest {
 protected:
     void SetUp() override {
-        ScoringMatchTest::SetUp();
+        TemporaryMatchTest::SetUp();
         ASSERT_TRUE(dmBasis->OpenDatabase());
     }
 
