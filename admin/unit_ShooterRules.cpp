@@ -3,6 +3,7 @@
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_Naw.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -156,4 +157,24 @@ TShooterSaveResult CheckShooterSave(const TShooterSaveInput& in, const TShooterL
             return TShooterSaveResult::Stay;
     }
     return TShooterSaveResult::Save;
+}
+
+void ResetDisciplineForCopy(TNaw& naw) {
+    const QString nb = QStringLiteral("NB");
+    naw.SetKlPers(nb);
+    naw.SetKlKorps(nb);
+    naw.SetKlVB(nb);
+    naw.SetKlKvX(nb);
+    naw.SetKorpsNr(1);
+    naw.SetKvX(false);
+    naw.SetPrestPrijs(false);
+    naw.SetRecMed(false);
+    naw.SetVBPers(0);
+    naw.SetVBExtra(0);
+    naw.SetSchotPers(10);
+    naw.SetSchotKorps(10);
+    naw.SetPersIng(false);
+    naw.SetKorpsIng(false);
+    naw.SetVBIng(false);
+    naw.SetKvXIng(false);
 }

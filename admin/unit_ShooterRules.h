@@ -10,6 +10,7 @@
 #include <functional>
 
 class TInvoerOpties;
+class TNaw;
 class TKlassenItem;
 class TKlassenList;
 class TPakketItem;
@@ -93,3 +94,8 @@ struct TShooterLookups {
 // The checks in order, asking through the dialogs service: no class at all,
 // no licence, lane taken, shooter exists (overwrite?).
 TShooterSaveResult CheckShooterSave(const TShooterSaveInput& input, const TShooterLookups& lookups);
+
+// A copied shooter starts without the discipline data of the original: the
+// four classes "NB", team 1, 10 personal and team shots, no championship,
+// performance prize or record medal, no fixed lanes and no entered results.
+void ResetDisciplineForCopy(TNaw& naw);

@@ -102,6 +102,8 @@ TfrmFilterShooterEdit::TfrmFilterShooterEdit(QWidget* parent) : QDialog(parent) 
     connect(cbFieldName, &QComboBox::currentIndexChanged, this, [this] { FieldChanged(); });
     FormStorage =
         AttachNewFormStorage(this, {QStringLiteral("cbFieldName.currentText"), QStringLiteral("cbFilterType.currentText")});
+    // the last field and link now, so a criterion shown afterwards keeps its own
+    FormStorage->RestoreFormPlacement();
     FieldChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/FormStorage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -90,7 +91,7 @@ void TfrmMakeRugnummers::UpdateEnabling() {
 bool TfrmMakeRugnummers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == eStartNumber && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible() &&
-        ReadNumber(eStartNumber->text(), 0) == 0) {
+        QApplication::focusWidget() != btnCancel && ReadNumber(eStartNumber->text(), 0) == 0) {
         MessageDlg(QStringLiteral("Waarschuwing"), QStringLiteral("Getal mag niet 0 of leeg zijn !"), MsgIcon::Warning);
         QMetaObject::invokeMethod(eStartNumber, [this] { eStartNumber->setFocus(); }, Qt::QueuedConnection);
     }

@@ -143,6 +143,7 @@ TfrmNawOptions::TfrmNawOptions(TNaw& work, int mode, QWidget* parent)
         STVerNaam->setObjectName(QStringLiteral("STVerNaam"));
         STVerNaam->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         STVerNaam->setMinimumWidth(300);
+        STVerNaam->setMinimumHeight(EVerCode->sizeHint().height());
         naw->addWidget(CaptionFor(STVerNaam, QStringLiteral("Vereniging ")), row + 1, 0);
         naw->addWidget(STVerNaam, row + 1, 1);
         connect(btnVerCode, &QPushButton::clicked, this, &TfrmNawOptions::ChooseClubClick);
@@ -195,6 +196,7 @@ TfrmNawOptions::TfrmNawOptions(TNaw& work, int mode, QWidget* parent)
     CBVBExtra = AddCombo(cls, 5, 2, "CBVBExtra", QStringLiteral("extra vaste banen "), Numbers(0, 14));
     CBVBExtra->setToolTip(QStringLiteral("aantal extra banen dat in totaal wordt geschoten."));
     auto* numbers = new QGridLayout;
+    numbers->setColumnStretch(2, 1);
     page2->addLayout(numbers);
     EBaanNr = AddEdit(numbers, "EBaanNr", QStringLiteral("Baannummer "), 3);
     ESerieNr = AddEdit(numbers, "ESerieNr", QStringLiteral("Serienummer "), 3);
@@ -210,6 +212,7 @@ TfrmNawOptions::TfrmNawOptions(TNaw& work, int mode, QWidget* parent)
         STEindKaart->setObjectName(QStringLiteral("STEindKaart"));
         STEindKaart->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         STEindKaart->setMinimumWidth(100);
+        STEindKaart->setMinimumHeight(EStartKaart->sizeHint().height());
         numbers->addWidget(CaptionFor(STEindKaart, QStringLiteral("Eindkaart ")), row, 0);
         numbers->addWidget(STEindKaart, row, 1, Qt::AlignLeft);
     }
@@ -263,6 +266,7 @@ QLabel* TfrmNawOptions::CaptionFor(QWidget* field, const QString& text) {
     QLabel* label = SunkenCaption(text, field->parentWidget());
     label->setObjectName(QStringLiteral("lbl") + field->objectName());
     label->setAutoFillBackground(true);
+    label->setMinimumHeight(QLineEdit().sizeHint().height());
     fCaptions.insert(field, label);
     return label;
 }
@@ -491,7 +495,10 @@ void TfrmNawOptions::VerCodeExit() {
     if (code == fVerCodeOnEnter && !STVerNaam->text().isEmpty()) return;
     QString naamPlaats, district, regio;
     TVer club;
-    if (!club.Lookup(EVerCode->text(), naamPlaats, district, regio)) naamPlaats = district = regio = QString();
+    if (club.Lookup(EVerCode->text(), naamPlaats, district, regio))
+        EVerCode->setText(club.VerCode().trimmed());   // the club's own form of the code ("0123" is "123")
+    else
+        naamPlaats = district = regio = QString();
     STVerNaam->setText(naamPlaats);
     EDistrict->setText(district);
     ERegio->setText(regio);

@@ -284,6 +284,8 @@ void TVerMainForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (DBGrid_Ver2->DataSet() != &ClubQuery()) {
         DBGrid_Ver2->SetDataSet(&ClubQuery());
+        // widths that fit the clubs, unless the user stored his own
+        DBGrid_Ver2->resizeColumnsToContents();
         DBGrid_Ver2->LoadLayout();
     }
     RefreshData();
@@ -411,6 +413,8 @@ TfrmVerSearch::TfrmVerSearch(QWidget* parent) : QDialog(parent) {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         fModel->MoveDataSetTo(index.row());
@@ -469,6 +473,7 @@ TfrmVerSearch::TfrmVerSearch(QWidget* parent) : QDialog(parent) {
         fPanel0->setText(fSearchText);
     });
     FormStorage = AttachNewFormStorage(this);
+    DBGrid1->resizeColumnsToContents();
     SyncGridToQuery();
 }
 

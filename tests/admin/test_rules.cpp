@@ -4,6 +4,7 @@
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
+#include "core/store/unit_Naw.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QRegularExpression>
@@ -281,4 +282,38 @@ TEST(ShooterRules, SaveChecksInOrder) {
     EXPECT_EQ(laneCalls, QStringList{"/"});
 }
 
+} // namespace
+
+namespace {
+TEST(ShooterRules, CopyResetsTheDisciplineData) {
+    TNaw naw;
+    naw.SetKlPers("H");
+    naw.SetKlKorps("A");
+    naw.SetKlVB("H");
+    naw.SetKlKvX("KvX");
+    naw.SetKorpsNr(4);
+    naw.SetKvX(true);
+    naw.SetPrestPrijs(true);
+    naw.SetRecMed(true);
+    naw.SetPersoonlijk(true);
+    naw.SetIntervalPrijs(true);
+    naw.SetVBPers(3);
+    naw.SetVBExtra(2);
+    naw.SetSchotPers(60);
+    naw.SetSchotKorps(40);
+    naw.SetPersIng(true);
+    naw.SetKvXIng(true);
+    naw.SetBaanNr(7);
+    ResetDisciplineForCopy(naw);
+    EXPECT_EQ(QStringList({naw.KlPers(), naw.KlKorps(), naw.KlVB(), naw.KlKvX()}),
+              QStringList({"NB", "NB", "NB", "NB"}));
+    EXPECT_EQ(naw.KorpsNr(), 1);
+    EXPECT_FALSE(naw.KvX() || naw.PrestPrijs() || naw.RecMed() || naw.PersIng() || naw.KvXIng());
+    EXPECT_EQ(naw.VBPers() + naw.VBExtra(), 0);
+    EXPECT_EQ(naw.SchotPers(), 10);
+    EXPECT_EQ(naw.SchotKorps(), 10);
+    // personal and interval prize participation and the lane stay
+    EXPECT_TRUE(naw.Persoonlijk() && naw.IntervalPrijs());
+    EXPECT_EQ(naw.BaanNr(), 7);
+}
 } // namespace

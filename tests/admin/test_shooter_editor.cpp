@@ -1,0 +1,246 @@
+// The shooter editor driven as a user would: typing, choosing from the lists,
+// the club lookup, the packages and the save checks with their questions;
+// and what lands in SNaw and SDisciplines.
+#include "admin/unitform_NawOptions.h"
+
+#include "core/model/unit_Options.h"
+#include "core/model/unit_PrintOptions.h"
+#include "gui/widgets/unit_QXDateEdit.h"
+#include "tests/admin/AdminMatch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class ShooterEditor : public AdminMatchTest {
+protected:
+    void SetUp() override {
+        AdminMatchTest::SetUp();
+        AddClub("123", "De Roos", "Utrecht");
+        AddShooter({"123", "LGL", "Piet", "Bakker", "123", 2, 3, "H"});
+        match->Invoer().SetBaanNr(true);
+        match->Invoer().SetSerieNr(true);
+    }
+    QStringList Shooter(const QString& lic, const QString& disc) {
+        return Rows("SELECT n.Naam, n.AchterNaam, trim(n.VerCode), n.VerNaam, d.KlPers, d.KlKvX, d.SerieNr, d.BaanNr, "
+                    "d.EindKaart FROM SDisciplines d JOIN SNaw n ON n.LicNr = d.LicNr "
+                    "WHERE d.LicNr = :l AND d.Discipline = :d",
+                    {{"l", TBaseSchutter::StoreKeyForm(lic)}, {"d", disc}});
+    }
+    int ShooterRows() { return Rows("SELECT LicNr FROM SDisciplines").size(); }
+
+    static void Type(QWidget& f, const char* name, const QString& text) {
+        auto* e = Find<QLineEdit>(f, name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    static void Leave(QWidget& f, const char* name) {
+        QTest::keyClick(Find<QWidget>(f, name), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Picks an item of a list with the keyboard: Home, then Down.
+    static void Choose(QWidget& f, const char* name, const QString& text) {
+        auto* combo = Find<QComboBox>(f, name);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+    static void Save(QWidget& f) { QTest::mouseClick(Find<QPushButton>(f, "But_Opslaan"), Qt::LeftButton); }
+    static void ShowActive(QWidget& f) {
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f)) ADD_FAILURE() << "the editor never became active";
+    }
+};
+
+TEST_F(ShooterEditor, NewShooterWithClubLookupAndClassLandsInBothTables) {
+    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
+        ShowActive(f);
+        Type(f, "ELicentie", "77");
+        Choose(f, "CBDiscipline", "Luchtgeweer liggend");
+        Type(f, "ENaam", "Anna");
+        Type(f, "EAchterNaam", "de Vries");
+        Type(f, "EVerCode", "0123");
+        Leave(f, "EVerCode");
+        EXPECT_EQ(Find<QLabel>(f, "STVerNaam")->text(), QString("De Roos - UTRECHT"));
+        Choose(f, "CBKlPers", "H");
+        EXPECT_EQ(Find<QComboBox>(f, "CBSchotPers")->currentText(), QString("40"));
+        EXPECT_EQ(Find<QComboBox>(f, "CBKlVB")->currentText(), QString("H"));
+        Type(f, "EStartKaart", "5");
+        Leave(f, "EStartKaart");
+        EXPECT_EQ(Find<QLabel>(f, "STEindKaart")->text(), QString("44"));   // 5 + 40 / 1 - 1
+        Type(f, "ESerieNr", "1");
+        Type(f, "EBaanNr", "3");
+        Save(f);
+    });
+    TNaw naw;
+    EXPECT_TRUE(EditShooter(naw, 1));
+    EXPECT_EQ(Shooter("77", "LGL"), QStringList{"Anna|de Vries|123|De Roos - UTRECHT|H|H|1|3|44"});
+    EXPECT_EQ(naw.Licentie(), QString("77"));
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+TEST_F(ShooterEditor, LaneClashAndOverwriteInStoredKeyForm) {
+    WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {
+        ShowActive(f);
+        Type(f, "ELicentie", "0123");   // the stored "123"
+        Choose(f, "CBDiscipline", "Luchtgeweer liggend");
+        Choose(f, "CBKlPers", "A");
+        Type(f, "ENaam", "Kees");
+        Type(f, "ESerieNr", "2");
+        Type(f, "EBaanNr", "3");
+        dialogs.QueueAnswer(ModalResult::No);
+        Save(f);
+        EXPECT_TRUE(f.isVisible());
+        dialogs.QueueAnswer(ModalResult::Yes);   // the lane
+        dialogs.QueueAnswer(ModalResult::No);    // the overwrite
+        Save(f);
+        EXPECT_TRUE(f.isVisible());
+        dialogs.QueueAnswer(ModalResult::Yes);
+        dialogs.QueueAnswer(ModalResult::Yes);
+        Save(f);
+    });
+    TNaw naw;
+    EXPECT_TRUE(EditShooter(naw, 1));
+    const QString lane =
+        "\r\n                LET OP !!              \r\n\r\n Baan 3 in serie 2 is al reeds in gebruik.\r\n Toch doorgaan ?";
+    const QString exists =
+        "\r\n                LET OP !!              \r\n\r\n Schutter bestaat reeds\r\n Overschrijven schutter ?";
+    EXPECT_EQ(dialogs.Texts(), (QStringList{lane, lane, exists, lane, exists}));
+    EXPECT_EQ(ShooterRows(), 1);
+    EXPECT_EQ(Shooter("123", "LGL").value(0).section('|', 0, 0), QString("Kees"));
+}
+
+TEST_F(ShooterEditor, NoClassAskedEmptyLicenceRefusedCancelStoresNothing) {
+    WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {
+        ShowActive(f);
+        Choose(f, "CBDiscipline", "Luchtgeweer liggend");
+        dialogs.QueueAnswer(ModalResult::No);
+        Save(f);
+        EXPECT_EQ(Find<QTabWidget>(f, "PageControl1")->currentWidget()->objectName(), QString("tsShooterDiscipline"));
+        dialogs.QueueAnswer(ModalResult::Yes);
+        dialogs.QueueAnswer(ModalResult::OK);
+        Save(f);
+        EXPECT_TRUE(f.isVisible());
+        QTest::mouseClick(Find<QPushButton>(f, "But_Annuleren"), Qt::LeftButton);
+    });
+    TNaw naw;
+    EXPECT_FALSE(EditShooter(naw, 1));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{"Er is nog geen enkele klasse ingevuld !\r\n\r\nToch doorgaan ?",
+                                            "Er is nog geen enkele klasse ingevuld !\r\n\r\nToch doorgaan ?",
+                                            "Licentie moet ingevuld worden !!"}));
+    EXPECT_EQ(dialogs.Messages()[0].caption, QString("Bevestiging "));
+    EXPECT_EQ(dialogs.Messages()[0].defaultButton, mbNo);
+    EXPECT_EQ(ShooterRows(), 1);
+}
+
+TEST_F(ShooterEditor, EditKeepsItsOwnLaneAndAsksOnAnotherKey) {
+    AddShooter({"555", "LGL", "Els", "Kok", "0", 0, 0, "A"});
+    StartSchutter();
+    TNaw naw;
+    ASSERT_TRUE(naw.Load("123", "LGL"));
+    WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {
+        ShowActive(f);
+        EXPECT_EQ(Find<QLineEdit>(f, "ENaam")->text(), QString("Piet"));
+        EXPECT_EQ(Find<QComboBox>(f, "CBKlPers")->currentText(), QString("H"));
+        EXPECT_EQ(Find<QLineEdit>(f, "ESerieNr")->text(), QString("2"));
+        Choose(f, "CBKlPers", "A");
+        Type(f, "ELicentie", "555");
+        dialogs.QueueAnswer(ModalResult::No);
+        Save(f);
+        EXPECT_TRUE(f.isVisible());
+        Type(f, "ELicentie", "00123");   // its own key again: no question
+        Save(f);
+    });
+    EXPECT_TRUE(EditShooter(naw, 0));
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Schutter bestaat reeds\r\nOverschrijven schutter ?"});
+    EXPECT_EQ(Shooter("123", "LGL").value(0).section('|', 4, 4), QString("A"));
+    EXPECT_EQ(ShooterRows(), 2);
+}
+
+TEST_F(ShooterEditor, BirthDateAdviceAndInvalidDate) {
+    clock.SetNow(rtl::EncodeDate(2024, 10, 1) + 0.5);
+    WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {
+        ShowActive(f);
+        Choose(f, "CBDiscipline", "Luchtgeweer liggend");
+        auto* date = Find<TQXDateEdit>(f, "deGebDatum");
+        date->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([date] { return date->hasFocus(); }));
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, "01011960");
+        EXPECT_EQ(date->DateText(), QString("01-01-1960"));
+        Leave(f, "deGebDatum");
+        EXPECT_EQ(Find<QLabel>(f, "STDate")->text(), QString("Advies : Veteranen Hoofdklasse"));
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, "31021990");
+        dialogs.QueueAnswer(ModalResult::OK);
+        Leave(f, "deGebDatum");
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        date->clear();   // an empty date is a valid answer: no message
+        Leave(f, "deGebDatum");
+        QTest::mouseClick(Find<QPushButton>(f, "But_Annuleren"), Qt::LeftButton);
+    });
+    TNaw naw;
+    EditShooter(naw, 1);
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"'31-02-1990' is een onjuiste datum.\r\n\r\nVoer een juiste datum in !"});
+}
+
+TEST_F(ShooterEditor, InputOptionsAndPackages) {
+    match->Invoer().SetTelefoonnummer(false);
+    match->Invoer().SetMaxPakket(2);
+    match->Invoer().SetKvXInstelbaar(false);
+    match->Invoer().SetOverRuleKvXOn(true);
+    match->Invoer().SetOverRuleKvXOff(false);
+    match->Invoer().SetRecMedInstelbaar(true);
+    match->Pakket().Pakket(1).SetVBPers(4);
+    match->Pakket().Pakket(1).SetVBExtra(2);
+    match->Pakket().Pakket(1).SetRecMed(true);
+    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
+        ShowActive(f);
+        EXPECT_FALSE(Find<QLineEdit>(f, "ETelNr")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(f, "SBPakket2")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(f, "SBPakket3")->isEnabled());
+        EXPECT_FALSE(Find<QCheckBox>(f, "CBKvX")->isEnabled());
+        EXPECT_TRUE(Find<QCheckBox>(f, "CBKvX")->isChecked());
+        Choose(f, "CBDiscipline", "Luchtgeweer liggend");
+        Choose(f, "CBKlPers", "H");   // 40 shots: four series
+        QTest::mouseClick(Find<QPushButton>(f, "SBPakket1"), Qt::LeftButton);
+        EXPECT_TRUE(Find<QCheckBox>(f, "CBRecMed")->isChecked());
+        EXPECT_EQ(Find<QComboBox>(f, "CBVBPers")->currentText(), QString("4"));
+        EXPECT_EQ(Find<QComboBox>(f, "CBVBExtra")->currentText(), QString("2"));
+        QTest::mouseClick(Find<QPushButton>(f, "But_Annuleren"), Qt::LeftButton);
+    });
+    TNaw naw;
+    EditShooter(naw, 1);
+}
+
+TEST_F(ShooterEditor, CopyPrintsTheStartCardWhenAsked) {
+    match->Print().StartKaart().SetAutoPrint(true);
+    QStringList printed;
+    SetStartCardPrinter([&printed](TNaw& n) { printed << n.Licentie(); });
+    TNaw naw;
+    ASSERT_TRUE(naw.Load("123", "LGL"));
+    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
+        ShowActive(f);
+        Type(f, "ELicentie", "124");
+        Type(f, "ESerieNr", "");
+        Save(f);
+    });
+    EXPECT_TRUE(EditShooter(naw, 2));
+    SetStartCardPrinter({});
+    EXPECT_EQ(printed, QStringList{"124"});
+    EXPECT_EQ(ShooterRows(), 2);
+}
+
+} // namespace
