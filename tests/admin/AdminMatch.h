@@ -5,6 +5,9 @@
 // acts on a modal window as soon as it is up.
 #include "tests/support/core/TemporaryMatch.h"
 
+#include "core/model/unit_Wedstrijd.h"
+#include "core/scoring/unit_Schutter.h"
+
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbQuery.h"
 
