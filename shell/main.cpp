@@ -1,9 +1,18 @@
 // Entry point of ZQ, the main program.
-#include "platform/ui/Application.h"
-#include "shell/unit_Main.h"
 #include "core/model/unit_ZQStore.h"
+#include "core/store/unit_Ver.h"
 #include "gui/core/unitform_JaarResEdit.h"
 #include "gui/core/unitform_TargetReader.h"
+#include "platform/db/DbQuery.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/Application.h"
+#include "shell/unit_Main.h"
+#include "shell/unitform_StartUp.h"
+#include "core/store/unitdm_basis.h"
+
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -11,9 +20,29 @@ int main(int argc, char** argv) {
     SetApplicationTitle("Zequor");
     QApplication::setStyle("Fusion");
     SetStoreProgram(TStoreProgram::ZQ);
+
+    // What the program sets up while it loads, in this order: the splash,
+    // the windows of the data core, the club object.
+    InitStartUpForm(rtl::ProgramIniFile());
     InstallJaarResEditDialog();
     TTargetReaderOptionsForm::Install();
+    GlobalVer();
+
     TMainForm mainForm;
     mainForm.show();
+
+    // For the start-up benchmark and scripted runs: paint the window once it
+    // has started, say how many shooters the grid shows, and end.
+    if (qEnvironmentVariableIsSet("ZEQUOR_QUIT_AFTER_START")) {
+        QTimer::singleShot(0, &mainForm, [&] {
+            mainForm.repaint();
+            const bool shown = mainForm.Grid()->isVisible();
+            std::printf("grid %s, %d rows\n", shown ? "shown" : "hidden",
+                        shown && dmBasis ? dmBasis->QNAW2->RecordCount() : 0);
+            std::fflush(stdout);
+            mainForm.close();
+            app.quit();
+        });
+    }
     return app.exec();
 }
