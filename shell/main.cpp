@@ -1,8 +1,11 @@
 // Entry point of ZQ, the main program.
 #include "core/model/unit_ZQStore.h"
+#include "core/model/unit_Wedstrijd.h"
 #include "core/store/unit_Ver.h"
 #include "gui/core/unitform_JaarResEdit.h"
 #include "gui/core/unitform_TargetReader.h"
+#include "gui/match/unit_Matches.h"
+#include "gui/match/unitform_Match.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Application.h"
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     InitStartUpForm(rtl::ProgramIniFile());
     InstallJaarResEditDialog();
     TTargetReaderOptionsForm::Install();
+    SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, QApplication::activeWindow()); });
     GlobalVer();
 
     TMainForm mainForm;

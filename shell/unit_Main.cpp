@@ -9,6 +9,7 @@
 #include "core/store/unit_JRes.h"
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
+#include "gui/match/unitform_Matches.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/Exceptions.h"
@@ -172,7 +173,11 @@ void TShooterGrid::SetStoredOrderBy(const QString& value) {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || ds->FieldCount() == 0) return;
     try {
-        SetOrderBy(ds->FindField(value.trimmed()) ? value.trimmed() : ds->Fields(0).FieldName());
+        const QString column = ds->FindField(value.trimmed()) ? value.trimmed() : ds->Fields(0).FieldName();
+        // the grid's SetOrderBy reverses the direction on the column it already
+        // sorts on; a restored order must leave such a list as it is
+        if (column.compare(OrderBy(), Qt::CaseInsensitive) == 0) return;
+        SetOrderBy(column);
     } catch (const Exception&) {
         // a stored order never stops the window
     }
@@ -498,11 +503,9 @@ void TMainForm::Bind(TMainCommand command, void (TMainForm::*slot)()) { fSlots.i
 // shows its items disabled.
 void TMainForm::BindCommands() {
     using C = TMainCommand;
-    if (MatchListOverride()) {
-        Bind(C::MatchOpen, &TMainForm::MatchOpenExecute);
-        Bind(C::MatchEdit, &TMainForm::MatchEditExecute);
-        Bind(C::MatchDelete, &TMainForm::MatchDeleteExecute);
-    }
+    Bind(C::MatchOpen, &TMainForm::MatchOpenExecute);
+    Bind(C::MatchEdit, &TMainForm::MatchEditExecute);
+    Bind(C::MatchDelete, &TMainForm::MatchDeleteExecute);
     Bind(C::MatchClose, &TMainForm::MatchCloseExecute);
     Bind(C::Refresh, &TMainForm::sbRefreshClick);
     Bind(C::Quit, &TMainForm::QuitExecute);
@@ -936,9 +939,11 @@ void TMainForm::_DBGrid_Naw2KeyPress(QChar key) {
 // ------------------------------------------------------------------ command slots
 
 void TMainForm::ShowMatchList(int mode) {
-    TMatchList list = MatchListOverride();
-    if (!list) return;
-    list(mode, [this] { CloseMatchView(); }, [this] { ShowMatch(); });
+    const TMatchList& list = MatchListOverride();
+    if (list)
+        list(mode, [this] { CloseMatchView(); }, [this] { ShowMatch(); });
+    else
+        ShowMatches(mode, [this] { CloseMatchView(); }, [this] { ShowMatch(); }, this);
 }
 
 void TMainForm::MatchOpenExecute() { ShowMatchList(0); }

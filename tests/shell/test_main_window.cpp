@@ -20,6 +20,11 @@
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Timer.h"
+#include "gui/match/unit_Matches.h"
+#include "gui/match/unitform_AskForMatchBuildInfo.h"
+#include "gui/match/unitform_Match.h"
+#include "gui/match/unitform_Matches.h"
+#include "tests/support/GuiHelpers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
@@ -34,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -76,8 +82,11 @@ public:
         form = std::make_unique<TMainForm>();
         form->show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QTest::qWait(20);
+        // after a modal match list the window is made active again
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     // Closes it as the user does (the program ends).
     void Stop() {
@@ -256,6 +265,26 @@ TEST_F(MainWindowTest, ClosingWithoutALoadedMatchForgetsTheLastMatch) {
     Start();
     Stop();
     EXPECT_EQ(reg.ReadString("Default", "MatchFile", "x"), "");
+}
+
+TEST_F(MainWindowTest, StoredSettingsNeverStopTheStart) {
+    StartWithMatch();
+    AddShooter("2", "Aalders");
+    AddShooter("1", "Zomer");
+    Stop();
+    // a stored order naming no column sorts on the first column; lines of
+    // the registry file that cannot be read are passed over
+    TRegIniFile reg("SOFTWARE\\Quenvix\\Zequor");
+    reg.WriteString("dmBasis\\SQLNAW2", "SortField", "AchterNaam");
+    reg.WriteString("Forms\\MainForm", "DBGrid_Naw2.OrderBy", "GEENKOLOM");
+    QFile file(registry.FileName());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\n[SOFTWARE\\Quenvix\\Zequor\\kapot\nzonder type\n=int:\n\x01\x02\n");
+    file.close();
+    Start();
+    ASSERT_TRUE(form->Grid()->isVisible());
+    EXPECT_EQ(form->Grid()->OrderBy(), "LICNR");
+    EXPECT_EQ(Column("LicNr"), (QStringList{"       1", "       2"}));
 }
 
 TEST_F(MainWindowTest, TheRefreshTimerRunsOnlyAboveOneSecond) {
@@ -585,6 +614,40 @@ TEST(StartUpForm, TheSplashFollowsShowSplash) {
     QTest::qWait(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The real match list: on the first run it opens by itself, and a match made
+// with "Nieuw" there is shown at once, with an empty grid.
+TEST_F(MainWindowTest, TheRealMatchListMakesANewMatchThatIsShownEmpty) {
+    TMainForm::SetMatchListForTests({});
+    SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match); });
+    const QString base = dir.File("wedstrijden");
+    QDir().mkpath(base);
+    int listMode = -1;
+    gui_test::ModalScript<TfrmAskForMatchBuildInfo> describe([](TfrmAskForMatchBuildInfo& form) {
+        gui_test::FindControl<QLineEdit>(form, "edLongDescription").setText("Clubkampioenschap 2026");
+        gui_test::FindControl<QLineEdit>(form, "edShortDescription").setText("club2026");
+        gui_test::FindControl<QPushButton>(form, "btnOK").click();
+    });
+    gui_test::ModalScript<TfrmMatch> settings([](TfrmMatch& form) { form.accept(); });
+    gui_test::ModalScript<TfrmMatches> list([&](TfrmMatches& form) {
+        listMode = form.Mode();
+        form.SetBaseDirectory(base);
+        form.NewClick();
+        form.close();
+    });
+    Start();
+    EXPECT_EQ(listMode, 0);
+    EXPECT_TRUE(QFileInfo::exists(base + "/club2026/Config/default.zqc"));
+    ASSERT_TRUE(form->Grid()->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Zequorix - Clubkampioenschap 2026");
+    EXPECT_EQ(Column("LicNr").size(), 0);
+    EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 0");
+    SetMatchSettingsDialog({});
 }
 
 } // namespace
