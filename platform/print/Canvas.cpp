@@ -122,6 +122,11 @@ QFont PrintFont(const QString& family, int pixelSize, bool bold, bool italic)
     return font;
 }
 
+QSize A4Size(int dpi)
+{
+    return QSize(int(std::lround(210 / 25.4 * dpi)), int(std::lround(297 / 25.4 * dpi)));
+}
+
 // ---------------------------------------------------------------- TCanvasPage
 
 QStringList TCanvasPage::Texts() const

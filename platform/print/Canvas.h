@@ -69,6 +69,9 @@ QString PrintFontFamily(const QString& family);
 // negative old font height gives it).
 QFont PrintFont(const QString& family, int pixelSize, bool bold = false, bool italic = false);
 
+// An A4 sheet (210 x 297 mm) in whole pixels at a resolution.
+QSize A4Size(int dpi);
+
 // One thing drawn on a canvas, as tests and the replay read it back.
 struct TCanvasItem {
     enum class Kind { Text, Line, Rectangle, Ellipse, Polygon, Picture };

@@ -115,8 +115,15 @@ QtDialogService& RealDialogs() {
 }
 
 DialogService* installed = nullptr;
+PrintDialogHandler printDialog = nullptr;
 
 } // namespace
+
+bool DialogService::PrintDialog(QWidget* parent, PrintRequest& request) {
+    return printDialog && printDialog(parent, request);
+}
+
+void SetPrintDialogHandler(PrintDialogHandler handler) { printDialog = handler; }
 
 DialogService& Dialogs() { return installed ? *installed : RealDialogs(); }
 

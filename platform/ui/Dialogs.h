@@ -31,6 +31,20 @@ constexpr MsgButtons mbYesNo = mbYes | mbNo;
 constexpr MsgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr MsgButtons mbOKCancel = mbOK | mbCancel;
 
+// The printer dialogs: the printer setup (printer, orientation, copies), or
+// the print dialog, which also asks for the pages.
+struct PrintRequest {
+    bool setupOnly = true;
+    QStringList printers; // the installed printers
+    QString printer;      // the chosen one, in and out
+    bool landscape = false;
+    int copies = 1;
+    int minPage = 1; // the pages there are
+    int maxPage = 1;
+    int fromPage = 0; // out: the pages chosen, 0 and 0 for all
+    int toPage = 0;
+};
+
 // The answer of a modal dialog.
 enum class ModalResult { None, OK, Cancel, Yes, No, Abort, Retry, Ignore, All, NoToAll, YesToAll };
 
@@ -57,7 +71,16 @@ public:
     // False when the user cancelled; the value is changed only on True.
     virtual bool GetColor(QWidget* parent, QColor& color) = 0;
     virtual bool GetFont(QWidget* parent, QFont& font) = 0;
+    // False when the user cancelled; the request is changed only on True.
+    // The real dialog is the printing layer's (see SetPrintDialogHandler);
+    // without it the dialog counts as cancelled.
+    virtual bool PrintDialog(QWidget* parent, PrintRequest& request);
 };
+
+// The printing layer puts in the real printer dialog (the dialogs service
+// does not link the printing libraries).
+using PrintDialogHandler = bool (*)(QWidget* parent, PrintRequest& request);
+void SetPrintDialogHandler(PrintDialogHandler handler);
 
 // The service in use: the real Qt dialogs unless a test installed another one.
 DialogService& Dialogs();

@@ -36,6 +36,10 @@ void ScriptedDialogs::QueueFont(const QFont& font) { fFonts.enqueue(font); }
 void ScriptedDialogs::QueueColorCancel() { fColors.enqueue(std::nullopt); }
 void ScriptedDialogs::QueueFontCancel() { fFonts.enqueue(std::nullopt); }
 
+void ScriptedDialogs::QueuePrint(std::function<void(PrintRequest&)> change) { fPrints.enqueue(std::move(change)); }
+
+void ScriptedDialogs::QueuePrintCancel() { fPrints.enqueue(std::nullopt); }
+
 QStringList ScriptedDialogs::Texts() const {
     QStringList result;
     for (const ShownMessage& m : fShown)
@@ -123,5 +127,20 @@ bool ScriptedDialogs::GetFont(QWidget*, QFont& font) {
     if (!answer)
         return false;
     font = *answer;
+    return true;
+}
+
+bool ScriptedDialogs::PrintDialog(QWidget*, PrintRequest& request) {
+    fPrintRequests.append(request);
+    if (fPrints.isEmpty()) {
+        if (fMode == Mode::Strict)
+            ADD_FAILURE() << "unexpected printer dialog";
+        return false;
+    }
+    const auto answer = fPrints.dequeue();
+    if (!answer)
+        return false;
+    if (*answer)
+        (*answer)(request);
     return true;
 }

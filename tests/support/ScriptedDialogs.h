@@ -37,6 +37,10 @@ public:
     // The next colour or font dialog is cancelled.
     void QueueColorCancel();
     void QueueFontCancel();
+    // The next printer dialog is answered by changing its request as the
+    // user would (an empty function: OK as it stands), or cancelled.
+    void QueuePrint(std::function<void(PrintRequest&)> change = {});
+    void QueuePrintCancel();
 
     // Every box shown, in order, with the answer it got and whether that
     // answer was queued or the box's default.
@@ -71,6 +75,8 @@ public:
     const QList<FileRequest>& FileRequests() const { return fFiles; }
     int ColorRequests() const { return fColorRequests; }
     int FontRequests() const { return fFontRequests; }
+    // The printer dialogs shown, as they were asked.
+    const QList<PrintRequest>& PrintRequests() const { return fPrintRequests; }
 
     // Called while a box is "up", to look at the program's state at that moment.
     void SetOnMessage(std::function<void(const MessageRequest&)> callback) { fOnMessage = std::move(callback); }
@@ -87,6 +93,7 @@ public:
     QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     bool GetColor(QWidget* parent, QColor& color) override;
     bool GetFont(QWidget* parent, QFont& font) override;
+    bool PrintDialog(QWidget* parent, PrintRequest& request) override;
 
 private:
     QString NextFileName(FileRequest request);
@@ -97,6 +104,8 @@ private:
     QQueue<QString> fFileNames;
     QQueue<std::optional<QColor>> fColors;
     QQueue<std::optional<QFont>> fFonts;
+    QQueue<std::optional<std::function<void(PrintRequest&)>>> fPrints;
+    QList<PrintRequest> fPrintRequests;
     QList<ShownMessage> fShown;
     QList<MessageRequest> fMessages;
     QList<FileRequest> fFiles;
