@@ -72,6 +72,7 @@ public:
     TCanvasRecording* Recording() const { return fRecording; }
     // The folder for jobs when no printer is installed; asked at each job.
     void SetExportFolderProvider(std::function<QString()> provider) { fExportFolder = std::move(provider); }
+    bool HasExportFolderProvider() const { return bool(fExportFolder); }
     QString ExportFolder() const;
 
     // Printer pixels of the page (the whole sheet) and per inch.

@@ -13,6 +13,8 @@ void UseFont(TCanvas& canvas, const TReportFont& font)
     QFont f = PrintFont(font.name, font.pixels, font.bold, font.italic);
     f.setUnderline(font.underline);
     canvas.SetFont(f);
+    if (font.cell)
+        canvas.SetFontHeight(font.pixels);
     canvas.SetFontColor(font.color);
     // Labels leave what lies under them, as the report forms printed them.
     canvas.SetBrushStyle(Qt::NoBrush);

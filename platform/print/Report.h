@@ -29,10 +29,12 @@ constexpr int kReportDpi = 96;
 enum class TReportAlignment { Left, Right, Center };
 
 // A font of a report: a family as the old layouts name it, a pixel size
-// (character height in report pixels) and a style.
+// (character height in report pixels, or with `cell` the height of the whole
+// character cell, as a positive old font height gave it) and a style.
 struct TReportFont {
     QString name = QStringLiteral("Arial");
     int pixels = 13;
+    bool cell = false;
     bool bold = false;
     bool italic = false;
     bool underline = false;

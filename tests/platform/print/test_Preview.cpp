@@ -2,6 +2,7 @@
 #include "platform/print/unitform_QXPreview.h"
 #include "platform/settings/Registry.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/GuiHelpers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
@@ -32,7 +33,7 @@ struct PagesReport {
 
 QToolButton* Button(QWidget& form, const char* name)
 {
-    return form.findChild<QToolButton*>(QString::fromLatin1(name));
+    return &gui_test::FindControl<QToolButton>(form, QString::fromLatin1(name));
 }
 
 QString Panel(QWidget& form, int index)
@@ -146,7 +147,7 @@ TEST(Preview, PrintsTheGeneratedPagesChosenInThePrintDialog)
     TempRegistry registry;
     TempDir dir;
     InstalledPrinters installed({QStringLiteral("Kantoor")});
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
     PagesReport r(3);
     int generated = 0;
     r.report.BeforePrint = [&](TReport&) { ++generated; };

@@ -99,7 +99,9 @@ TEST(Printer, WithoutPrintersAJobBecomesANumberedPdfInTheExportFolder)
     earlier.write("earlier");
     earlier.close();
 
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    dialogs.QueueAnswer(ModalResult::OK);
+    dialogs.QueueAnswer(ModalResult::OK);
     TPrinter printer;
     printer.SetExportFolderProvider([&] { return exportDir; });
     printer.SetTitle(QStringLiteral("Startkaart A/B"));
@@ -126,7 +128,7 @@ TEST(Printer, AnAbortedJobLeavesNoFileAndTellsNothing)
 {
     InstalledPrinters none({});
     TempDir dir;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
     TPrinter printer;
     printer.SetExportFolderProvider([&] { return dir.File(QStringLiteral("Export")); });
     printer.SetTitle(QStringLiteral("Lijst"));
@@ -155,7 +157,7 @@ TEST(Printer, AnOutputThatCannotBeWrittenIsAnError)
 TEST(Printer, SetupGoesThroughTheDialogsService)
 {
     InstalledPrinters installed({QStringLiteral("Kantoor"), QStringLiteral("Hal")}, QStringLiteral("Hal"));
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
     TPrinter printer;
     dialogs.QueuePrint([](PrintRequest& r) {
         r.printer = QStringLiteral("Kantoor");
