@@ -328,11 +328,15 @@ void TPrinter::EndDoc()
             throw EPrinterError(QStringLiteral("Het bestand \"%1\" kan niet worden geschreven").arg(fLastFile));
         }
     }
-    if (fTarget == Target::Export)
-        MessageDlg(QStringLiteral("Afdrukken"),
-                   QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk \"%1\" is bewaard als\n%2")
-                       .arg(fTitle, QDir::toNativeSeparators(fLastFile)),
-                   MsgIcon::Information);
+    if (fTarget == Target::Export) {
+        if (fExportNotices)
+            fExportNotices->append(fLastFile);
+        else
+            MessageDlg(QStringLiteral("Afdrukken"),
+                       QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk \"%1\" is bewaard als\n%2")
+                           .arg(fTitle, QDir::toNativeSeparators(fLastFile)),
+                       MsgIcon::Information);
+    }
 }
 
 void TPrinter::Abort()
@@ -367,6 +371,30 @@ bool TPrinter::ExecuteSetup(QWidget* parent)
     fOrientation = request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     SetCopies(request.copies);
     return true;
+}
+
+TExportNotices::TExportNotices(TPrinter& printer) : fPrinter(printer), fOuter(printer.fExportNotices)
+{
+    fPrinter.fExportNotices = &fFiles;
+}
+
+TExportNotices::~TExportNotices()
+{
+    fPrinter.fExportNotices = fOuter;
+}
+
+void TExportNotices::Tell() const
+{
+    if (fFiles.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(fFiles.last()).absolutePath());
+    const QString text = fFiles.size() == 1
+                             ? QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk is bewaard als\n%1")
+                                   .arg(QDir::toNativeSeparators(fFiles.first()))
+                             : QStringLiteral("Er is geen printer geïnstalleerd.\nDe %1 afdrukken zijn bewaard in de map\n%2")
+                                   .arg(fFiles.size())
+                                   .arg(folder);
+    MessageDlg(QStringLiteral("Afdrukken"), text, MsgIcon::Information);
 }
 
 TPrinter& Printer()

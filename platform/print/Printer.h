@@ -103,6 +103,7 @@ public:
     bool ExecuteSetup(QWidget* parent);
 
 private:
+    friend class TExportNotices;
     enum class Target { Recording, File, Printer, Export };
     Target ChooseTarget() const;
     QString NextExportFile() const;
@@ -121,10 +122,29 @@ private:
     int fPageNumber = 0;
     Target fTarget = Target::Recording;
     QString fLastFile;
+    QStringList* fExportNotices = nullptr;
     std::unique_ptr<QFile> fFile;
     std::unique_ptr<QPagedPaintDevice> fDevice;
     std::unique_ptr<QPainter> fPainter;
     TCanvas fCanvas;
+};
+
+// While it lives, the jobs of a run that go into the export folder are not
+// told one by one: Tell says once where they all went.
+class TExportNotices {
+public:
+    explicit TExportNotices(TPrinter& printer);
+    ~TExportNotices();
+    TExportNotices(const TExportNotices&) = delete;
+    TExportNotices& operator=(const TExportNotices&) = delete;
+    const QStringList& Files() const { return fFiles; }
+    // One message when any job went into the export folder.
+    void Tell() const;
+
+private:
+    TPrinter& fPrinter;
+    QStringList* fOuter;
+    QStringList fFiles;
 };
 
 // The process-wide printer.

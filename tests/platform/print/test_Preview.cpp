@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -135,6 +136,27 @@ TEST(Preview, KeysAndButtonsPageZoomAndClose)
     QTest::mouseClick(Button(form, "btnZoomIn"), Qt::LeftButton);
     EXPECT_EQ(preview->Zoom(), 20);
 
+    // Alt with an arrow scrolls a tenth of the way.
+    form.resize(600, 500);
+    preview->SetZoom(200);
+    QApplication::processEvents();
+    QScrollBar* vertical = preview->verticalScrollBar();
+    QScrollBar* horizontal = preview->horizontalScrollBar();
+    ASSERT_GT(vertical->maximum(), 100);
+    ASSERT_GT(horizontal->maximum(), 100);
+    vertical->setValue(0);
+    horizontal->setValue(0);
+    QTest::keyClick(preview->viewport(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(preview->viewport(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(vertical->value(), 2 * (vertical->maximum() / 10));
+    QTest::keyClick(&form, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(vertical->value(), vertical->maximum() / 10);
+    QTest::keyClick(&form, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(horizontal->value(), horizontal->maximum() / 10);
+    QTest::keyClick(&form, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(horizontal->value(), 0);
+    EXPECT_EQ(preview->PageNumber(), 2); // arrows do not page
+
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     // Its placement is kept under the preview's own root.
@@ -142,11 +164,11 @@ TEST(Preview, KeysAndButtonsPageZoomAndClose)
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("Software\\Quenvix\\QXQPreview\\frmQXPreview")));
 }
 
-TEST(Preview, PrintsTheGeneratedPagesChosenInThePrintDialog)
+TEST(Preview, PrintsTheGeneratedPagesOnThePrinterOfItsSetup)
 {
     TempRegistry registry;
     TempDir dir;
-    InstalledPrinters installed({QStringLiteral("Kantoor")});
+    InstalledPrinters installed({QStringLiteral("Kantoor"), QStringLiteral("Hal")}, QStringLiteral("Kantoor"));
     ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
     PagesReport r(3);
     int generated = 0;
@@ -154,6 +176,13 @@ TEST(Preview, PrintsTheGeneratedPagesChosenInThePrintDialog)
     TfrmQXPreview form;
     form.SetReport(&r.report);
     form.Generate();
+
+    // The setup chooses the printer of this preview; the program's choice stays.
+    dialogs.QueuePrint([](PrintRequest& request) { request.printer = QStringLiteral("Hal"); });
+    QTest::mouseClick(Button(form, "btnSetup"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.PrintRequests().at(0).setupOnly);
+    EXPECT_EQ(dialogs.PrintRequests().at(0).printer, QStringLiteral("Kantoor"));
+    EXPECT_EQ(Printer().PrinterName(), QString());
 
     const QString file = dir.File(QStringLiteral("preview.pdf"));
     Printer().SetOutputFileName(file);
@@ -167,10 +196,12 @@ TEST(Preview, PrintsTheGeneratedPagesChosenInThePrintDialog)
     QTest::mouseClick(Button(form, "btnPrint"), Qt::LeftButton);
     Printer().SetOutputFileName(QString());
 
-    ASSERT_EQ(dialogs.PrintRequests().size(), 2);
-    EXPECT_FALSE(dialogs.PrintRequests()[1].setupOnly);
-    EXPECT_EQ(dialogs.PrintRequests()[1].maxPage, 3);
-    EXPECT_EQ(dialogs.PrintRequests()[1].printer, QStringLiteral("Kantoor"));
+    ASSERT_EQ(dialogs.PrintRequests().size(), 3);
+    const PrintRequest& print = dialogs.PrintRequests()[2];
+    EXPECT_FALSE(print.setupOnly);
+    EXPECT_EQ(print.maxPage, 3);
+    EXPECT_EQ(print.printer, QStringLiteral("Hal"));
+    EXPECT_EQ(Printer().PrinterName(), QString());
     EXPECT_EQ(generated, 1);
     const QStringList pages = PdfPages(file);
     ASSERT_EQ(pages.size(), 2);

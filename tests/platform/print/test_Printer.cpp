@@ -200,3 +200,31 @@ TEST(Printer, TheChoiceGuardPutsTheChoiceBackOnEveryPath)
     EXPECT_EQ(printer.Title(), QStringLiteral("Voor"));
     EXPECT_EQ(printer.Recording(), nullptr);
 }
+
+TEST(Printer, TheJobsOfARunAreToldOnce)
+{
+    InstalledPrinters none({});
+    TempDir dir;
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    TPrinter printer;
+    const QString exportDir = dir.File(QStringLiteral("Export"));
+    printer.SetExportFolderProvider([&] { return exportDir; });
+    printer.SetTitle(QStringLiteral("Kaart"));
+    {
+        TExportNotices notices(printer);
+        for (int i = 0; i < 3; ++i)
+            DrawTwoPages(printer);
+        EXPECT_EQ(notices.Files().size(), 3);
+        EXPECT_EQ(dialogs.MessageCount(), 0);
+        dialogs.QueueAnswer(ModalResult::OK);
+        notices.Tell();
+    }
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("De 3 afdrukken zijn bewaard in de map")));
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(QDir::toNativeSeparators(QDir(exportDir).absolutePath())));
+    // Afterwards each job is told again.
+    dialogs.QueueAnswer(ModalResult::OK);
+    DrawTwoPages(printer);
+    EXPECT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(QFile::exists(exportDir + QStringLiteral("/Kaart-4.pdf")));
+}
