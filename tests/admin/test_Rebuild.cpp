@@ -42,15 +42,18 @@ TEST_F(RebuildTest, RebuildingEveryTableKeepsEveryRow) {
 
 TEST_F(RebuildTest, DialogRunsTheChosenTablesInOrderAndStopsAtAnError) {
     QStringList calls;
+    TRebuildForm* running = nullptr;
     QList<TRebuildTable> tables;
     for (const TRebuildTable& real : RebuildTables()) {
         const QString caption = real.Caption;
-        tables << TRebuildTable{caption, [&calls, caption](bool forwards) {
+        tables << TRebuildTable{caption, [&calls, &running, caption](bool forwards) {
                                     calls << caption + (forwards ? " >" : " <");
+                                    running->OkClick();   // a second OK meanwhile is ignored
                                     if (caption == "Korps schot informatie") throw Exception("Tabel KSC2 is beschadigd");
                                 }};
     }
     TRebuildForm form(nullptr, tables);
+    running = &form;
     form.show();
     const QList<QCheckBox*> boxes = form.findChildren<QCheckBox*>();
     QStringList captions;

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "platform/ui/Timer.h"
+
 #include <functional>
 
 namespace {
@@ -221,4 +223,46 @@ TEST_F(MatchWindowTest, EditSavesOnYesAndDropsOnNo) {
     EXPECT_EQ(title, "Beker gewijzigd");
     EXPECT_EQ(CurrentMatch().Titel(), "Beker gewijzigd");
     EXPECT_EQ(form.ShownList().Items(0)->Titel(), "Beker gewijzigd");
+}
+
+TEST_F(MatchWindowTest, RefreshWaitsWhileACommandRuns) {
+    MakeMatch("Beker", "Bekerwedstrijd", true);
+    TfrmMatches form;
+    form.show();
+    form.SetBaseDirectory(base);
+    SelectTitle(form, "Bekerwedstrijd");
+    auto* timer = form.findChild<TTimer*>("RefreshTimer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Interval(), 15000);
+    EXPECT_TRUE(timer->Enabled());
+    bool enabledWhileAsking = true;
+    dialogs.SetOnMessage([&](const MessageRequest&) { enabledWhileAsking = timer->Enabled(); });
+    dialogs.QueueAnswer(ModalResult::No);
+    gui_test::TriggerAction(form, "miDelete");
+    EXPECT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_FALSE(enabledWhileAsking);
+    EXPECT_TRUE(timer->Enabled());
+}
+
+TEST_F(MatchWindowTest, DeleteKeyActsOnTheListNotOnTheFolderEdit) {
+    MakeMatch("Beker", "Bekerwedstrijd", true);
+    TfrmMatches form;
+    gui_test::ShowActive(form);
+    form.SetBaseDirectory(base);
+    SelectTitle(form, "Bekerwedstrijd");
+    auto* edit = form.findChild<QLineEdit*>("deBaseDirectory");
+    edit->setFocus();
+    edit->end(false);
+    edit->home(false);
+    QTest::keyClick(edit, Qt::Key_Delete);   // takes a character of the folder text
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    EXPECT_EQ(edit->text(), base.mid(1));
+    edit->setText(base);   // leaving the edit scans this folder again: the same list, the row stays selected
+
+    auto* view = form.findChild<QTreeView*>("lvMatchesReport");
+    view->setFocus();
+    dialogs.QueueAnswer(ModalResult::No);
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Bevestiging !");
 }
