@@ -102,3 +102,22 @@ int ComboNumber(const QComboBox* combo, int fallback) {
     const int value = combo->currentText().trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
+
+TClickLabel::TClickLabel(const QString& name, const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setObjectName(name);
+    setAutoFillBackground(true);
+}
+
+void TClickLabel::SetColors(const QColor& background, const QColor& text) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, background);
+    colors.setColor(QPalette::WindowText, text);
+    setPalette(colors);
+}
+
+QColor TClickLabel::Background() const { return palette().color(QPalette::Window); }
+
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}

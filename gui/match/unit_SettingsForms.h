@@ -47,6 +47,23 @@ void SelectOrKeep(QComboBox* combo, const QString& text);
 int ComboNumber(const QComboBox* combo, int fallback);
 
 #include <QDialog>
+#include <QLabel>
+
+// A label that answers a double-click (the colour and picture fields).
+class TClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    TClickLabel(const QString& name, const QString& text, QWidget* parent);
+    // Fills the label with `background`, its text in `text`.
+    void SetColors(const QColor& background, const QColor& text);
+    QColor Background() const;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
 
 // The run of every settings dialog: a work copy of the target is made with
 // Assign, the dialog shows and edits it (taking its controls into it when

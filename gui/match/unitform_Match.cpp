@@ -2,8 +2,11 @@
 
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unitform_DatabaseOptions.h"
+#include "gui/match/unitform_InputOptions.h"
 #include "gui/match/unitform_IntervalPrijsOptions.h"
+#include "gui/match/unitform_KvXOptions.h"
 #include "gui/match/unitform_PakketOptions.h"
+#include "gui/match/unitform_PrintOptions.h"
 #include "gui/match/unitform_VBOptions.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -81,12 +84,15 @@ TfrmMatch::TfrmMatch(TWedstrijd& copy, QWidget* parent) : QDialog(parent), fCopy
         connect(button, &QPushButton::clicked, this, [this, edit] { RunOption(edit); });
         return button;
     };
-    addButton("btnVoorkeuren", QStringLiteral("Voorkeuren"), [](TWedstrijd&, QWidget*) {})->setEnabled(false);
+    addButton("btnVoorkeuren", QStringLiteral("Voorkeuren"),
+              [](TWedstrijd& m, QWidget* p) { TfrmInputOptions::Execute(m.Invoer(), p); });
     addButton("btnKlassen", QStringLiteral("Klassen"), [](TWedstrijd&, QWidget*) {})->setEnabled(false);
     addButton("btnPakketten", QStringLiteral("Pakketten"),
               [](TWedstrijd& m, QWidget* p) { TfrmPakketOptions::Execute(m.Pakket(), p); });
-    addButton("btnAfdrukken", QStringLiteral("Afdrukken"), [](TWedstrijd&, QWidget*) {})->setEnabled(false);
-    addButton("btnKampioenschap", QStringLiteral("Kampioenschap"), [](TWedstrijd&, QWidget*) {})->setEnabled(false);
+    addButton("btnAfdrukken", QStringLiteral("Afdrukken"),
+              [](TWedstrijd& m, QWidget* p) { TfrmPrintOptions::Execute(m.Print(), p); });
+    addButton("btnKampioenschap", QStringLiteral("Kampioenschap"),
+              [](TWedstrijd& m, QWidget* p) { TfrmKvXOptions::Execute(m.KvX(), p); });
     addButton("btnVasteBanen", QStringLiteral("Vaste banen "),
               [](TWedstrijd& m, QWidget* p) { TfrmVBOptions::Execute(m.VB(), p); });
     addButton("btnAlgemeen", QStringLiteral("Algemeen"),
