@@ -3,6 +3,7 @@
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "core/reader/unit_TargetReaderDefs.h"
+#include "core/model/unit_QXalgemeen.h"
 #include "platform/ui/KeyFilter.h"
 
 #include <QButtonGroup>
@@ -20,9 +21,29 @@ namespace {
 QLineEdit* NumberEdit(QWidget* parent, const char* name, int digits) {
     QLineEdit* edit = MakeEdit(parent, QLatin1String(name), digits);
     edit->setMaximumWidth(60);
-    InstallKeyFilter(edit, FilterNumberKey);
+    InstallKeyFilter(edit, FilterDigitKey);
     return edit;
 }
+
+// A box with a grey third state steps unchecked, checked, grey, as the
+// user knows from the old forms, so one click on an unchecked box checks it.
+class TGrayableCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        if (!isTristate()) {
+            QCheckBox::nextCheckState();
+            return;
+        }
+        switch (checkState()) {
+        case Qt::Unchecked: setCheckState(Qt::Checked); break;
+        case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
+        case Qt::PartiallyChecked: setCheckState(Qt::Unchecked); break;
+        }
+    }
+};
 
 } // namespace
 
@@ -53,7 +74,8 @@ void TKlassenControls::Make(QWidget* parent, QVBoxLayout* layout, const QStringL
     for (const auto& r : rows) {
         *r.e = NumberEdit(prizes, r.edit, 2);
         (*r.e)->setToolTip(QStringLiteral("indien 0 ligt er geen grens vast"));
-        *r.c = MakeCheckBox(prizes, QLatin1String(r.box), QStringLiteral("1/10"));
+        *r.c = new TGrayableCheckBox(QStringLiteral("1/10"), prizes);
+        (*r.c)->setObjectName(QLatin1String(r.box));
         AddRow(prizesGrid, row, QLatin1String(r.caption), *r.e);
         prizesGrid->addWidget(*r.c, row, 2);
         ++row;

@@ -13,17 +13,11 @@ int NumberOrDefault(const QString& text, int whenEmpty) {
     return ok ? value : whenEmpty;
 }
 
-QChar FilterNumberKey(QChar key) {
-    if (key.unicode() < 32 || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-        return key;
-    return QChar(0);
-}
-
 QChar FilterPakketKey(QChar key) {
     key = FilterDigitKey(key);
-    if (key.unicode() == 0 || key.unicode() < 32 || (key >= QLatin1Char('0') && key <= QLatin1Char('4')))
-        return key;
-    return QChar(0);
+    if (key >= QLatin1Char('5') && key <= QLatin1Char('9'))
+        return QChar(0);
+    return key;
 }
 
 TShotSelection TShotSelection::FromOptions(const TKvXOptions& options, int sum) {

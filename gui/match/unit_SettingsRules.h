@@ -18,8 +18,6 @@ class TKvXOptions;
 // The whole number in `text`, or `whenEmpty` when it holds none (empty or not a number).
 int NumberOrDefault(const QString& text, int whenEmpty);
 
-// Only digits 0-9 and control characters reach the field; other keys give QChar(0).
-QChar FilterNumberKey(QChar key);
 // The package limit field: after the digit filter only 0-4 (and control characters) pass.
 QChar FilterPakketKey(QChar key);
 

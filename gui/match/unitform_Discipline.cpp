@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,11 +83,19 @@ TfrmDiscipline::TfrmDiscipline(TKlassenList& copy, TKlassen& klassen, int index,
     cbDrieHoudingen->setChecked(fCopy.DrieHoudingen());
     DrieHoudingenToggled();
     connect(cbDrieHoudingen, &QCheckBox::toggled, this, &TfrmDiscipline::DrieHoudingenToggled);
-    connect(eCode, &QLineEdit::editingFinished, this, [this] {
-        // Enter also ends the editing, but then OK runs the check itself.
-        if (!eCode->hasFocus())
+    eCode->installEventFilter(this);
+}
+
+// Leaving the code edit for another control checks the code; a message box
+// or a menu taking the focus for a moment does not.
+bool TfrmDiscipline::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == eCode && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+            reason == Qt::ShortcutFocusReason)
             CheckCode();
-    });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmDiscipline::DrieHoudingenToggled() {

@@ -22,6 +22,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The code check: a message and the focus back to the edit when the
     // code is refused; true when it may be used (it is then set on the copy).

@@ -3,6 +3,7 @@
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "core/model/unit_Options.h"
+#include "core/model/unit_QXalgemeen.h"
 #include "platform/ui/KeyFilter.h"
 
 #include <QCheckBox>
@@ -23,8 +24,8 @@ TfrmIntervalPrijsOptions::TfrmIntervalPrijsOptions(TIntervalPrijsOptions& copy, 
     eDescription->setMinimumWidth(300);
     eStartNumber = MakeEdit(this, "eStartNumber", 2);
     eIntervalNumber = MakeEdit(this, "eIntervalNumber", 2);
-    InstallKeyFilter(eStartNumber, FilterNumberKey);
-    InstallKeyFilter(eIntervalNumber, FilterNumberKey);
+    InstallKeyFilter(eStartNumber, FilterDigitKey);
+    InstallKeyFilter(eIntervalNumber, FilterDigitKey);
     auto* group = MakeGroupBox(this, "rgIntervalType", QStringLiteral(" Totaal lijst per "));
     rbDiscipline = MakeRadioButton(group, "rbDiscipline", QStringLiteral("Discipline"));
     rbKlasse = MakeRadioButton(group, "rbKlasse", QStringLiteral("Klasse"));

@@ -2,6 +2,7 @@
 
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unitform_DatabaseOptions.h"
+#include "gui/match/unitform_Disciplines.h"
 #include "gui/match/unitform_InputOptions.h"
 #include "gui/match/unitform_IntervalPrijsOptions.h"
 #include "gui/match/unitform_KvXOptions.h"
@@ -86,7 +87,8 @@ TfrmMatch::TfrmMatch(TWedstrijd& copy, QWidget* parent) : QDialog(parent), fCopy
     };
     addButton("btnVoorkeuren", QStringLiteral("Voorkeuren"),
               [](TWedstrijd& m, QWidget* p) { TfrmInputOptions::Execute(m.Invoer(), p); });
-    addButton("btnKlassen", QStringLiteral("Klassen"), [](TWedstrijd&, QWidget*) {})->setEnabled(false);
+    addButton("btnKlassen", QStringLiteral("Klassen"),
+              [](TWedstrijd& m, QWidget* p) { TfrmDisciplines::Execute(m.Klassen(), p); });
     addButton("btnPakketten", QStringLiteral("Pakketten"),
               [](TWedstrijd& m, QWidget* p) { TfrmPakketOptions::Execute(m.Pakket(), p); });
     addButton("btnAfdrukken", QStringLiteral("Afdrukken"),

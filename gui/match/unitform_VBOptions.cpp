@@ -3,6 +3,7 @@
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "core/model/unit_Options.h"
+#include "core/model/unit_QXalgemeen.h"
 #include "platform/ui/KeyFilter.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ TfrmVBOptions::TfrmVBOptions(TVBOptions& copy, QWidget* parent) : QDialog(parent
                                            "anders gelden de aanwezige klassen"));
     eVBMaximumAantal = MakeEdit(this, "eVBMaximumAantal");
     // Digits only; Backspace stays usable to correct a typing error.
-    InstallKeyFilter(eVBMaximumAantal, FilterNumberKey);
+    InstallKeyFilter(eVBMaximumAantal, FilterDigitKey);
     eOmschrijvingEnkelvoud = MakeEdit(this, "eOmschrijvingEnkelvoud", 25);
     eOmschrijvingMeervoud = MakeEdit(this, "eOmschrijvingMeervoud", 25);
 

@@ -29,7 +29,7 @@ class OptionForms2Test : public ::testing::Test {
 protected:
     TempRegistry registry;
     TempDir dir;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
 };
 
 QColor Background(QObject& form, const QString& name) {
@@ -179,6 +179,7 @@ TEST_F(OptionForms2Test, PrintOptionsTextsChecksColourAndPictures) {
     dialogs.QueueColor(QColor(0, 128, 0));
     dialogs.QueueFileName(wide);
     dialogs.QueueFileName(broken);
+    dialogs.QueueAnswer(ModalResult::OK);
     dialogs.QueueFileName(wide);
     WhenModal<TfrmPrintOptions>([&](TfrmPrintOptions& form) {
         EXPECT_FALSE(Find<QWidget>(form, "rbZoomOn10")->isEnabled());

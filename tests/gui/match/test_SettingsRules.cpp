@@ -16,15 +16,12 @@ TEST(SettingsRules, NumberOrDefault) {
         EXPECT_EQ(NumberOrDefault(c.text, c.whenEmpty), c.expected) << c.text;
 }
 
-TEST(SettingsRules, KeyFiltersPassDigitsAndControlCharacters) {
-    const struct { char key; bool number; bool pakket; } cases[] = {
-        {'0', true, true}, {'4', true, true}, {'5', true, false}, {'9', true, false},
-        {'a', false, false}, {'-', false, false}, {'\b', true, true}, {'\r', true, true},
+TEST(SettingsRules, PackageLimitFilterPassesOnly0To4AndControlCharacters) {
+    const struct { char key; bool passes; } cases[] = {
+        {'0', true}, {'4', true}, {'5', false}, {'9', false}, {'a', false}, {'-', false}, {'\b', true}, {'\r', true},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FilterNumberKey(QChar(c.key)) != QChar(0), c.number) << int(c.key);
-        EXPECT_EQ(FilterPakketKey(QChar(c.key)) != QChar(0), c.pakket) << int(c.key);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterPakketKey(QChar(c.key)) != QChar(0), c.passes) << int(c.key);
 }
 
 TEST(SettingsRules, ShotLabelsAreNamedByRowLetterAndPosition) {
