@@ -10,6 +10,12 @@
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
 #include "gui/match/unitform_Matches.h"
+#include "admin/unit_ShooterRules.h"
+#include "admin/unitform_FilterShooters.h"
+#include "admin/unitform_MakeRugnummers.h"
+#include "admin/unitform_NawOptions.h"
+#include "admin/unitform_Rebuild.h"
+#include "admin/unitform_Verenigingen.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/Exceptions.h"
@@ -507,6 +513,14 @@ void TMainForm::BindCommands() {
     Bind(C::MatchEdit, &TMainForm::MatchEditExecute);
     Bind(C::MatchDelete, &TMainForm::MatchDeleteExecute);
     Bind(C::MatchClose, &TMainForm::MatchCloseExecute);
+    Bind(C::ShooterNew, &TMainForm::ShooterNewExecute);
+    Bind(C::ShooterEdit, &TMainForm::ShooterEditExecute);
+    Bind(C::ShooterCopy, &TMainForm::ShooterCopyExecute);
+    Bind(C::Filter, &TMainForm::FilterExecute);
+    Bind(C::Clubs, &TMainForm::ClubsExecute);
+    Bind(C::MaintRebuild, &TMainForm::MaintRebuildExecute);
+    Bind(C::MaintStartNumbers, &TMainForm::MaintStartNumbersExecute);
+    Bind(C::About, &TMainForm::AboutExecute);
     Bind(C::Refresh, &TMainForm::sbRefreshClick);
     Bind(C::Quit, &TMainForm::QuitExecute);
     Bind(C::ShooterDelete, &TMainForm::ShooterDeleteExecute);
@@ -963,6 +977,12 @@ void TMainForm::MatchCloseExecute() {
 
 void TMainForm::QuitExecute() { close(); }
 
+void TMainForm::OnGrid(const std::function<void()>& work) {
+    if (!MatchShown() || !Schutter) return;
+    SaveGridPosition();
+    RestoreGridPositionAfter(work);
+}
+
 void TMainForm::OnCurrentShooter(const std::function<void(const QString&, const QString&)>& work) {
     if (!MatchShown() || !Schutter) return;
     SaveGridPosition();
@@ -995,6 +1015,55 @@ void TMainForm::ShooterDeleteExecute() { AskAndDeleteResults(MainRules::kDeleteS
 
 // Yes is this question's default, as the window was designed (the scores go, the shooter stays).
 void TMainForm::RemoveScoresExecute() { AskAndDeleteResults(MainRules::kRemoveScoresLine, mbYes, false); }
+
+void TMainForm::ShooterNewExecute() {
+    OnGrid([this] {
+        Schutter->Naw().Clear();
+        EditShooter(Schutter->Naw(), 1, this);
+    });
+}
+
+void TMainForm::ShooterEditExecute() {
+    OnCurrentShooter([this](const QString& lic, const QString& disc) {
+        if (!Schutter->Naw().Load(TNaw::FromKeyForm(lic), disc)) return;
+        SetSearchText(QString());
+        EditShooter(Schutter->Naw(), 0, this);
+    });
+}
+
+void TMainForm::ShooterCopyExecute() {
+    // Ctrl+C in an edit field copies its text (the field takes the key
+    // itself); in the grid it copies the shooter
+    OnCurrentShooter([this](const QString& lic, const QString& disc) {
+        if (!Schutter->Naw().Load(TNaw::FromKeyForm(lic), disc)) return;
+        ResetDisciplineForCopy(Schutter->Naw());
+        SetSearchText(QString());
+        EditShooter(Schutter->Naw(), 2, this);
+    });
+}
+
+void TMainForm::FilterExecute() {
+    if (!MatchShown()) return;
+    ShowShooterFilter(this);
+    ShowShooterCount();
+}
+
+void TMainForm::ClubsExecute() {
+    if (!MatchShown()) return;
+    OnGrid([this] { ShowClubList(this); });
+}
+
+void TMainForm::MaintRebuildExecute() {
+    if (!MatchShown()) return;
+    OnGrid([this] { TRebuildForm::Execute(this); });
+}
+
+void TMainForm::MaintStartNumbersExecute() {
+    if (!MatchShown()) return;
+    OnGrid([this] { MakeRugnummers(dmBasis->QNAW2, this); });
+}
+
+void TMainForm::AboutExecute() { ShowInfo(this); }
 
 void TMainForm::YearResultsExecute() {
     OnCurrentShooter([this](const QString& lic, const QString& disc) {

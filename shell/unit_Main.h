@@ -181,6 +181,8 @@ private:
     void FormClose();
     void ShowReaderButtons();
     // Runs a command on the current shooter between SaveGridPosition and RestoreGridPosition.
+    // Runs a command between SaveGridPosition and RestoreGridPosition.
+    void OnGrid(const std::function<void()>& work);
     void OnCurrentShooter(const std::function<void(const QString& licence, const QString& discipline)>& work);
     void RestoreGridPositionAfter(const std::function<void()>& work);
     void AskAndDeleteResults(const char* firstLine, MsgButton defaultButton, bool deleteShooter);
@@ -193,6 +195,14 @@ private:
     void MatchDeleteExecute();
     void MatchCloseExecute();
     void QuitExecute();
+    void ShooterNewExecute();
+    void ShooterEditExecute();
+    void ShooterCopyExecute();
+    void FilterExecute();
+    void ClubsExecute();
+    void MaintRebuildExecute();
+    void MaintStartNumbersExecute();
+    void AboutExecute();
     void ShooterDeleteExecute();
     void RemoveScoresExecute();
     void YearResultsExecute();

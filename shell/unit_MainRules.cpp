@@ -119,26 +119,6 @@ QString ShooterQuestion(const QString& firstLine, const QString& licence, const 
            firstName;
 }
 
-void ResetForCopy(TNaw& naw) {
-    const QString nb = QStringLiteral("NB");
-    naw.SetKlPers(nb);
-    naw.SetKlKorps(nb);
-    naw.SetKlVB(nb);
-    naw.SetKlKvX(nb);
-    naw.SetKorpsNr(1);
-    naw.SetKvX(false);
-    naw.SetPrestPrijs(false);
-    naw.SetRecMed(false);
-    naw.SetVBPers(0);
-    naw.SetVBExtra(0);
-    naw.SetSchotPers(10);
-    naw.SetSchotKorps(10);
-    naw.SetPersIng(false);
-    naw.SetKorpsIng(false);
-    naw.SetVBIng(false);
-    naw.SetKvXIng(false);
-}
-
 bool SameMenuCaption(const QString& a, const QString& b) {
     QString x = a, y = b;
     x.remove(QLatin1Char('&'));

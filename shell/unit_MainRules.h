@@ -2,7 +2,7 @@
 // The rules of ZQ's start-up and main window that need no screen: the
 // command-line switches, the settings file, the printer choice, the refresh
 // and type-ahead rules of the shooter grid, the texts of the shooter
-// questions, the copy reset, the menu-caption compare, the help keyword, and
+// questions, the menu-caption compare, the help keyword, and
 // the maintenance walks over the visible shooters. The main window
 // (unit_Main) calls them and stays thin; the tests call them directly.
 
@@ -71,10 +71,6 @@ QString ShooterQuestion(const QString& firstLine, const QString& licence, const 
                         const QString& surname, const QString& firstName);
 inline const char* const kDeleteShooterLine = "Deze Schutter Verwijderen ? :";
 inline const char* const kRemoveScoresLine = "Resultaten van deze Schutter Verwijderen ? :";
-
-// A copied shooter starts without classes, in team 1, with 10 personal and
-// 10 team shots, and none of the prizes, fixed-lane cards or entries.
-void ResetForCopy(TNaw& naw);
 
 // Menu captions are the same when they differ only in case and hot-key marks.
 bool SameMenuCaption(const QString& a, const QString& b);

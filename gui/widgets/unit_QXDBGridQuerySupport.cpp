@@ -38,6 +38,9 @@ TQXDBGridQueryOrder ParseQueryOrder(const QString& sqlText) {
     if (comma >= 0) rest = rest.left(comma).trimmed();
     const int blank = rest.indexOf(QLatin1Char(' '));
     order.orderBy = blank >= 0 ? rest.left(blank) : rest;
+    // a quoted identifier ("LICNR") names the same column
+    if (order.orderBy.size() > 2 && order.orderBy.startsWith(QLatin1Char('"')) && order.orderBy.endsWith(QLatin1Char('"')))
+        order.orderBy = order.orderBy.mid(1, order.orderBy.size() - 2);
     order.ascending = !rest.contains(QLatin1String(" DESC"));
     return order;
 }

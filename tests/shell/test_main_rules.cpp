@@ -1,7 +1,6 @@
 // The rules of ZQ's start-up and main window that need no screen.
 #include "shell/unit_MainRules.h"
 
-#include "core/store/unit_Naw.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "tests/support/TempDir.h"
@@ -135,40 +134,6 @@ TEST(MainRules, TheShooterQuestionShowsTheLicenceWithoutLeadingBlanks) {
               " AchterNaam = Jansen , Piet");
     EXPECT_TRUE(ShooterQuestion(kRemoveScoresLine, "  9", "LP", "", "").startsWith(
         "Resultaten van deze Schutter Verwijderen ? :\nSchutter :\n Licentie = 9\n"));
-}
-
-TEST(MainRules, ACopiedShooterStartsWithoutClassesOrPrizes) {
-    TNaw naw;
-    naw.SetKlPers("A");
-    naw.SetKlKorps("B");
-    naw.SetKlVB("C");
-    naw.SetKlKvX("D");
-    naw.SetKorpsNr(3);
-    naw.SetKvX(true);
-    naw.SetPrestPrijs(true);
-    naw.SetRecMed(true);
-    naw.SetVBPers(2);
-    naw.SetVBExtra(4);
-    naw.SetSchotPers(40);
-    naw.SetSchotKorps(60);
-    naw.SetPersIng(true);
-    naw.SetKorpsIng(true);
-    naw.SetVBIng(true);
-    naw.SetKvXIng(true);
-    naw.SetBaanNr(7);
-    ResetForCopy(naw);
-    EXPECT_EQ(naw.KlPers(), "NB");
-    EXPECT_EQ(naw.KlKorps(), "NB");
-    EXPECT_EQ(naw.KlVB(), "NB");
-    EXPECT_EQ(naw.KlKvX(), "NB");
-    EXPECT_EQ(naw.KorpsNr(), 1);
-    EXPECT_FALSE(naw.KvX() || naw.PrestPrijs() || naw.RecMed());
-    EXPECT_EQ(naw.VBPers(), 0);
-    EXPECT_EQ(naw.VBExtra(), 0);
-    EXPECT_EQ(naw.SchotPers(), 10);
-    EXPECT_EQ(naw.SchotKorps(), 10);
-    EXPECT_FALSE(naw.PersIng() || naw.KorpsIng() || naw.VBIng() || naw.KvXIng());
-    EXPECT_EQ(naw.BaanNr(), 7);   // what the copy does not reset stays
 }
 
 TEST(MainRules, MenuCaptionsCompareWithoutCaseAndHotKeys) {

@@ -20,6 +20,7 @@
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Timer.h"
+#include "admin/unitform_NawOptions.h"
 #include "gui/match/unit_Matches.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_Match.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -170,8 +172,12 @@ public:
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
+    // Makes the row current with the grid focused in the active window (a
+    // closed dialog leaves no active window on the offscreen screen).
     void GoTo(const QString& lic) {
         ASSERT_TRUE(dmBasis->QNAW2->Locate("LicNr", TBaseSchutter::KeyForm(lic)));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->Grid()->setFocus();
     }
 
@@ -428,6 +434,54 @@ TEST_F(MainWindowTest, YearResultsByButtonAndF4EditTheCurrentShooter) {
     EXPECT_EQ(CurrentLicence(), "123");
 }
 
+TEST_F(MainWindowTest, TheShooterEditorOpensFromItsItemsKeysAndTheGrid) {
+    struct Case {
+        const char* how;
+        std::function<void(MainWindowTest&)> trigger;
+        const char* licence;   // what the editor shows
+        const char* klPers;
+    } cases[] = {
+        {"Ctrl+E", [](MainWindowTest& t) { QTest::keyClick(t.form->Grid(), Qt::Key_E, Qt::ControlModifier); }, "123", "A"},
+        {"Enter", [](MainWindowTest& t) { QTest::keyClick(t.form->Grid(), Qt::Key_Return); }, "123", "A"},
+        {"toolbar edit", [](MainWindowTest& t) { t.Item("SBShooterEdit")->trigger(); }, "123", "A"},
+        {"Ctrl+C copies", [](MainWindowTest& t) { QTest::keyClick(t.form->Grid(), Qt::Key_C, Qt::ControlModifier); },
+         "123", "NB"},
+        {"pop-up copy", [](MainWindowTest& t) { t.Item("pmShooterCopy")->trigger(); }, "123", "NB"},
+        {"Insert", [](MainWindowTest& t) { QTest::keyClick(t.form->Grid(), Qt::Key_Insert); }, "", nullptr},
+    };
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    AddShooter("9", "Bos");
+    Item("sbRefresh")->trigger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GoTo("123");
+        QString licence, klPers;
+        gui_test::ModalScript<TfrmNawOptions> editor([&](TfrmNawOptions& form) {
+            licence = gui_test::FindControl<QLineEdit>(form, "ELicentie").text().trimmed();
+            klPers = gui_test::FindControl<QComboBox>(form, "CBKlPers").currentText();
+            form.reject();
+        });
+        c.trigger(*this);
+        EXPECT_TRUE(editor.Shown());
+        EXPECT_EQ(licence, c.licence);
+        if (c.klPers) {
+            EXPECT_EQ(klPers, c.klPers);
+        }
+        EXPECT_EQ(CurrentLicence(), "123");   // the grid keeps its row
+    }
+}
+
+TEST_F(MainWindowTest, TheMatchCommandsOpenTheListInTheirMode) {
+    StartWithMatch();
+    listModes.clear();
+    onList = nullptr;
+    for (const char* name : {"mnuMatchOpen", "SBMatchOpen", "mnuMatchEdit", "mnuMatchDelete"}) Item(name)->trigger();
+    EXPECT_EQ(listModes, (std::vector<int>{0, 0, 1, 2}));
+    Item("mnuQuit")->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MainWindowTest, WithoutAShownMatchTheShortcutsDoNothing) {
     StartWithMatch();
     AddShooter("123", "Jansen");
@@ -563,7 +617,7 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
                      {"ShooterDumpResults", Qt::Key_F7}};
     for (const Shortcut& s : shortcuts) EXPECT_EQ(Item(s.action)->shortcut(), s.key) << s.action;
     // the commands whose windows are not there yet are shown, but disabled
-    for (const char* name : {"ShooterNew1", "SBShooterEdit", "SBScoreEditPersonal", "mnuFilter", "mnuAbout",
+    for (const char* name : {"SBScoreEditPersonal", "ShooterScoreEdit", "mnuResultsPrint", "mnuLeagueSettings",
                              "pmPrintStartCard", "mnuChoosePrinter"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
 }

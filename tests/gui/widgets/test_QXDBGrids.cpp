@@ -79,6 +79,7 @@ TEST(QueryOrder, FirstKeyOfTheOrderByIsTheOrder) {
         {"SELECT * FROM Naw ORDER BY Plaats DESC , Naam DESC\n", "PLAATS", false},
         {"SELECT * FROM Naw ORDER BY Plaats, Naam DESC\n", "PLAATS", true},
         {"SELECT * FROM Naw ORDER BY 3\n", "3", true},
+        {"SELECT * FROM Naw ORDER BY \"LicNr\" DESC, \"LicNr\"\n", "LICNR", false},
     };
     for (const Case& c : cases) {
         const TQXDBGridQueryOrder order = ParseQueryOrder(QString::fromLatin1(c.sql));
