@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Cp1252.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -550,10 +552,28 @@ namespace {
 
 constexpr int kBufferSize = 1024;
 
-// Opens the file and takes the exclusive lock on this opening, so that any
-// other opening (another program, or another window of this one) is refused.
-// Returns the descriptor, or -1 with errno set.
-int OpenExclusive(const QString& fileName, bool forWrite) {
+// How long an opening waits for a lock that another opening holds.
+constexpr int kLockWaitMillis = 1000;
+
+// Takes the lock of this opening: a reader shares the file with readers, a
+// writer excludes everyone. Saves go through a temporary file and a rename,
+// so a reader never sees half a file; several programs starting at once (or
+// the match list's rescan) may read one file together. A lock held by
+// another opening is waited for up to kLockWaitMillis.
+int LockWaiting(int fd, bool forWrite) {
+    const int mode = (forWrite ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd, mode) == 0) return 0;
+        if (errno != EWOULDBLOCK || waited.elapsed() >= kLockWaitMillis) return -1;
+        ::usleep(10000);
+    }
+}
+
+// Opens the file and takes its lock (LockWaiting). Returns the descriptor,
+// or -1 with errno set.
+int OpenLocked(const QString& fileName, bool forWrite) {
     const QByteArray path = QFile::encodeName(fileName);
     const int flags = forWrite ? (O_WRONLY | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
     const int fd = ::open(path.constData(), flags, 0666);
@@ -566,7 +586,7 @@ int OpenExclusive(const QString& fileName, bool forWrite) {
         errno = EISDIR;
         return -1;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (LockWaiting(fd, forWrite) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -595,7 +615,7 @@ TQXFileStream::~TQXFileStream() {
 
 void TQXFileStream::OpenForRead(const QString& fileName) {
     Close();
-    const int fd = OpenExclusive(fileName, false);
+    const int fd = OpenLocked(fileName, false);
     if (fd < 0)
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, SystemReason(errno)));
     auto file = std::make_unique<QFile>();
@@ -609,7 +629,7 @@ void TQXFileStream::OpenForRead(const QString& fileName) {
 
 void TQXFileStream::OpenForWrite(const QString& fileName) {
     Close();
-    const int fd = OpenExclusive(fileName, true);
+    const int fd = OpenLocked(fileName, true);
     if (fd < 0)
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, SystemReason(errno)));
     auto file = std::make_unique<QFile>();

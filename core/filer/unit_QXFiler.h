@@ -75,8 +75,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Opens one configuration file for one load or one save. While open, the file
-// is held exclusively: another opener gets the file error.
+// Opens one configuration file for one load or one save. Loads share the
+// file with other loads; a save excludes every other opening. A lock that
+// another opening holds is waited for up to a second, then the opener gets
+// the file error.
 class TQXFileStream {
 public:
     TQXFileStream();

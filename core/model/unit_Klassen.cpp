@@ -1,6 +1,7 @@
 #include "core/model/unit_Klassen.h"
 
 #include "core/filer/unit_QXFiler.h"
+#include "platform/rtl/TextCut.h"
 
 #include <algorithm>
 
@@ -32,6 +33,20 @@ void SkipKlasseRecords(TQXReader& reader, int count)
 
 // ---------------------------------------------------------------- TKlassenItem
 
+namespace {
+
+QString StoredCode(const QString& value, int size) {
+    QString code = rtl::LeftChars(value, size);
+    while (code.endsWith(QLatin1Char(' '))) code.chop(1);
+    return code;
+}
+
+} // namespace
+
+QString DisciplineCodeForm(const QString& value) { return StoredCode(value.toUpper(), 6); }
+
+QString KlasseCodeForm(const QString& value) { return StoredCode(value, 4); }
+
 template <class T> void TKlassenItem::Change(T& field, const T& value)
 {
     if (field != value) {
@@ -40,7 +55,7 @@ template <class T> void TKlassenItem::Change(T& field, const T& value)
     }
 }
 
-void TKlassenItem::SetCode(const QString& value) { Change(fCode, value); }
+void TKlassenItem::SetCode(const QString& value) { Change(fCode, KlasseCodeForm(value)); }
 void TKlassenItem::SetNaam(const QString& value) { Change(fNaam, value); }
 void TKlassenItem::SetSchotenPers(int value) { Change(fSchotenPers, value); }
 void TKlassenItem::SetSchotenKorps(int value) { Change(fSchotenKorps, value); }
@@ -161,7 +176,7 @@ TKlassenList::TKlassenList()
 
 void TKlassenList::SetSchijftype(int value) { Change(fSchijftype, LowByte(value)); }
 void TKlassenList::SetNaam(const QString& value) { Change(fNaam, value); }
-void TKlassenList::SetCode(const QString& value) { Change(fCode, value.toUpper().left(6)); }
+void TKlassenList::SetCode(const QString& value) { Change(fCode, DisciplineCodeForm(value)); }
 void TKlassenList::SetReserved(bool value) { Change(fReserved, value); }
 void TKlassenList::SetDrieHoudingen(bool value) { Change(fDrieHoudingen, value); }
 void TKlassenList::SetDisciplineNr1(const QString& value) { Change(fDisciplineNr1, value); }

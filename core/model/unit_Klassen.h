@@ -17,6 +17,13 @@
 class TQXReader;
 class TQXWriter;
 
+// The codes as the tables store them, and so as the match keeps them: cut to
+// the field (6 characters for a discipline, 4 for a class, whole characters)
+// and without trailing blanks, a discipline also in upper case. A code the
+// match kept otherwise would never equal the code read back from a table.
+QString DisciplineCodeForm(const QString& value);
+QString KlasseCodeForm(const QString& value);
+
 // A failed lookup of a discipline or a class; the message is shown as it stands.
 class EKlassenError : public Exception { using Exception::Exception; };
 
@@ -25,6 +32,7 @@ class TKlassenItem {
 public:
     TKlassenItem() = default;
 
+    // At most 4 characters, no trailing blanks (KlasseCodeForm).
     QString Code() const { return fCode; }
     void SetCode(const QString& value);
     QString Naam() const { return fNaam; }
@@ -112,7 +120,7 @@ public:
     void SetSchijftype(int value);                // keeps the low 8 bits
     QString Naam() const { return fNaam; }
     void SetNaam(const QString& value);
-    // Upper case, at most 6 characters.
+    // Upper case, at most 6 characters, no trailing blanks (DisciplineCodeForm).
     QString Code() const { return fCode.toUpper(); }
     void SetCode(const QString& value);
     bool Reserved() const { return fReserved; }

@@ -16,8 +16,11 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unitdm_basis.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using store::TIndexSwitch;
 using store::TPrimaryIndexSwitch;
@@ -35,6 +38,9 @@ constexpr int kMaxShots = TPSC::ShotCount;
 constexpr int kMaxSeries = 6;
 
 int Bounded(int count, int max) { return std::clamp(count, 0, max); }
+
+// The longest a batch of the recompute of every total holds the write lock.
+constexpr qint64 kBatchMillis = 400;
 
 // The whole-ring value (-10 gives -1, -1 gives 0) and the tenths value.
 int Ring(int shot) { return shot / 10; }
@@ -141,16 +147,21 @@ void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
     p.SetLicentie(n.Licentie());
     p.SetDiscipline(n.Discipline());
 
-    // the team question comes before the transaction that stores the card
-    const bool teamRowAllowed = Recalculate ? AskTeamRowAllowed() : true;
-    TSQLWaitCursor wait;
-    TTransaction transaction(MatchDatabase());
-    {
-        TTableOpener open(*p.Table());
-        p.SaveToTable(n.Licentie(), n.Discipline());
+    auto store = [&](bool teamRowAllowed) {
+        {
+            TTableOpener open(*p.Table());
+            p.SaveToTable(n.Licentie(), n.Discipline());
+        }
+        if (Recalculate) CalculateSteps(QString(), QString(), 0, QString(), QString(), teamRowAllowed);
+    };
+    if (Recalculate) {
+        InTeamTransaction(store);
+    } else {
+        TSQLWaitCursor wait;
+        TTransaction transaction(MatchDatabase());
+        store(true);
+        transaction.Commit();
     }
-    if (Recalculate) CalculateSteps(QString(), QString(), 0, QString(), QString(), teamRowAllowed);
-    transaction.Commit();
 }
 
 bool TSchutter::GetPscShots(TPscShots& Shots, const QString& Licentie, const QString& Discipline) {
@@ -233,11 +244,26 @@ void TSchutter::Clear() {
 
 void TSchutter::CalculateAllTotals(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                    const QString& OldKlKorps, const QString& OldVerCode) {
-    const bool teamRowAllowed = AskTeamRowAllowed();
-    TSQLWaitCursor wait;
-    TTransaction transaction(MatchDatabase());
-    CalculateSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
-    transaction.Commit();
+    InTeamTransaction([&](bool teamRowAllowed) {
+        CalculateSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
+    });
+}
+
+void TSchutter::InTeamTransaction(const std::function<void(bool)>& body) {
+    TDatabase& db = MatchDatabase();
+    for (;;) {
+        // the question comes before the transaction: no box while the match is locked
+        const TTeamCheck before = CheckTeam();
+        const bool allowed = !before.Needed || AskFullTeam(before);
+        TSQLWaitCursor wait;
+        TTransaction transaction(db);
+        // Another program may have stored a member between the count and the
+        // lock; a changed answer is asked again (nothing is written yet).
+        if (transaction.Owns() && TeamCheckChanged(before, CheckTeam())) continue;
+        body(allowed);
+        transaction.Commit();
+        return;
+    }
 }
 
 void TSchutter::CalculateSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
@@ -254,13 +280,16 @@ void TSchutter::CalculateSteps(const QString& OldLicentie, const QString& OldDis
 void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                    const QString& OldKlKorps, const QString& OldVerCode) {
     if (!TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) return;
-    TNaw& n = *fNaw;
     // the card at the old key, read before the question and the transaction
     LoadPsc(OldLicentie, OldDiscipline);
-    const bool teamRowAllowed = AskTeamRowAllowed();
+    InTeamTransaction([&](bool teamRowAllowed) {
+        ApplyShooterChangeSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
+    });
+}
 
-    TSQLWaitCursor wait;
-    TTransaction transaction(MatchDatabase());
+void TSchutter::ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                                        const QString& OldKlKorps, const QString& OldVerCode, bool teamRowAllowed) {
+    TNaw& n = *fNaw;
     TPSC& p = *fPsc;
     if (!p.NoData()) {
         p.SetLicentie(n.Licentie());
@@ -279,7 +308,6 @@ void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& Ol
     UpdateTotKorps(OldVerCode, OldDiscipline, OldKorpsNr, OldKlKorps);
     UpdateJRes(OldLicentie, OldDiscipline);
     UpdateTotVB(OldLicentie, OldDiscipline);
-    transaction.Commit();
 }
 
 void TSchutter::DeleteResults(const QString& Licentie, const QString& Discipline, bool DeleteShooter) {
@@ -341,26 +369,77 @@ void TSchutter::ClearAllScores() {
 void TSchutter::RecalculateAllTotals() {
     TWedstrijd* match = TWedstrijd::Current();
     if (!match) return;
+    TDatabase& db = MatchDatabase();
     // a snapshot of the shooter list: the recompute changes tables behind it
     TQuery list;
-    list.SetDatabase(&MatchDatabase());
+    list.SetDatabase(&db);
     list.SetSQL(QStringList{QStringLiteral("SELECT \"LicNr\", \"Discipline\" FROM \"SDisciplines\""),
                             QStringLiteral("ORDER BY \"LicNr\", \"Discipline\"")});
     list.Open();
+
+    // Shooters are recomputed in batches that hold the write lock only
+    // briefly, so the other programs on the match keep storing meanwhile.
+    TSQLWaitCursor wait;
+    std::optional<TTransaction> batch;
+    QElapsedTimer batchTime;
+    auto commitBatch = [&batch] {
+        if (!batch) return;
+        batch->Commit();
+        batch.reset();
+    };
+    auto beginBatch = [&] {
+        if (batch) return;
+        batch.emplace(db);
+        batchTime.start();
+    };
+    QStringList skipped;
     for (list.First(); !list.Eof(); list.Next()) {
         const QString lic = TBaseSchutter::FromKeyForm(list.FieldByName(QStringLiteral("LicNr")).AsString());
         const QString disc = list.FieldByName(QStringLiteral("Discipline")).AsString();
         const int index = match->Klassen().IndexOfCode(disc);
-        if (index < 0 || !fNaw->Load(lic, disc)) continue;
-        if (match->Klassen().GetDiscipline(index)->DrieHoudingen()) {
-            // the combined disciplines have a sequence of their own
-            if (fCombinedRecompute) fCombinedRecompute(*this);
-            continue;
+        if (index < 0) continue;
+        const bool combined = match->Klassen().GetDiscipline(index)->DrieHoudingen();
+        try {
+            for (;;) {
+                const bool checkedInBatch = batch.has_value();
+                if (!fNaw->Load(lic, disc)) break;
+                TTeamCheck before;
+                if (!combined) {
+                    LoadPsc(lic, disc);
+                    before = CheckTeam();
+                }
+                bool allowed = true;
+                if (before.Needed) {
+                    commitBatch();   // no box while the batch holds the lock
+                    allowed = AskFullTeam(before);
+                }
+                beginBatch();
+                // counted outside the batch: a change made meanwhile is asked again
+                if ((!checkedInBatch || before.Needed) && !combined && TeamCheckChanged(before, CheckTeam()))
+                    continue;
+                // one shooter that fails is undone alone; the others go on
+                TSavepoint mark(db);
+                if (combined) {
+                    if (fCombinedRecompute) fCombinedRecompute(*this);
+                } else {
+                    CalculateSteps(QString(), QString(), 0, QString(), QString(), allowed);
+                }
+                mark.Release();
+                break;
+            }
+        } catch (const EDatabaseError&) {
+            throw;   // the match itself fails: no use going on
+        } catch (const Exception& e) {
+            skipped << QStringLiteral(" - ") + lic + QLatin1Char(' ') + disc + QStringLiteral(": ") + e.Message();
         }
-        LoadPsc(lic, disc);
-        CalculateAllTotals();
+        if (batch && batchTime.elapsed() >= kBatchMillis) commitBatch();
     }
+    commitBatch();
     list.Close();
+    if (!skipped.isEmpty())
+        MessageDlg(QStringLiteral("Waarschuwing !"),
+                   QStringLiteral("De totalen van deze schutters zijn niet herberekend:") + kCrLf + skipped.join(kCrLf),
+                   MsgIcon::Warning);
 }
 
 // ------------------------------------------------------------ personal
@@ -469,32 +548,47 @@ void TSchutter::CalculateTotKvX() {
 
 // ------------------------------------------------------------ team member
 
-bool TSchutter::AskTeamRowAllowed() {
+TSchutter::TTeamCheck TSchutter::CheckTeam() {
     TNaw& n = *fNaw;
-    if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) return true;
+    TTeamCheck check;
+    if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) return check;
     const int max = KlasseOf(n.KlKorps()).MaxShootersKorps();
 
     TTable& t = *fKsc->Table();
     TTableOpener open(t);
     TPrimaryIndexSwitch index(t);
     TRangeGuard range(t, TeamKey(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr()));
-    int count = t.RecordCount();
-    if (count < max) return true;
+    check.Count = t.RecordCount();
+    if (check.Count < max) return check;
 
-    QString text = QStringLiteral("Er zijn al ") + QString::number(count) + QStringLiteral(" schutters ingevoerd") +
+    QString text = QStringLiteral("Er zijn al ") + QString::number(check.Count) + QStringLiteral(" schutters ingevoerd") +
                    kCrLf + QStringLiteral("Deze toch aan het korps toevoegen ?") + kCrLf + kCrLf +
                    QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
     const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
-    for (t.Last(); !t.Bof(); t.Prior()) {
+    bool member = false;
+    int guard = 0;
+    for (t.Last(); !t.Bof() && guard <= check.Count; t.Prior(), ++guard) {
         const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
         text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
                 t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
-        if (TBaseSchutter::KeyForm(lic.trimmed()) == ownLic &&
+        if (TBaseSchutter::KeyForm(lic) == ownLic &&
             t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
-            --count;
+            member = true;
     }
-    if (count < max) return true;
-    return MessageDlg(QStringLiteral("Waarschuwing !"), text, MsgIcon::Warning, mbYesNo, mbNo) == ModalResult::Yes;
+    // A shooter whose row is in the team already is not being added, also
+    // when the team is over full (a member accepted earlier): his row is
+    // only recomputed.
+    check.Needed = !member;
+    check.Text = text;
+    return check;
+}
+
+bool TSchutter::AskFullTeam(const TTeamCheck& check) {
+    return MessageDlg(QStringLiteral("Waarschuwing !"), check.Text, MsgIcon::Warning, mbYesNo, mbNo) == ModalResult::Yes;
+}
+
+bool TSchutter::TeamCheckChanged(const TTeamCheck& before, const TTeamCheck& now) {
+    return before.Needed != now.Needed || (now.Needed && now.Count != before.Count);
 }
 
 void TSchutter::UpdateKsc(const QString& OldLicentie, const QString& OldDiscipline, bool TeamRowAllowed) {
@@ -576,7 +670,11 @@ void TSchutter::UpdateTeams(const QString& OldVerCode, const QString& OldDiscipl
                           TBaseSchutter::DisciplineKey(OldDiscipline) == n.Discipline() &&
                           OldKlKorps == n.KlKorps() && OldKorpsNr == n.KorpsNr();
     if (sameTeam) return;
-    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0 && HasData) {
+    // A shooter without a card still has a team: it is computed from the
+    // rows of the members that have one (his own row is gone already), so
+    // it keeps its row while three of them remain.
+    static_cast<void>(HasData);
+    if (IsSet(n.KlKorps()) && n.KorpsNr() > 0) {
         StoreTeam(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr(), n.VerNaam());
     } else {
         TTotKorps& t = *fTotKorps;
@@ -805,8 +903,9 @@ void TSchutter::UpdateJRes(const QString& OldLicentie, const QString& OldDiscipl
             j.Jaar(year).SetSchoten(n.SchotPers());
         }
     }
-    if (n.RecMed() || found)
-        j.SaveToTable(foundAtOld ? OldLicentie : QString(), foundAtOld ? OldDiscipline : QString(), true);
+    // the row of a recomputed shooter is always written (name and key
+    // refreshed), also when he has none yet
+    j.SaveToTable(foundAtOld ? OldLicentie : QString(), foundAtOld ? OldDiscipline : QString(), true);
 }
 
 // ================================================================ combined disciplines

@@ -104,8 +104,11 @@ public:
     // Every total of the match again: each shooter of SDisciplines whose
     // discipline the match has. A combined discipline goes to
     // CombinedRecompute (CalculateCombinedTotals unless replaced; skipped
-    // when cleared), any other is loaded and recomputed. Each shooter is one
-    // transaction of its own.
+    // when cleared), any other is loaded and recomputed. The shooters are
+    // committed in batches that hold the write lock for well under a second,
+    // and never while the full-team question waits. A shooter whose totals
+    // cannot be computed (an unknown class, a wrong component size) is
+    // undone alone and skipped; the user is told at the end which and why.
     void RecalculateAllTotals();
     // The recompute of a shooter of a combined discipline, loaded into Naw.
     using TCombinedRecompute = std::function<void(TSchutter&)>;
@@ -200,10 +203,25 @@ private:
     void CalculateTotVB();
     void MoveExtraNvbCards(const QString& OldLicentie, const QString& OldDiscipline);
 
-    // Whether the shooter's team row may be stored: true when the team is
-    // not full (or he needs no row); otherwise the user's answer. Reads
-    // KSC2 only, so it runs before the transaction of the recompute.
-    bool AskTeamRowAllowed();
+    // The full-team question for the current shooter and card: Needed when
+    // he is about to join a team that has MaxShootersKorps members (or more)
+    // already and his row is not among them; Count is the team's rows.
+    struct TTeamCheck {
+        bool Needed = false;
+        int Count = 0;
+        QString Text;
+    };
+    TTeamCheck CheckTeam();
+    // The question; true on Yes.
+    bool AskFullTeam(const TTeamCheck& check);
+    static bool TeamCheckChanged(const TTeamCheck& before, const TTeamCheck& now);
+    // Asks the full-team question outside any transaction, then runs
+    // body(answer) in a transaction of its own (or the caller's); when the
+    // team changed between the question and the lock, the transaction is
+    // given up and the question asked again.
+    void InTeamTransaction(const std::function<void(bool)>& body);
+    void ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
+                                 const QString& OldKlKorps, const QString& OldVerCode, bool teamRowAllowed);
     // The body of CalculateAllTotals, inside the caller's transaction.
     void CalculateSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                         const QString& OldKlKorps, const QString& OldVerCode, bool TeamRowAllowed);

@@ -5,7 +5,9 @@
 #include "platform/rtl/Paths.h"
 #include "platform/ui/WaitCursor.h"
 #include "core/store/unit_StoreSupport.h"
+#include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
+#include "platform/rtl/TextCut.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +31,7 @@ TBaseSchutter::TBaseSchutter(TTable* table) : fTable(table) {}
 
 TBaseSchutter::~TBaseSchutter() = default;
 
-void TBaseSchutter::SetLicentie(const QString& value) { fLicentie = value.left(8).toUpper(); }
+void TBaseSchutter::SetLicentie(const QString& value) { fLicentie = rtl::LeftChars(value, 8).toUpper(); }
 
 void TBaseSchutter::SetDiscipline(const QString& value) { fDiscipline = DisciplineKey(value); }
 
@@ -133,17 +135,25 @@ bool TBaseSchutter::RebuildTable(bool Forwards) {
 
 // ------------------------------------------------------------ key forms
 
-QString TBaseSchutter::KeyForm(const QString& value) { return value.left(8).rightJustified(8, QLatin1Char(' ')); }
-
-QString TBaseSchutter::StoreKeyForm(const QString& value) {
-    // a value already in key form keeps its form
-    QString rest = FromKeyForm(value);
-    qsizetype i = 0;
-    while (i < rest.size() && rest[i] == QLatin1Char('0')) ++i;
-    rest = rest.mid(i);
-    if (rest.isEmpty()) rest = QStringLiteral("0");
-    return KeyForm(rest);
+QString TBaseSchutter::StoredKey(const QString& value, bool dropZeros) {
+    // Blanks around the value are never part of the key: the table strips
+    // trailing ones when it stores, so a key that kept them would be aligned
+    // differently from the stored row and never found again.
+    QString rest = value.trimmed();
+    if (dropZeros) {
+        qsizetype i = 0;
+        while (i < rest.size() && rest[i] == QLatin1Char('0')) ++i;
+        rest = rest.mid(i);
+        if (rest.isEmpty()) rest = QStringLiteral("0");
+    }
+    rest = rtl::LeftChars(rest, 8);
+    while (rest.endsWith(QLatin1Char(' '))) rest.chop(1);   // a cut can end on an inner blank
+    return rest.rightJustified(8, QLatin1Char(' '));
 }
+
+QString TBaseSchutter::KeyForm(const QString& value) { return StoredKey(value, false); }
+
+QString TBaseSchutter::StoreKeyForm(const QString& value) { return StoredKey(value, true); }
 
 QString TBaseSchutter::FromKeyForm(const QString& stored) {
     qsizetype i = 0;
@@ -151,7 +161,7 @@ QString TBaseSchutter::FromKeyForm(const QString& stored) {
     return stored.mid(i);
 }
 
-QString TBaseSchutter::DisciplineKey(const QString& value) { return value.left(6).toUpper(); }
+QString TBaseSchutter::DisciplineKey(const QString& value) { return DisciplineCodeForm(value); }
 
 bool TBaseSchutter::IsEmptyKlasse(const QString& klasse) {
     const QString k = klasse.trimmed();

@@ -67,16 +67,21 @@ public:
     virtual bool RebuildTable(bool Forwards);
 
     // ------------------------------------------------------------ key forms
-    // "%8.8s": right-aligned in 8 characters with blanks in front; a longer
-    // value keeps its first 8 characters.
+    // The stored form of a licence number or club code, the one form every
+    // table, lookup and query parameter uses (StoredKey): blanks around the
+    // value removed, with dropZeros also its leading "0" characters (an
+    // all-zero or empty value becomes "0"), cut to 8 whole characters and
+    // right-aligned in 8 with blanks in front ("%8.8s" of the bare value).
+    static QString StoredKey(const QString& value, bool dropZeros);
+    // The key of the shot, totals and year tables: leading zeros are kept.
     static QString KeyForm(const QString& value);
-    // The stored form of the shooter tables and of club codes: leading blanks
-    // and "0" characters removed (an empty result becomes "0"), then KeyForm.
+    // The key of the shooter tables and of club codes: leading zeros removed.
     // A value in this form stays as it is.
     static QString StoreKeyForm(const QString& value);
     // A loaded key without its leading blanks (one blank becomes empty).
     static QString FromKeyForm(const QString& stored);
-    // A discipline as stored: at most 6 characters, upper case.
+    // A discipline as stored: at most 6 characters, upper case, no trailing
+    // blanks (the rule the match applies to its discipline codes).
     static QString DisciplineKey(const QString& value);
     // A class that makes a totals row empty: none, or "NB" (not classified).
     static bool IsEmptyKlasse(const QString& klasse);

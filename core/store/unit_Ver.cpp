@@ -15,13 +15,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // The code as it is written: without leading blanks and zeros, at least "0",
 // right-aligned in 8.
-QString WrittenCode(const QString& code) {
-    qsizetype i = 0;
-    while (i < code.size() && (code[i] == QLatin1Char(' ') || code[i] == QLatin1Char('0'))) ++i;
-    QString rest = code.mid(i);
-    if (rest.isEmpty()) rest = QStringLiteral("0");
-    return TBaseSchutter::KeyForm(rest);
-}
+QString WrittenCode(const QString& code) { return TBaseSchutter::StoreKeyForm(code); }
 
 bool IsBlank(const QString& code) { return code.trimmed().isEmpty(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbDataSet.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -236,12 +237,17 @@ void TDatabase::ForgetStatements() {
     fSchemaVersion = -1;
 }
 
-void TDatabase::Fail(const QSqlError& error, const QString& table) {
+bool TDatabase::IsBusy(const QSqlError& error) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           engine.contains(QLatin1String("database is locked")) || engine.contains(QLatin1String("is busy"));
+}
+
+void TDatabase::Fail(const QSqlError& error, const QString& table) {
+    const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     QString message;
-    if (code == QLatin1String("5") || code == QLatin1String("6") ||
-        engine.contains(QLatin1String("database is locked")) || engine.contains(QLatin1String("is busy"))) {
+    if (IsBusy(error)) {
         message = QStringLiteral("De database is in gebruik door een ander programma en bleef te lang bezet.\n"
                                  "Probeer het zo dadelijk opnieuw.");
     } else if (engine.contains(QLatin1String("UNIQUE constraint failed"))) {
@@ -306,11 +312,33 @@ int TDatabase::ExecSQL(const QStringList& lines, const QVariantMap& params) {
 
 // ---------------------------------------------------------------- transactions
 
+void TDatabase::BeginImmediate() {
+    for (;;) {
+        QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            q.finish();
+            return;
+        }
+        const QSqlError err = q.lastError();
+        q.finish();
+        if (!IsBusy(err)) Fail(err);
+        // Nothing is locked or written yet, so the box may wait for the user;
+        // what he typed stays in his window whatever he answers.
+        const ModalResult answer = MessageDlg(
+            QStringLiteral("Database bezet"),
+            QStringLiteral("De database is in gebruik door een ander programma en bleef te lang bezet.\r\n"
+                           "Er is nog niets opgeslagen.\r\n\r\nOpnieuw proberen ?"),
+            MsgIcon::Warning, mbRetry | mbCancel, mbRetry);
+        if (answer != ModalResult::Retry)
+            throw EDatabaseError(QStringLiteral("Niet opgeslagen: de database bleef bezet door een ander programma."));
+    }
+}
+
 void TDatabase::StartTransaction() {
     CheckConnected();
     if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Er loopt al een transactie op deze database."));
-    ExecPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    BeginImmediate();
     fInTransaction = true;
 }
 
@@ -331,6 +359,13 @@ void TDatabase::Rollback() {
     for (TDataSet* ds : fDataSets) ds->AfterRollback();
 }
 
+void TDatabase::RollbackTo(const QString& savepoint) {
+    for (auto& q : fStatements) q->finish();
+    ExecPlain(QStringLiteral("ROLLBACK TO ") + savepoint);
+    ExecPlain(QStringLiteral("RELEASE ") + savepoint);
+    for (TDataSet* ds : fDataSets) ds->AfterRollback();
+}
+
 template <typename F> void TDatabase::InWriteStep(F&& step) {
     CheckConnected();
     if (fInTransaction) {
@@ -348,7 +383,7 @@ template <typename F> void TDatabase::InWriteStep(F&& step) {
         }
         ExecPlain(QStringLiteral("RELEASE ") + name);
     } else {
-        ExecPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        BeginImmediate();
         try {
             step();
         } catch (...) {
@@ -694,6 +729,28 @@ TTransaction::~TTransaction() {
 
 void TTransaction::Commit() {
     if (fOwns && !fDone) fDb.Commit();
+    fDone = true;
+}
+
+// ================================================================ TSavepoint
+
+TSavepoint::TSavepoint(TDatabase& db) : fDb(db) {
+    if (!fDb.InTransaction()) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
+    fName = QStringLiteral("zq_mark_%1").arg(++fDb.fSavepointCounter);
+    fDb.ExecPlain(QStringLiteral("SAVEPOINT ") + fName);
+}
+
+TSavepoint::~TSavepoint() {
+    if (fDone || !fDb.Connected() || !fDb.InTransaction()) return;
+    try {
+        fDb.RollbackTo(fName);
+    } catch (...) {
+    }
+}
+
+void TSavepoint::Release() {
+    if (fDone) return;
+    fDb.ExecPlain(QStringLiteral("RELEASE ") + fName);
     fDone = true;
 }
 

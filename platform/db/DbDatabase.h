@@ -142,8 +142,11 @@ public:
     void ExportTable(const QString& table, const QString& targetFile, const QString& targetTable = QString());
 
     // ------------------------------------------------------------ transactions
-    // The transaction takes the write lock at once (waiting up to the busy
-    // timeout), so it cannot fail half-way for a lock held by another program.
+    // The transaction takes the write lock at once (BEGIN IMMEDIATE, waiting
+    // up to the busy timeout), so two writers never deadlock and a transaction
+    // cannot fail half-way for a lock held by another program. When the lock
+    // stays taken past the timeout, the user is asked whether to try again
+    // (nothing is locked while he answers); Cancel raises EDatabaseError.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -173,6 +176,8 @@ public:
     // Throws EDatabaseError for a failed statement, with a Dutch message
     // (key violation, locked database, missing value) and the engine's text.
     [[noreturn]] static void Fail(const QSqlError& error, const QString& table = QString());
+    // The error is another program's lock that outlasted the busy timeout.
+    static bool IsBusy(const QSqlError& error);
     // Executes a prepared statement, failing with a clear message.
     static void Exec(QSqlQuery& query, const QString& table = QString());
     void ForgetStatements();
@@ -181,6 +186,10 @@ public:
 private:
     friend class TDataSet;
     friend class TSession;
+    friend class TSavepoint;
+    void BeginImmediate();
+    // Back to a savepoint of the running transaction, which then ends.
+    void RollbackTo(const QString& savepoint);
     void Register(TDataSet* ds);
     void Unregister(TDataSet* ds);
     void ExecPlain(const QString& sql);
@@ -225,6 +234,24 @@ public:
 private:
     TDatabase& fDb;
     bool fOwns = false;
+    bool fDone = false;
+};
+
+// A point inside the running transaction to go back to: one step of a long
+// run (one shooter of a recompute) that fails is undone on its own while the
+// steps before it stay. Rolls back to the point when it goes out of scope
+// unreleased.
+class TSavepoint {
+public:
+    explicit TSavepoint(TDatabase& db);
+    ~TSavepoint();
+    TSavepoint(const TSavepoint&) = delete;
+    TSavepoint& operator=(const TSavepoint&) = delete;
+    void Release();
+
+private:
+    TDatabase& fDb;
+    QString fName;
     bool fDone = false;
 };
 

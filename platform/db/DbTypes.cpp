@@ -1,6 +1,7 @@
 #include "platform/db/DbTypes.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextCut.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -267,7 +268,8 @@ QString QuoteIdent(const QString& name) {
 }
 
 QString StoredText(const QString& text, int size) {
-    QString t = size > 0 ? text.left(size) : text;
+    // the size counts characters, never half of one
+    QString t = size > 0 ? rtl::LeftChars(text, size) : text;
     int n = int(t.size());
     while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
     if (n == 0) return QStringLiteral("");   // '' and never NULL

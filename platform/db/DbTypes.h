@@ -135,7 +135,8 @@ QString QuoteIdent(const QString& name);
 // EConvertError when a text is no number or date for such a field.
 QVariant ToStored(const TFieldDef& def, const QVariant& value);
 
-// Text cut to size (0: no limit) with trailing blanks removed.
+// Text cut to size characters (0: no limit; a character outside the basic
+// plane counts once and is never split) with trailing blanks removed.
 QString StoredText(const QString& text, int size);
 
 // Day numbers (days since 30-12-1899, fraction = time of day).

@@ -3,9 +3,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -404,44 +407,74 @@ TEST_F(Filer, DeeplyNestedListsAreSkippedWhole) {
     EXPECT_EQ(ReadErrorOf([&] { open.ReadListEnd(); }), "Stream read error");
 }
 
-TEST_F(Filer, FileIsHeldExclusivelyWhileOpen) {
+TEST_F(Filer, ReadersShareTheFileAndAWriterExcludesEveryone) {
     const QString name = dir.File("match.zqc");
     WriteFile(name, Hex("06 03 5A 51 43"));
     TQXFileStream first;
     first.OpenForRead(name);
-
     TQXFileStream second;
+    second.OpenForRead(name);   // several programs load one match at once
+    EXPECT_EQ(second.Reader()->ReadString(), "ZQC");
+    second.Close();
+
+    // a writer waits for the reader, then gives the file error
+    EXPECT_THROW(second.OpenForWrite(name), EFCreateError);
+    EXPECT_EQ(ReadAll(name), Hex("06 03 5A 51 43")) << "a refused writer must not truncate";
+    EXPECT_EQ(second.Writer(), nullptr);
+
+    first.Close();
+    first.Close(); // twice is fine
+    second.OpenForWrite(name);
+    TQXFileStream reader;
     try {
-        second.OpenForRead(name);
-        FAIL() << "second reader was let in";
+        reader.OpenForRead(name);
+        FAIL() << "a reader was let in while the file is written";
     } catch (const EFOpenError& e) {
         EXPECT_TRUE(e.Message().startsWith(QString("Cannot open file \"%1\". ").arg(name))) << e.what();
     }
-    EXPECT_THROW(second.OpenForWrite(name), EFCreateError);
-    EXPECT_EQ(ReadAll(name), Hex("06 03 5A 51 43")) << "a refused writer must not truncate";
-    EXPECT_EQ(second.Reader(), nullptr);
-
-    first.Close();
-    EXPECT_EQ(first.Reader(), nullptr);
-    first.Close(); // twice is fine
-    second.OpenForRead(name);
-    EXPECT_EQ(second.Reader()->ReadString(), "ZQC");
+    EXPECT_EQ(reader.Reader(), nullptr);
 }
 
-TEST_F(Filer, AnotherProgramIsRefusedToo) {
+TEST_F(Filer, AnotherProgramsLocksAreSharedOrWaitedFor) {
     const QString flock = QStandardPaths::findExecutable("flock");
     if (flock.isEmpty())
         GTEST_SKIP() << "no flock program to play the other program";
     const QString name = dir.File("match.zqc");
     WriteFile(name, Hex("02 01"));
-    auto otherProgramGetsIt = [&] {
-        return QProcess::execute(flock, {"--exclusive", "--nonblock", name, "true"}) == 0;
+    auto otherProgramGets = [&](const char* mode) {
+        return QProcess::execute(flock, {mode, "--nonblock", name, "true"}) == 0;
     };
     TQXFileStream s;
     s.OpenForRead(name);
-    EXPECT_FALSE(otherProgramGetsIt());
+    EXPECT_TRUE(otherProgramGets("--shared")) << "another program's load must not be refused";
+    EXPECT_FALSE(otherProgramGets("--exclusive"));
     s.Close();
-    EXPECT_TRUE(otherProgramGetsIt());
+    EXPECT_TRUE(otherProgramGets("--exclusive"));
+
+    // Another program writing: a short save is waited for, a long one gives
+    // the file error after about a second.
+    const QString marker = dir.File("locked");
+    auto holdExclusive = [&](const char* seconds) {
+        QFile::remove(marker);
+        auto p = std::make_unique<QProcess>();
+        p->start(flock, {"--exclusive", name, "sh", "-c", QString("touch '%1'; sleep %2").arg(marker, seconds)});
+        for (int i = 0; i < 500 && !QFileInfo::exists(marker); ++i) QThread::msleep(10);
+        EXPECT_TRUE(QFileInfo::exists(marker));
+        return p;
+    };
+    {
+        auto other = holdExclusive("0.3");
+        s.OpenForRead(name);
+        EXPECT_EQ(s.Reader()->ReadInteger(), 1);
+        s.Close();
+        other->waitForFinished();
+    }
+    {
+        auto other = holdExclusive("5");
+        EXPECT_THROW(s.OpenForRead(name), EFOpenError);
+        other->kill();
+        other->waitForFinished();
+    }
 }
 
 TEST_F(Filer, OpenErrors) {

@@ -330,6 +330,34 @@ TEST(Klassen, LookupCaseRules)
     EXPECT_EQ(list->Code(), "KKL50M");
 }
 
+TEST(Klassen, CodesAreKeptAsTheTablesStoreThem)
+{
+    // the tables cut a code to its field and drop trailing blanks; a code
+    // kept otherwise would never equal the one read back from a row
+    const struct {
+        const char* in;
+        const char* discipline;
+        const char* klasse;
+    } cases[] = {
+        {"lg10", "LG10", "lg10"},
+        {"12    x", "12", "12"},
+        {"ab cd ef", "AB CD", "ab c"},
+        {"A  ", "A", "A"},
+        {" 1", " 1", " 1"},
+    };
+    TKlassen klassen;
+    TKlassenList* list = klassen.GetDiscipline(klassen.IndexOfCode("LGS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(DisciplineCodeForm(c.in), c.discipline);
+        EXPECT_EQ(KlasseCodeForm(c.in), c.klasse);
+        list->SetCode(c.in);
+        EXPECT_EQ(list->Code(), c.discipline);
+        list->GetKlasse(1)->SetCode(c.in);
+        EXPECT_EQ(list->GetKlasse(1)->Code(), c.klasse);
+    }
+}
+
 TEST(Klassen, FailedLookupsRaiseTheirMessages)
 {
     TKlassen klassen;

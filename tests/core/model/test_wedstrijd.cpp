@@ -585,7 +585,7 @@ TEST_F(WedstrijdTest, FileHeldOpenByAnotherProgramIsReportedAsUnreadable)
     const QString file = MatchFolder("Club");
     ASSERT_TRUE(written.SaveToFile(file));
     TQXFileStream other;
-    other.OpenForRead(file);
+    other.OpenForWrite(file);   // another program saving it
 
     TWedstrijd m;
     EXPECT_FALSE(m.LoadFromFile(file));
@@ -736,12 +736,21 @@ TEST_F(WedstrijdTest, ReadTitelReadsOnlyTheHeader)
     }
     EXPECT_EQ(dialogs.MessageCount(), 0);
 
-    // held open by another program: no answer this time, and no message
+    // being saved by another program: no answer this time, and no message;
+    // another program reading it is no obstacle
     {
-        TQXFileStream saving;
-        saving.OpenForRead(match);
+        TQXFileStream reading;
+        reading.OpenForRead(match);
         QString title;
-        EXPECT_FALSE(TWedstrijd::ReadTitel(match, title));
+        EXPECT_TRUE(TWedstrijd::ReadTitel(match, title));
+    }
+    {
+        const QString held = dir.File("held.zqc");
+        ASSERT_TRUE(QFile::copy(match, held));
+        TQXFileStream saving;
+        saving.OpenForWrite(held);
+        QString title;
+        EXPECT_FALSE(TWedstrijd::ReadTitel(held, title));
         EXPECT_EQ(dialogs.MessageCount(), 0);
     }
 

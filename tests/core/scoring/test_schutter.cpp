@@ -412,6 +412,7 @@ TEST_F(SchutterTest, FullTeamQuestion) {
         {3, 3, false, true, ModalResult::No, false},
         {3, 3, false, true, ModalResult::Yes, true},
         {3, 3, true, false, ModalResult::None, true},   // his own card again
+        {3, 4, true, false, ModalResult::None, true},   // a member of a team over full (a fourth accepted with Yes)
         {2, 2, false, true, ModalResult::No, false},
         {4, 3, false, false, ModalResult::None, true},
         {4, 4, false, true, ModalResult::Yes, true},
@@ -729,6 +730,7 @@ TEST_F(SchutterTest, RecordMedal) {
         {"a lower later year", {{2010, {500, 60}}, {2020, {400, 60}}}, 90, true, 1},
         {"averages per year, beaten", {{2010, {380, 40}}}, 100, true, 1},   // 9.5 < 10.0
         {"a higher total is no higher average", {{2010, {380, 40}}, {2015, {540, 60}}}, 90, false, 0},
+        {"this year's stored result is no earlier year", {{2020, {500, 60}}, {2024, {580, 60}}}, 90, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -776,9 +778,20 @@ TEST_F(SchutterTest, YearOutsideTheTableWritesNoOtherYear) {
     EXPECT_FALSE(s->HasRecordMedaille(number));   // 8.0 against 9.0 of 2024
 }
 
-TEST_F(SchutterTest, ShooterWithoutRecordMedalGetsNoYearRow) {
-    Shoot({.recMed = false}, Card(90));
-    EXPECT_EQ(Count("JRES2"), 0);
+TEST_F(SchutterTest, EveryRecomputedShooterGetsHisOwnYearRow) {
+    Shoot({.lic = "1", .recMed = true}, Card(90));
+    // the object still holds another shooter's year: it must not pass on
+    s->JRes().Jaar(2001).SetScore(500);
+    s->JRes().Jaar(2001).SetSchoten(60);
+    Shoot({.lic = "2", .naam = "Piet", .recMed = false}, Card(80));
+    EXPECT_EQ(Field("JRES2", "Naam", "2").toString(), s->NameToUse(match->DB().OutputNameType()));
+    EXPECT_LT(Field("JRES2", "Res2024", "2").toDouble(), 0) << "without RecMed no result of this year";
+    EXPECT_LT(Field("JRES2", "Res2001", "2").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Field("JRES2", "Res2024", "1").toDouble(), 540);
+    // a renamed shooter without RecMed gets his name refreshed in his row
+    Shoot({.lic = "2", .naam = "Pieter", .recMed = false}, Card(80));
+    EXPECT_TRUE(Field("JRES2", "Naam", "2").toString().contains("Pieter"));
+    EXPECT_EQ(Count("JRES2"), 2);
 }
 
 // ------------------------------------------------------------ all or nothing
@@ -821,6 +834,132 @@ TEST_F(SchutterTest, RecalculateAllTotals) {
     EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal", "1").toDouble(), 540);
     EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal", "2").toDouble(), 480);
     EXPECT_EQ(combinedSeen, QStringList({"3"}));
+}
+
+TEST_F(SchutterTest, ALicenceEndingInBlanksHasOneKeyInEveryTable) {
+    Shoot({.lic = "12   ", .recMed = true}, Card(90));
+    for (const char* table : {"SNaw", "SDisciplines", "PSC2", "TotPers", "JRES2"})
+        EXPECT_EQ(Field(table, "LicNr", "12").toString(), "      12") << table;
+    TPscShots read;
+    EXPECT_TRUE(s->GetPscShots(read, "12", "TST"));
+    EXPECT_TRUE(s->GetPscShots(read, "12   ", "TST"));
+    QString first, last;
+    EXPECT_TRUE(dmBasis->FindShooterName("12   ", first, last));
+}
+
+TEST_F(SchutterTest, ADisciplineCodeWithABlankAtItsCutFindsItsCards) {
+    TKlassenList* d = match->Klassen().Add();
+    d->SetCode("lg    x");   // the tables keep "LG" of it
+    AddClasses(d);
+    TNaw n;
+    n.Clear();
+    n.SetLicentie("5");
+    n.SetDiscipline("lg    x");
+    n.SetKlPers("A");
+    n.SetPersoonlijk(true);
+    n.SetSchotPers(60);
+    n.SaveToTable(QString(), QString(), true);
+    ASSERT_TRUE(s->Naw().Load("5", "LG"));
+    s->StorePscShots(Card(90), true);
+    EXPECT_DOUBLE_EQ(Value("SELECT \"Totaal\" FROM \"TotPers\" WHERE \"Discipline\" = 'LG'").toDouble(), 540);
+}
+
+TEST_F(SchutterTest, MemberWithoutACardKeepsHisTeamInTheRecompute) {
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    Put(Member("9"));   // in the team, no card yet, walked last
+    s->ClearTotals();
+    s->RecalculateAllTotals();
+    EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 1620);
+    // his own recompute keeps it too; with two members left it goes
+    s->Psc().Clear();
+    s->CalculateAllTotals();
+    EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 1620);
+    s->DeleteResults("3", "TST", false);
+    EXPECT_FALSE(Team("Totaal").isValid());
+}
+
+TEST_F(SchutterTest, RecomputeOfEveryTotalSkipsAFailingShooterAndSaysWhy) {
+    for (const char* lic : {"1", "2", "3"}) Shoot({.lic = lic}, Card(90));
+    // a class the discipline lacks, needed after his personal row is written
+    Put({.lic = "2", .klVB = "X", .vbPers = 1});
+    s->ClearTotals();
+    dialogs.QueueAnswer(ModalResult::OK);
+    s->RecalculateAllTotals();
+    EXPECT_FALSE(dmBasis->Database1->InTransaction());
+    EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal", "1").toDouble(), 540);
+    EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal", "3").toDouble(), 540) << "the shooters after him are recomputed";
+    EXPECT_FALSE(Field("TotPers", "Totaal", "2").isValid()) << "the failing shooter's steps are undone";
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    const MessageRequest& r = dialogs.Shown()[0].request;
+    EXPECT_EQ(r.icon, MsgIcon::Warning);
+    EXPECT_EQ(r.text, "De totalen van deze schutters zijn niet herberekend:\r\n - 2 TST: Klasse 'X' niet gevonden!");
+    dialogs.ClearShown();
+}
+
+TEST_F(SchutterTest, FullTeamQuestionOfTheRecomputeComesBeforeItsTransaction) {
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    Put(Member("4"));
+    s->LoadPsc("1", "TST");   // his card is not stored yet
+    dialogs.SetOnMessage([](const MessageRequest&) { EXPECT_FALSE(dmBasis->Database1->InTransaction()); });
+    dialogs.QueueAnswer(ModalResult::Yes);
+    s->CalculateAllTotals();
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(Field("KSC2", "Totaal", "4").isValid());
+    // the recompute of every total asks outside its batches too
+    s->ClearTotals();
+    dialogs.QueueAnswer(ModalResult::No);
+    Shoot(Member("5"), Card(80));
+    dialogs.ClearShown();
+    dialogs.QueueAnswer(ModalResult::No);
+    s->RecalculateAllTotals();
+    dialogs.SetOnMessage({});
+    EXPECT_EQ(dialogs.MessageCount(), 1) << "only the fifth is a newcomer to a full team";
+}
+
+TEST_F(SchutterTest, NoAverageOfNothingIsStoredAsAnUnknownValue) {
+    // table, shooter: a division by a count of 0 gives 0, never a missing value
+    const struct {
+        const char* table;
+        Shooter shooter;
+    } cases[] = {
+        {"TotPers", {.schotPers = 0}},
+        {"KSC2", {.klKorps = "K", .korps = 1, .schotKorps = 0}},
+        {"NVB2", {.klVB = "A", .vbPers = 2, .schotVB = 10}},   // the second cut card has only empty shots
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        s->ClearAllScores();
+        Shoot(c.shooter, Card(90, 10));
+        ASSERT_GT(Count(c.table), 0);
+        EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"Gem.\" IS NULL").arg(c.table)).toInt(), 0);
+        EXPECT_EQ(Value(QStringLiteral("SELECT min(\"Gem.\") FROM \"%1\"").arg(c.table)).toDouble(), 0);
+    }
+    match->VB().SetVBSchoten(0);
+    s->StoreNvbCard(NvbCard(90), 0, true);
+    EXPECT_EQ(Value("SELECT \"Gem.\" FROM \"NVB2\" WHERE \"Extra\" = 1").toDouble(), 0);
+}
+
+TEST_F(SchutterTest, OldTeamTakesTheClubsNameOnly) {
+    TVer ver;
+    ver.Clear();
+    ver.SetVerCode("12");
+    ver.SetVerNaam("Schietclub Twaalf");
+    ver.SetVerPlaats("Ede");
+    ver.SaveToTable(QString(), true);
+    for (const char* lic : {"1", "2", "3", "4"}) {
+        if (QString(lic) == "4") dialogs.QueueAnswer(ModalResult::Yes);
+        Shoot(Member(lic), Card(90));
+    }
+    ASSERT_EQ(Team("VerNaam").toString(), "De Roos");   // the shooter's club name as he has it
+    Put(Member("4", 2));
+    s->ApplyShooterChange("4", "TST", 1, "K", "12");
+    EXPECT_EQ(Team("VerNaam").toString(), "Schietclub Twaalf");
+}
+
+TEST_F(SchutterTest, FixedLaneCardsLongerThanACardHoldAreNotCut) {
+    Shoot({.klVB = "A", .vbPers = 2, .schotVB = 16}, Card(90));
+    EXPECT_EQ(Count("NVB2"), 0);
+    EXPECT_TRUE(Field("TotPers", "Totaal").isValid()) << "the rest of the recompute is done";
 }
 
 } // namespace

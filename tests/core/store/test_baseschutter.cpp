@@ -156,6 +156,10 @@ TEST(BaseSchutterKeys, KeyFormsAndSetters) {
         {"", "        ", "       0"},
         {"000", "     000", "       0"},
         {"   0012", "    0012", "      12"},   // a stored form with zeros inside the blanks
+        {"12   ", "      12", "      12"},      // trailing blanks are no part of the key
+        {"1234567 9", " 1234567", " 1234567"},   // a cut ending on a blank loses it, as the table does
+        {QString::fromUtf8("1234567\U0001F3AF9"), QString::fromUtf8("1234567\U0001F3AF"),
+         QString::fromUtf8("1234567\U0001F3AF")},   // whole characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TBaseSchutter::KeyForm(c.in), c.key) << c.in.toStdString();

@@ -1,5 +1,6 @@
 #include "tests/platform/db/DbFixture.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -225,19 +226,47 @@ TEST_F(DatabaseTest, AWriteLockOfAnotherProgramMakesUsWaitNotFail) {
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
-TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutGivesAClearMessage) {
+TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutAsksWhetherToTryAgain) {
     TTable t;
     MakeScores(t);
     t.Open();
     db.SetBusyTimeout(50);
-    LockHolder other(db.FileName());
-    try {
-        db.StartTransaction();
-        FAIL() << "the lock should have stopped us";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().startsWith("De database is in gebruik door een ander programma"))
-            << e.Message().toStdString();
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    {
+        // Cancel: nothing is started, and the caller gets a clear message
+        LockHolder other(db.FileName());
+        dialogs.QueueAnswer(ModalResult::Cancel);
+        try {
+            db.StartTransaction();
+            FAIL() << "the lock should have stopped us";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), "Niet opgeslagen: de database bleef bezet door een ander programma.");
+        }
+        EXPECT_FALSE(db.InTransaction());
+        ASSERT_EQ(dialogs.MessageCount(), 1);
+        const MessageRequest& r = dialogs.Shown()[0].request;
+        EXPECT_EQ(r.caption, "Database bezet");
+        EXPECT_EQ(r.icon, MsgIcon::Warning);
+        EXPECT_EQ(r.buttons, mbRetry | mbCancel);
+        EXPECT_EQ(r.defaultButton, mbRetry);
+        EXPECT_TRUE(r.text.startsWith("De database is in gebruik door een ander programma")) << r.text.toStdString();
+        EXPECT_TRUE(r.text.endsWith("Opnieuw proberen ?"));
     }
-    EXPECT_FALSE(db.InTransaction());
-    other.Release();
+    dialogs.ClearShown();
+    {
+        // Retry while it is still held asks again; once it is free the
+        // transaction starts
+        LockHolder other(db.FileName());
+        dialogs.QueueAnswer(ModalResult::Retry);
+        dialogs.QueueAnswer(ModalResult::Retry);
+        dialogs.SetOnMessage([&](const MessageRequest&) {
+            EXPECT_FALSE(db.InTransaction());
+            if (dialogs.MessageCount() == 2) other.Release();   // the second box is the last
+        });
+        db.StartTransaction();
+        dialogs.SetOnMessage({});
+        EXPECT_TRUE(db.InTransaction());
+        EXPECT_EQ(dialogs.MessageCount(), 2);
+        db.Rollback();
+    }
 }

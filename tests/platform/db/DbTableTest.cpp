@@ -65,6 +65,12 @@ TEST_F(TableTest, TextsAreStoredCutStrippedAndNeverNull) {
     EXPECT_FALSE(t.FieldByName("Extra").AsBoolean());
     ASSERT_TRUE(t.FindKey({"     123"}));
     EXPECT_EQ(t.FieldByName("LicNr").AsString(), "     123");
+    // a character outside the basic plane at the limit is kept whole: the
+    // stored text is valid UTF-8 of 10 characters
+    const QString target = QString::fromUtf8("\U0001F3AF");
+    Add(t, "     125", "GK", 1, "123456789" + target + "x");
+    EXPECT_EQ(Scalar("SELECT length(Naam) FROM Scores WHERE LicNr = '     125'").toInt(), 10);
+    EXPECT_EQ(Scalar("SELECT Naam FROM Scores WHERE LicNr = '     125'").toString(), "123456789" + target);
 }
 
 TEST_F(TableTest, FindKeyOnFullAndPartialKeysOfTheCurrentIndex) {

@@ -55,6 +55,9 @@ TEST(DbTypes, TextIsCutToItsSizeAndLosesTrailingBlanksOnly) {
         {QString("     123"), "     123"},     // leading blanks are the key form
         {QString("  12   "), "  12"},
         {QString("1234567 9"), "1234567"},     // cut first, then the blank at the end goes
+        {QString::fromUtf8("1234567\U0001F3AF9"), QString::fromUtf8("1234567\U0001F3AF")},   // whole characters
+        {QString::fromUtf8("\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF"),
+         QString::fromUtf8("\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF\U0001F3AF")},
         {QString(""), ""},
         {QString("   "), ""},
         {QVariant(), ""},
