@@ -422,7 +422,14 @@ QString TdmBasis::MissingTablesText(const QStringList& missing) const {
     return text;
 }
 
-void TdmBasis::CreateTables(const QStringList& missing) {
+void TdmBasis::CreateTables(const QStringList& asked) {
+    if (asked.isEmpty()) return;
+    // Another program may have made tables since the list was taken (while
+    // the question waited): under the write lock the list is taken again,
+    // and only what is still missing is made. An existing table is never
+    // replaced here.
+    TTransaction transaction(*Database1);
+    const QStringList missing = MissingTables();
     auto isMissing = [&](const char* t) { return missing.contains(QString::fromLatin1(t), Qt::CaseInsensitive); };
     // each table is made by the record class that owns its layout, in this order
     if (isMissing("SNaw") || isMissing("SDisciplines")) {
@@ -442,12 +449,14 @@ void TdmBasis::CreateTables(const QStringList& missing) {
     if (isMissing("Finale")) TZQFinale(tblFinale).CreateTable(false);
     if (isMissing("FinalControl")) TFinalControl(tblFinalControl).CreateTable(false);
     if (isMissing("LigaControl")) TLigaControl(tblLigaControl).CreateTable(false);
+    transaction.Commit();
 }
 
-void TdmBasis::UpgradeTables() {
+QList<std::pair<QString, TFieldDef>> TdmBasis::MissingColumns() {
     TDatabase& db = *Database1;
+    QList<std::pair<QString, TFieldDef>> missing;
     auto addWhenMissing = [&](const QString& table, const TFieldDef& field) {
-        if (db.TableExists(table) && !db.FieldExists(table, field.Name)) db.AddColumn(table, field);
+        if (db.TableExists(table) && !db.FieldExists(table, field.Name)) missing.append({table, field});
     };
     TFieldDef totaal2(QStringLiteral("Totaal2"), TFieldType::ftBCD, 8);
     totaal2.Scale = 2;
@@ -463,12 +472,23 @@ void TdmBasis::UpgradeTables() {
         for (int y = 1994; y <= year; ++y) {
             const QString res = QStringLiteral("Res%1").arg(y);
             const QString shots = QStringLiteral("S%1").arg(y);
-            if (have.IndexOf(res) < 0)
-                db.AddColumn(QStringLiteral("JRES2"), TFieldDef(res, TFieldType::ftFloat));
+            if (have.IndexOf(res) < 0) missing.append({QStringLiteral("JRES2"), TFieldDef(res, TFieldType::ftFloat)});
             if (have.IndexOf(shots) < 0)
-                db.AddColumn(QStringLiteral("JRES2"), TFieldDef(shots, TFieldType::ftInteger));
+                missing.append({QStringLiteral("JRES2"), TFieldDef(shots, TFieldType::ftInteger)});
         }
     }
+    return missing;
+}
+
+void TdmBasis::UpgradeTables() {
+    // Most openings find nothing to add and take no lock. Programs opening
+    // a match at once (the first opening in a new year) each add columns:
+    // under the write lock the list is taken again, so a column another
+    // program added meanwhile is simply there.
+    if (MissingColumns().isEmpty()) return;
+    TTransaction transaction(*Database1);
+    for (const auto& [table, field] : MissingColumns()) Database1->AddColumn(table, field);
+    transaction.Commit();
 }
 
 bool TdmBasis::OpenDatabase() {

@@ -20,6 +20,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 class TSQLFilter {
 public:
@@ -187,7 +188,12 @@ private:
     void OpenSession();
     void CloseSession();
     void SetDatabaseParams();
+    // Creates the tables of the list that are still missing, all in one
+    // write transaction that takes the list again; never replaces a table.
     void CreateTables(const QStringList& missing);
+    // The columns older tables lack (table, field).
+    QList<std::pair<QString, TFieldDef>> MissingColumns();
+    // Adds them in one write transaction that takes the list again.
     void UpgradeTables();
     TTable* MakeTable(const char* objectName, const QString& tableName);
     TQuery* MakeQuery(const char* objectName, const QStringList& sql);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -107,14 +109,74 @@ private:
     int fFd = -1;
 };
 
-TRegistryData ReadFile(const QString& fileName) {
+// The user is told about a damaged or unreadable registry once per program
+// run and file.
+std::function<void(const QString&)>& Notifier() {
+    static std::function<void(const QString&)> notifier;
+    return notifier;
+}
+
+void TellOnce(const QString& kind, const QString& fileName, const QString& message) {
+    static QSet<QString> told;
+    if (told.contains(kind + fileName)) return;
+    told.insert(kind + fileName);
+    if (Notifier())
+        Notifier()(message);
+    else
+        qWarning("%s", qPrintable(message));
+}
+
+// The file as far as it can be read: damaged is set when some of it could
+// not be (a damaged line, a file in another encoding, an empty file);
+// readable is false when it could not be opened at all (its reason in error).
+struct TFileContents {
+    TRegistryData data;
+    bool exists = false;
+    bool readable = true;
+    bool damaged = false;
+    QString error;
+};
+
+TFileContents ReadFile(const QString& fileName) {
+    TFileContents contents;
     QFile file(fileName);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
+    contents.exists = file.exists();
+    if (!contents.exists) return contents;
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.readable = false;
+        contents.error = file.errorString();
+        return contents;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        contents.readable = false;
+        contents.error = file.errorString();
+        return contents;
+    }
+    contents.data = TRegistryData::Parse(text, &contents.damaged);
+    return contents;
+}
+
+QString UnreadableMessage(const QString& fileName, const QString& error) {
+    return QStringLiteral("Het registerbestand '%1' kan niet worden gelezen (%2).\n"
+                          "Het programma start met de standaardinstellingen; gewijzigde instellingen "
+                          "worden niet bewaard zolang het bestand onleesbaar is.")
+        .arg(QDir::toNativeSeparators(fileName), error);
+}
+
+// Keeps a copy of a file that could not be read whole before it is
+// rewritten: "<file>.damaged-<date and time>".
+QString CopyAside(const QString& fileName) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = fileName + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = fileName + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::copy(fileName, copy))
         throw ERegistryException(
-            QStringLiteral("Cannot read the registry file '%1': %2").arg(fileName, file.errorString()));
-    return TRegistryData::Parse(file.readAll());
+            QStringLiteral("Het beschadigde registerbestand '%1' kan niet worden bewaard als '%2'; "
+                           "het wordt niet overschreven.")
+                .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy)));
+    return copy;
 }
 
 } // namespace
@@ -136,8 +198,15 @@ QString TRegistryData::NormalizePath(const QString& path) {
     return Components(path).join(kSep);
 }
 
-TRegistryData TRegistryData::Parse(const QByteArray& text) {
+TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
     TRegistryData data;
+    bool bad = false;
+    // Another encoding (UTF-16 has NUL bytes) or nothing at all: the file
+    // was not written by the programs, none of it is read.
+    if (text.isEmpty() || text.contains('\0') || text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        if (damaged) *damaged = true;
+        return data;
+    }
     QString current;
     bool inKey = false;
     for (QByteArray line : text.split('\n')) {
@@ -145,18 +214,25 @@ TRegistryData TRegistryData::Parse(const QByteArray& text) {
             line.chop(1);
         if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']')) {
+                // A damaged header: its values belong to no key we know, and
+                // are never merged into the key above it.
+                inKey = false;
+                bad = true;
+                continue;
+            }
             current = NormalizePath(Unescape(line.mid(1, line.size() - 2)));
             data.CreateKey(current);
             inKey = true;
             continue;
         }
         const int eq = line.indexOf('=');
-        if (!inKey || eq < 0)
+        const int colon = eq < 0 ? -1 : line.indexOf(':', eq + 1);
+        if (!inKey || colon < 0) {
+            bad = true;
             continue;
-        const int colon = line.indexOf(':', eq + 1);
-        if (colon < 0)
-            continue;
+        }
         const QByteArray rawName = line.left(eq);
         const QByteArray type = line.mid(eq + 1, colon - eq - 1);
         const QByteArray raw = line.mid(colon + 1);
@@ -183,7 +259,10 @@ TRegistryData TRegistryData::Parse(const QByteArray& text) {
         }
         if (ok)
             data.SetValue(current, v);
+        else
+            bad = true;
     }
+    if (damaged) *damaged = bad;
     return data;
 }
 
@@ -258,17 +337,33 @@ QString TRegistryData::DisplayPath(const QString& path) const {
 }
 
 void TRegistryData::CreateKey(const QString& path) {
-    const QStringList parts = Components(path);
     if (!fKeys.count(QString()))
         fKeys[QString()] = Key{};
-    for (int n = 1; n <= parts.size(); ++n) {
-        const QString sub = parts.mid(0, n).join(kSep);
-        const QString lower = LowerPath(sub);
-        if (fKeys.count(lower))
+    // One walk down the path, each level's lower-case and display form
+    // grown from the level above (never rebuilt from the whole path), so a
+    // deep key costs in proportion to its keys' names.
+    QString lower;
+    QString display;
+    const Key* above = nullptr;   // an existing level whose display form display does not hold yet
+    for (const QString& part : Components(path)) {
+        if (!lower.isEmpty())
+            lower += kSep;
+        lower += part.toLower();
+        auto it = fKeys.find(lower);
+        if (it != fKeys.end()) {
+            above = &it->second;
             continue;
+        }
+        if (above) {
+            display = above->path;
+            above = nullptr;
+        }
+        if (!display.isEmpty())
+            display += kSep;
+        display += part;
         Key key;
-        key.path = DisplayPath(sub);
-        fKeys[lower] = key;
+        key.path = display;
+        fKeys.emplace(lower, std::move(key));
     }
 }
 
@@ -366,8 +461,16 @@ bool TRegistryData::DeleteValue(const QString& path, const QString& name) {
 // ---------------------------------------------------------------------------
 // RegistryStore
 
+std::function<void(const QString&)> RegistryStore::SetNotifier(std::function<void(const QString&)> notifier) {
+    std::swap(Notifier(), notifier);
+    return notifier;
+}
+
 TRegistryData RegistryStore::Read() {
-    return ReadFile(RegistryFileName());
+    const QString fileName = RegistryFileName();
+    TFileContents contents = ReadFile(fileName);
+    if (!contents.readable) TellOnce(QStringLiteral("unreadable"), fileName, UnreadableMessage(fileName, contents.error));
+    return std::move(contents.data);
 }
 
 void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
@@ -377,9 +480,22 @@ void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
         throw ERegistryException(
             QStringLiteral("Cannot create the folder of the registry file '%1'").arg(fileName));
     FileLock lock(fileName);
-    TRegistryData data = ReadFile(fileName);
+    TFileContents contents = ReadFile(fileName);
+    if (!contents.readable) {
+        // what cannot be read is not overwritten; the user was told
+        TellOnce(QStringLiteral("unreadable"), fileName, UnreadableMessage(fileName, contents.error));
+        return;
+    }
+    TRegistryData& data = contents.data;
     if (!change(data))
         return;
+    if (contents.damaged) {
+        const QString copy = CopyAside(fileName);
+        TellOnce(QStringLiteral("damaged"), fileName,
+                 QStringLiteral("Het registerbestand '%1' was beschadigd; wat leesbaar was, blijft bewaard.\n"
+                                "Het oude bestand staat in '%2'.")
+                     .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy)));
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw ERegistryException(

@@ -72,8 +72,11 @@ struct TRegValue {
 // leading or trailing '\' ("" is the root). Lookups ignore case.
 class TRegistryData {
 public:
-    // Parses the file text; lines that cannot be read are skipped.
-    static TRegistryData Parse(const QByteArray& text);
+    // Parses the file text; lines that cannot be read are skipped, and so
+    // are the values below a damaged key header (never merged into another
+    // key). damaged tells whether anything was skipped; a text in another
+    // encoding (UTF-16) or an empty text is damaged as a whole.
+    static TRegistryData Parse(const QByteArray& text, bool* damaged = nullptr);
     QByteArray Serialize() const;
 
     // Normalises a path: '/' is not a separator, repeated or outer '\' removed.
@@ -107,12 +110,19 @@ private:
 
 // Access to the registry file as a whole.
 namespace RegistryStore {
-// The tree as it is in the file now (empty when there is no file).
+// The tree as it is in the file now (empty when there is no file). A file
+// that cannot be read gives the empty tree (every value its default) and
+// the user is told once.
 TRegistryData Read();
 // Locks the file, reads it, lets change() alter the tree and writes it back.
-// Nothing is written when change() returns false. Raises ERegistryException
-// when the file cannot be written.
+// Nothing is written when change() returns false, nor over a file that
+// cannot be read. A file that could not be read whole is first copied aside
+// ("<file>.damaged-<date>-<time>") and the user is told once. Raises
+// ERegistryException when the file cannot be written.
 void Update(const std::function<bool(TRegistryData&)>& change);
+// Where the messages for the user go (the program's message box); without
+// one they go to the log. Returns the one set before.
+std::function<void(const QString&)> SetNotifier(std::function<void(const QString&)> notifier);
 }
 
 // Registry access under the current user, with a current key.

@@ -3,11 +3,15 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/settings/Registry.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // From the first event on, so an Escape pressed before the first long
     // walk asks is already known.
     InstallEscapeProbe();
+    // a damaged or unreadable registry file is reported in a box
+    RegistryStore::SetNotifier(
+        [](const QString& message) { MessageDlg(QStringLiteral("Instellingen"), message, MsgIcon::Warning, mbOK); });
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -3,7 +3,9 @@
 #include "tests/support/TempRegistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -232,8 +234,100 @@ TEST(Registry, DamagedLinesAreSkipped) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Test"), false));
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("Good")), 7);
-    EXPECT_EQ(reg.ReadString(QStringLiteral("Text")), QStringLiteral("ok"));
-    EXPECT_EQ(reg.GetValueNames(), (QStringList{QStringLiteral("Good"), QStringLiteral("Text")}));
+    // the values below a damaged header belong to no key we know: never to the one above
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Text")), QString());
+    EXPECT_EQ(reg.GetValueNames(), (QStringList{QStringLiteral("Good")}));
+}
+
+namespace {
+
+// Collects what the registry tells the user, for the life of the object.
+class ToldMessages {
+public:
+    ToldMessages() : fBefore(RegistryStore::SetNotifier([this](const QString& m) { fMessages << m; })) {}
+    ~ToldMessages() { RegistryStore::SetNotifier(fBefore); }
+    QStringList fMessages;
+
+private:
+    std::function<void(const QString&)> fBefore;
+};
+
+QStringList DamagedCopies(const QString& registryFile) {
+    const QFileInfo info(registryFile);
+    return QDir(info.absolutePath()).entryList({info.fileName() + ".damaged-*"}, QDir::Files);
+}
+
+} // namespace
+
+TEST(Registry, AFileThatCannotBeReadWholeIsCopiedAsideBeforeItIsRewritten) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        QStringList kept;   // values of Software\Test that survive
+    } cases[] = {
+        {"garbage", QByteArray("\x01\x02 this is no registry\n\xff\xfe\n"), {}},
+        {"empty", QByteArray(), {}},
+        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), {}},
+        {"a damaged header", QByteArray("[Software\\Test]\nA=int:1\n[Software\\Test\\Sub\nA=int:2\nB=int:3\n"), {"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRegistry temp;
+        {
+            QFile f(temp.FileName());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.text);
+        }
+        ToldMessages told;
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Test"), true));
+        reg.WriteInteger(QStringLiteral("New"), 5);
+        const QStringList copies = DamagedCopies(temp.FileName());
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(FileText(QFileInfo(temp.FileName()).absolutePath() + "/" + copies[0]), c.text)
+            << "the copy holds the file as it was";
+        ASSERT_EQ(told.fMessages.size(), 1);
+        EXPECT_TRUE(told.fMessages[0].contains(copies[0])) << told.fMessages[0].toStdString();
+        EXPECT_EQ(reg.GetValueNames(), c.kept + QStringList{"New"});
+        EXPECT_EQ(reg.ReadInteger(QStringLiteral("New")), 5);
+        // the rewritten file is whole again: no second copy, no second message
+        reg.WriteInteger(QStringLiteral("Newer"), 6);
+        EXPECT_EQ(DamagedCopies(temp.FileName()).size(), 1);
+        EXPECT_EQ(told.fMessages.size(), 1);
+    }
+}
+
+TEST(Registry, AnUnreadableFileGivesTheDefaultsAndOneMessage) {
+    TempRegistry temp;
+    ASSERT_TRUE(QDir().mkpath(temp.FileName()));   // a folder where the file should be
+    ToldMessages told;
+    TRegIniFile ini(QStringLiteral("Software\\Quenvix\\Zequor"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Default"), QStringLiteral("MatchFile"), QStringLiteral("geen")),
+              QStringLiteral("geen"));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("dmBasis\\Session"), QStringLiteral("IsOpen"), false));
+    EXPECT_NO_THROW(ini.WriteBool(QStringLiteral("dmBasis\\Session"), QStringLiteral("IsOpen"), true));
+    EXPECT_TRUE(QFileInfo(temp.FileName()).isDir()) << "what cannot be read is not overwritten";
+    ASSERT_EQ(told.fMessages.size(), 1);
+    EXPECT_TRUE(told.fMessages[0].startsWith("Het registerbestand")) << told.fMessages[0].toStdString();
+    EXPECT_TRUE(told.fMessages[0].contains("standaardinstellingen"));
+}
+
+TEST(Registry, AKeyManyLevelsDeepIsReadBack) {
+    TempRegistry temp;
+    QStringList names;
+    for (int i = 0; i < 1000; ++i) names << QStringLiteral("Niveau%1").arg(i);
+    const QString path = names.join('\\');
+    {
+        QFile f(temp.FileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[" + path.toUtf8() + "]\nWaarde=int:42\n");
+    }
+    const TRegistryData data = RegistryStore::Read();
+    EXPECT_TRUE(data.KeyExists(path.toLower()));
+    EXPECT_EQ(data.DisplayPath(path.toLower()), path);
+    ASSERT_NE(data.Value(path, "waarde"), nullptr);
+    EXPECT_EQ(data.Value(path, "waarde")->integer, 42);
+    EXPECT_EQ(data.KeyNames(names.mid(0, 500).join('\\')), QStringList{names[500]});
 }
 
 TEST(RegIniFile, SectionsAreSubKeys) {
