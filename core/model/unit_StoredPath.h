@@ -2,8 +2,9 @@
 // Paths kept in the configuration files (the match file of a results
 // configuration, the folders of the database options). Files made on Windows
 // hold them with '\' and drive letters ("C:\Wedstrijden\...", "..\Config\default.zqc",
-// ".\Data"); they are read in that form as well as in the native one, and are
-// always written in the native form.
+// ".\Data"); they are read in that form as well as in the native one. A
+// stored path keeps its text until the user changes it (a save writes it back
+// as it was read); it is resolved to a native path only where it is used.
 
 #include <QString>
 

@@ -318,7 +318,7 @@ bool TUitslagen::LoadFromFile(const QString& name)
 
 void TUitslagen::ReadOrder(TQXReader& reader)
 {
-    fStoredWedstrijdFileName = NativeStoredPath(reader.ReadString());
+    fStoredWedstrijdFileName = reader.ReadString();   // kept as stored, resolved where used
     fTitel = reader.ReadString();
 
     QStringList vormen;
@@ -339,7 +339,7 @@ void TUitslagen::ReadOrder(TQXReader& reader)
 
 void TUitslagen::ReadFirstLayoutOrder(TQXReader& reader)
 {
-    fStoredWedstrijdFileName = NativeStoredPath(reader.ReadString());
+    fStoredWedstrijdFileName = reader.ReadString();   // kept as stored, resolved where used
     fTitel = reader.ReadString();
 
     // The class lists of this layout are numbered by the disciplines of the
@@ -415,7 +415,7 @@ void TUitslagen::Write(TQXWriter& writer) const
 {
     writer.WriteString(kSignature);
     writer.WriteExtended(Extended80::FromDecimal(kWrittenVersion));
-    writer.WriteString(NativeStoredPath(fStoredWedstrijdFileName));
+    writer.WriteString(fStoredWedstrijdFileName);
     writer.WriteString(fTitel);
     WriteStringList(writer, fVolgorde.Vormen());
 

@@ -235,7 +235,10 @@ void TWedstrijd::Write(TQXWriter& writer) const
     writer.WriteString(kSignature);
     writer.WriteExtended(version);
     writer.WriteString(fTitel);
-    WriteDBBlock(writer, version);
+    // Folders keep the text they were typed or read with ("..\\Net",
+    // "C:\\Temp\\zq"): they are resolved only where they are used, so a save
+    // never rewrites them nor drops a drive letter for good.
+    fDB->SaveToStream(writer, version);
     fKlassen->SaveToStream(writer, version);
     fKvX->SaveToStream(writer, version);
     fInvoer->SaveToStream(writer, version);
@@ -244,24 +247,6 @@ void TWedstrijd::Write(TQXWriter& writer) const
     fTargetReader->SaveToStream(writer);
     fPrint->SaveToStream(writer, version);
     fIntervalPrijs->SaveToStream(writer, version);
-}
-
-void TWedstrijd::WriteDBBlock(TQXWriter& writer, const Extended80& version) const
-{
-    // Folders typed or read in the Windows form are written in the native one.
-    const QString data = NativeStoredPath(fDB->DataDirectory());
-    const QString temp = NativeStoredPath(fDB->TempDirectory());
-    const QString net = NativeStoredPath(fDB->NetFileDirectory());
-    if (data == fDB->DataDirectory() && temp == fDB->TempDirectory() && net == fDB->NetFileDirectory()) {
-        fDB->SaveToStream(writer, version);
-        return;
-    }
-    TDBOptions native;
-    native.Assign(*fDB);
-    native.SetDataDirectory(data);
-    native.SetTempDirectory(temp);
-    native.SetNetFileDirectory(net);
-    native.SaveToStream(writer, version);
 }
 
 bool TWedstrijd::ReadTitel(const QString& name, QString& title)

@@ -106,7 +106,6 @@ public:
 private:
     void ReadBlocks(TQXReader& reader);
     void Write(TQXWriter& writer) const;
-    void WriteDBBlock(TQXWriter& writer, const Extended80& version) const;
     void ClearFileState();
     QString OptionDir(const QString& option, const QString& whenEmpty) const;
 

@@ -576,10 +576,17 @@ void TZQTotalen::ReadIntervalPrize() {
     fKorpsNr.clear();
     fTotaal = Text(q, QStringLiteral("Totaal"));
     ClearSeries();
+    // the count is this row's own: what a printout shows never depends on
+    // the row read before it
+    int count = 0;
     for (int n = 6; n >= 1; --n) {
         const double v = Number(q, QStringLiteral("Serie%1").arg(n), -1);
-        if (v >= 0) fSerie[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%1.0f"), v);
+        if (v >= 0) {
+            fSerie[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%1.0f"), v);
+            ++count;
+        }
     }
+    fSerieCount = count;
     ClearMembers();
 }
 

@@ -468,7 +468,7 @@ TEST(Uitslagen, StoredMatchFileIsResolvedAgainstTheResultsFolder)
     EXPECT_EQ(QDir::currentPath(), cwd);
 }
 
-TEST_F(UitslagenTest, StoredWindowsPathIsReadAndWrittenNatively)
+TEST_F(UitslagenTest, StoredMatchFileKeepsItsStoredText)
 {
     const QString file = dir.File("windows.zqr");
     TUitslagen reference;
@@ -482,13 +482,19 @@ TEST_F(UitslagenTest, StoredWindowsPathIsReadAndWrittenNatively)
     });
     TUitslagen u;
     ASSERT_TRUE(u.LoadFromFile(file));
-    EXPECT_EQ(u.StoredWedstrijdFileName(), QStringLiteral("../Config/default.zqc"));
+    EXPECT_EQ(u.StoredWedstrijdFileName(), QStringLiteral("..\\Config\\default.zqc"));
     EXPECT_EQ(u.WedstrijdFileName(), QDir::cleanPath(dir.Path() + "/../Config/default.zqc"));
+    // written back as it was read; a drive letter is kept the same way
     ASSERT_TRUE(u.SaveToFile(QString()));
     TUitslagen again;
     ASSERT_TRUE(again.LoadFromFile(file));
-    EXPECT_EQ(again.StoredWedstrijdFileName(), QStringLiteral("../Config/default.zqc"));
-    EXPECT_FALSE(FileBytes(file).contains('\\'));
+    EXPECT_EQ(again.StoredWedstrijdFileName(), QStringLiteral("..\\Config\\default.zqc"));
+    again.SetStoredWedstrijdFileName(QStringLiteral("D:\\Wed\\Config\\default.zqc"));
+    ASSERT_TRUE(again.SaveToFile(QString()));
+    TUitslagen third;
+    ASSERT_TRUE(third.LoadFromFile(file));
+    EXPECT_EQ(third.StoredWedstrijdFileName(), QStringLiteral("D:\\Wed\\Config\\default.zqc"));
+    EXPECT_EQ(third.WedstrijdFileName(), QStringLiteral("/Wed/Config/default.zqc"));
 }
 
 // ---------------------------------------------------------------- the first layout

@@ -806,7 +806,7 @@ TEST_F(WedstrijdTest, FoldersOfTheMatch)
     EXPECT_EQ(m.GetTempDir(), QDir::tempPath());
 }
 
-TEST_F(WedstrijdTest, FoldersStoredInWindowsFormAreReadAndWrittenNatively)
+TEST_F(WedstrijdTest, FoldersKeepTheirStoredTextAndAreResolvedWhereUsed)
 {
     TWedstrijd windows;
     windows.DB().SetDataDirectory(QStringLiteral(".\\Data2"));
@@ -823,14 +823,17 @@ TEST_F(WedstrijdTest, FoldersStoredInWindowsFormAreReadAndWrittenNatively)
     EXPECT_EQ(m.GetTempDir(), QStringLiteral("/Temp/zq"));
     EXPECT_EQ(m.GetNetFileDir(), matchDir + "../Gedeeld/Net");
 
+    // a save writes them back as they were read: the drive letter stays
     ASSERT_TRUE(m.SaveToFile(QString()));
-    EXPECT_FALSE(FileBytes(file).contains('\\'));
+    for (const char* stored : {".\\Data2", "C:\\Temp\\zq", "..\\Gedeeld\\Net"})
+        EXPECT_TRUE(FileBytes(file).contains(stored)) << stored;
     TWedstrijd again;
     ASSERT_TRUE(again.LoadFromFile(file));
-    EXPECT_EQ(again.DB().DataDirectory(), QStringLiteral("./Data2"));
-    EXPECT_EQ(again.DB().TempDirectory(), QStringLiteral("/Temp/zq"));
-    EXPECT_EQ(again.DB().NetFileDirectory(), QStringLiteral("../Gedeeld/Net"));
+    EXPECT_EQ(again.DB().DataDirectory(), QStringLiteral(".\\Data2"));
+    EXPECT_EQ(again.DB().TempDirectory(), QStringLiteral("C:\\Temp\\zq"));
+    EXPECT_EQ(again.DB().NetFileDirectory(), QStringLiteral("..\\Gedeeld\\Net"));
     EXPECT_EQ(again.GetDataDir(), m.GetDataDir());
+    EXPECT_EQ(again.GetTempDir(), m.GetTempDir());
 }
 
 TEST_F(WedstrijdTest, MatchFolderFallsBackToTheCurrentDirectory)

@@ -433,7 +433,7 @@ TEST_F(ZQTotalenTest, FixedLanesChampionshipAndIntervalTexts) {
     EXPECT_EQ(t.LicNr(), "       1");
 
     // the interval prize shows series 1..6 in whole rings where filled and
-    // leaves the series count as it was
+    // counts them, whatever the row before it counted
     ReadFirst(t, dvVasteBanen);
     ASSERT_EQ(t.SerieCount(), 2);
     ReadFirst(t, dvIntervalPrijs);
@@ -443,7 +443,11 @@ TEST_F(ZQTotalenTest, FixedLanesChampionshipAndIntervalTexts) {
     EXPECT_EQ(t.Serie(3), "95"); // 94.5 rounds half away from zero
     EXPECT_EQ(t.Serie(4), "95");
     EXPECT_EQ(t.Serie(5), "");
-    EXPECT_EQ(t.SerieCount(), 2);
+    EXPECT_EQ(t.SerieCount(), 3);
+    ReadFirst(t, dvKampioenschap);
+    ASSERT_EQ(t.SerieCount(), 0);
+    ReadFirst(t, dvIntervalPrijs);
+    EXPECT_EQ(t.SerieCount(), 3);
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
