@@ -5,7 +5,18 @@
 // in the match.
 #include "core/scoring/unit_Schutter.h"
 
-#include "tests/core/scoring/ScoringMatch.h"
+#include "tests/support/core/TemporaryMatch.h"
+
+#include "core/model/unit_Wedstrijd.h"
+#include "core/store/unitdm_basis.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/EventLoop.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempRegistry.h"
 
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
@@ -166,10 +177,10 @@ TEST(SeveralPrograms, Child) {
 
 namespace {
 
-class SeveralProgramsTest : public ScoringMatchTest {
+class SeveralProgramsTest : public TemporaryMatchTest {
 protected:
     void SetUp() override {
-        ScoringMatchTest::SetUp();
+        TemporaryMatchTest::SetUp();
         AddTestDiscipline(*match, 1000);
         StartSchutter();
     }
