@@ -287,7 +287,12 @@ TEST_F(MainWindowTest, StoredSettingsNeverStopTheStart) {
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("\n[SOFTWARE\\Quenvix\\Zequor\\kapot\nzonder type\n=int:\n\x01\x02\n");
     file.close();
+    // the damaged file is kept aside at the first write, and the user told once
+    dialogs.ClearShown();
+    dialogs.QueueAnswer(ModalResult::OK);
     Start();
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].contains("beschadigd")) << dialogs.Texts()[0].toStdString();
     ASSERT_TRUE(form->Grid()->isVisible());
     EXPECT_EQ(form->Grid()->OrderBy(), "LICNR");
     EXPECT_EQ(Column("LicNr"), (QStringList{"       1", "       2"}));
