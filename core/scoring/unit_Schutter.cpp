@@ -17,6 +17,7 @@
 #include "core/store/unitdm_basis.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,10 @@ int Bounded(int count, int max) { return std::clamp(count, 0, max); }
 
 // The longest a batch of the recompute of every total holds the write lock.
 constexpr qint64 kBatchMillis = 400;
+// The pause after a batch: a program waiting for the lock retries every
+// 100 ms at most, and must find it free once in a while; a new batch begun
+// at once after the commit would keep it out for the whole recompute.
+constexpr unsigned long kBatchPauseMillis = 100;
 
 // The whole-ring value (-10 gives -1, -1 gives 0) and the tenths value.
 int Ring(int shot) { return shot / 10; }
@@ -432,7 +437,10 @@ void TSchutter::RecalculateAllTotals() {
         } catch (const Exception& e) {
             skipped << QStringLiteral(" - ") + lic + QLatin1Char(' ') + disc + QStringLiteral(": ") + e.Message();
         }
-        if (batch && batchTime.elapsed() >= kBatchMillis) commitBatch();
+        if (batch && batchTime.elapsed() >= kBatchMillis) {
+            commitBatch();
+            QThread::msleep(kBatchPauseMillis);
+        }
     }
     commitBatch();
     list.Close();

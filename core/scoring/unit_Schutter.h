@@ -105,8 +105,8 @@ public:
     // discipline the match has. A combined discipline goes to
     // CombinedRecompute (CalculateCombinedTotals unless replaced; skipped
     // when cleared), any other is loaded and recomputed. The shooters are
-    // committed in batches that hold the write lock for well under a second,
-    // and never while the full-team question waits. A shooter whose totals
+    // committed in batches that hold the write lock for well under a second
+    // (with a pause after each, so a waiting program gets in), and never while the full-team question waits. A shooter whose totals
     // cannot be computed (an unknown class, a wrong component size) is
     // undone alone and skipped; the user is told at the end which and why.
     void RecalculateAllTotals();
