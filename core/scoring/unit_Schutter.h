@@ -106,8 +106,9 @@ public:
     // CombinedRecompute (CalculateCombinedTotals unless replaced; skipped
     // when cleared), any other is loaded and recomputed. The shooters are
     // committed in batches that hold the write lock for well under a second
-    // (with a pause after each, so a waiting program gets in), and never while the full-team question waits. A shooter whose totals
-    // cannot be computed (an unknown class, a wrong component size) is
+    // (with a pause after each, so a waiting program gets in), and never
+    // while the full-team question waits. A shooter whose totals cannot be
+    // computed (an unknown class, a wrong component size) is
     // undone alone and skipped; the user is told at the end which and why.
     void RecalculateAllTotals();
     // The recompute of a shooter of a combined discipline, loaded into Naw.
