@@ -277,6 +277,14 @@ void LoadAsCurrent(const QString& matchFile) {
     if (GlobalUitslagen() && QFileInfo(results).isFile()) GlobalUitslagen()->LoadFromFile(results);
 }
 
+// The dialogs check the descriptions on OK; checked again here, because a
+// cancelled or failed New removes the folder it made: it must be a new
+// folder, directly below the base folder.
+void RefuseUnusableDescriptions(const QString& base, const QString& longText, const QString& shortText) {
+    const QString problem = CheckMatchDescriptions(base, longText, shortText);
+    if (!problem.isEmpty()) throw EFCreateError(problem);
+}
+
 // A new match's settings: its own title, the folders inside the match folder.
 void SetNewMatchOptions(TWedstrijd& match, const QString& title) {
     match.SetTitel(title);
@@ -361,6 +369,7 @@ bool OpenMatch(const QString& matchFile, const TMatchEvents& events) {
 
 TMatchCreation NewMatch(const QString& base, const QString& longText, const QString& shortText,
                         const TMatchSettingsDialog& settings, const TMatchEvents& events) {
+    RefuseUnusableDescriptions(base, longText, shortText);
     const QString folder = MatchFolderFor(base, shortText);
     const QString matchFile = WithSlash(folder) + QStringLiteral("Config/default.zqc");
     TWedstrijd match;
@@ -397,6 +406,7 @@ TMatchCreation NewMatch(const QString& base, const QString& longText, const QStr
 
 TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const QString& longText,
                          const QString& shortText, const TCopyChoice& choice, const TMatchEvents& events) {
+    RefuseUnusableDescriptions(base, longText, shortText);
     TWedstrijd source;
     if (!source.LoadFromFile(sourceFile)) return TMatchCreation::Cancelled;
     source.SetIsModified(false);

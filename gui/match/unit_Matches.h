@@ -152,6 +152,9 @@ enum class TMatchCreation {
 
 // Makes a new match in <base>/<short>, shows the settings window on it and,
 // when confirmed, opens it as the current match with all its tables.
+// Descriptions that CheckMatchDescriptions refuses (an existing folder, a
+// short name that is no plain folder name) raise its message, before anything
+// is made; New and Copy alike.
 TMatchCreation NewMatch(const QString& base, const QString& longText, const QString& shortText,
                         const TMatchSettingsDialog& settings, const TMatchEvents& events);
 

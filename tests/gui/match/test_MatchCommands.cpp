@@ -5,6 +5,7 @@
 #include "SampleRows.h"
 
 #include "gui/match/unitform_Matches.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
 
 #include <QLabel>
@@ -79,6 +80,21 @@ TEST_F(MatchCommandsTest, NewThenCancelLeavesNothingBehind) {
     EXPECT_EQ(Tree(dir.Path()), before);
     EXPECT_TRUE(events.isEmpty());
     EXPECT_FALSE(CurrentMatch().FileLoaded());
+}
+
+TEST_F(MatchCommandsTest, NewAndCopyRefuseAnExistingFolderOrAPathAsShortName) {
+    const QString source = MakeMatch("Beker", "Bekerwedstrijd");
+    QFile keep(base + "/Beker/Data/eigen.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    const QStringList before = Tree(dir.Path());
+    for (const QString& shortName : {QString("Beker"), QString("../buiten"), QString("..")}) {
+        SCOPED_TRACE(shortName.toStdString());
+        EXPECT_THROW(NewMatch(base, "Nieuw", shortName, Settings(false), Recording()), EFCreateError);
+        EXPECT_THROW(CopyMatch(source, base, "Kopie", shortName, TCopyChoice{}, Recording()), EFCreateError);
+    }
+    EXPECT_EQ(settingsShown, 0);
+    EXPECT_EQ(Tree(dir.Path()), before);
 }
 
 TEST_F(MatchCommandsTest, NewMakesTheFoldersFilesAndTablesAndOpensTheMatch) {
