@@ -78,7 +78,7 @@ TfrmDisciplines::TfrmDisciplines(TKlassen& copy, QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("frmDisciplines"));
     setWindowTitle(QStringLiteral("Discipline & Klassen instellingen"));
     SetHelpKeyword(this, QStringLiteral("discipline instellingen"));
-    resize(980, 520);
+    resize(1250, 560);
 
     Splitter = new QSplitter(Qt::Horizontal, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
@@ -113,7 +113,15 @@ TfrmDisciplines::TfrmDisciplines(TKlassen& copy, QWidget* parent) : QDialog(pare
     Splitter->addWidget(pnlLeft);
     Splitter->addWidget(right);
     Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({330, 650});
+    // Widths that show codes, names and numbers whole; the user's own widths
+    // replace them when the window opens.
+    const int discipline[] = {64, 200, 84};
+    for (int col = 0; col < 3; ++col)
+        sgDisciplines->setColumnWidth(col, discipline[col]);
+    const int klassen[] = {52, 150, 44, 48, 44, 44, 44, 36, 48, 36, 40, 36, 40, 36, 40, 40, 64};
+    for (int col = 0; col < 17; ++col)
+        sgKlassen->setColumnWidth(col, klassen[col]);
+    Splitter->setSizes({372, 878});
 
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("MainMenu"));

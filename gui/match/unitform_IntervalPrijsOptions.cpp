@@ -24,6 +24,8 @@ TfrmIntervalPrijsOptions::TfrmIntervalPrijsOptions(TIntervalPrijsOptions& copy, 
     eDescription->setMinimumWidth(300);
     eStartNumber = MakeEdit(this, "eStartNumber", 2);
     eIntervalNumber = MakeEdit(this, "eIntervalNumber", 2);
+    eStartNumber->setMaximumWidth(50);
+    eIntervalNumber->setMaximumWidth(50);
     InstallKeyFilter(eStartNumber, FilterDigitKey);
     InstallKeyFilter(eIntervalNumber, FilterDigitKey);
     auto* group = MakeGroupBox(this, "rgIntervalType", QStringLiteral(" Totaal lijst per "));

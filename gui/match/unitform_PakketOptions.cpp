@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +71,8 @@ TfrmPakketOptions::TfrmPakketOptions(TPakketOptions& copy, QWidget* parent) : QD
         SelectOrKeep(p.cbVBExtra, QString::number(item.VBExtra()));
     }
 
+    // Wide enough for the four page tabs side by side.
+    pcPakketten->setMinimumWidth(pcPakketten->tabBar()->sizeHint().width() + 24);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcPakketten);
     layout->addLayout(MakeOkCancelRow(this));

@@ -22,6 +22,7 @@ TfrmVBOptions::TfrmVBOptions(TVBOptions& copy, QWidget* parent) : QDialog(parent
     cbVB1Klasse->setToolTip(QStringLiteral("Aangevinkt: er is maar 1 klasse voor de vaste baan, "
                                            "anders gelden de aanwezige klassen"));
     eVBMaximumAantal = MakeEdit(this, "eVBMaximumAantal");
+    eVBMaximumAantal->setMaximumWidth(60);
     // Digits only; Backspace stays usable to correct a typing error.
     InstallKeyFilter(eVBMaximumAantal, FilterDigitKey);
     eOmschrijvingEnkelvoud = MakeEdit(this, "eOmschrijvingEnkelvoud", 25);
