@@ -1,5 +1,6 @@
 #include "shell/unit_Main.h"
 
+#include "admin/unit_PrintStartkaart.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -18,6 +19,7 @@
 #include "admin/unitform_Verenigingen.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
+#include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -42,7 +44,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
@@ -526,6 +527,8 @@ void TMainForm::BindCommands() {
     Bind(C::ShooterDelete, &TMainForm::ShooterDeleteExecute);
     Bind(C::RemoveScores, &TMainForm::RemoveScoresExecute);
     Bind(C::YearResults, &TMainForm::YearResultsExecute);
+    Bind(C::ShooterPrint, &TMainForm::ShooterPrintExecute);
+    Bind(C::VisibleStartCards, &TMainForm::VisibleStartCardsExecute);
     Bind(C::EditCopy, &TMainForm::EditCopyExecute);
     Bind(C::ReaderOn, &TMainForm::ReaderOnExecute);
     Bind(C::ReaderOff, &TMainForm::ReaderOffExecute);
@@ -710,9 +713,10 @@ void TMainForm::RestorePrinter() {
     } catch (...) {
         stored.clear();
     }
-    fPrinterName =
-        MainRules::ChoosePrinter(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(), stored,
-                                 fPrinterName);
+    fPrinterName = MainRules::ChoosePrinter(TPrinter::Printers(), TPrinter::DefaultPrinter(), stored, fPrinterName);
+    Printer().SelectPrinter(fPrinterName);
+    // With no printer installed, printouts go into the open match's Export folder.
+    UseMatchExportFolder();
 }
 
 void TMainForm::FirstShow() {
@@ -1073,6 +1077,32 @@ void TMainForm::YearResultsExecute() {
         const QString name = Schutter->NameToUse(match ? match->DB().OutputNameType() : 2);
         SetSearchText(QString());
         Schutter->JRes().Edit(licence, disc, name);
+    });
+}
+
+void TMainForm::ShooterPrintExecute() {
+    OnCurrentShooter([](const QString& lic, const QString& disc) {
+        if (!Schutter->Naw().Load(TNaw::FromKeyForm(lic), disc)) return;
+        TPrintStartKaart card;
+        card.Print();
+    });
+}
+
+void TMainForm::VisibleStartCardsExecute() {
+    if (!MatchShown() || !Schutter) return;
+    SaveGridPosition();
+    RestoreGridPositionAfter([] {
+        // one card object for the whole run; where the cards went is told once
+        TPrintStartKaart card;
+        TExportNotices notices(Printer());
+        try {
+            for (const MainRules::TShooterKey& key : MainRules::ShooterKeys(*dmBasis->QNAW2))
+                if (Schutter->Naw().Load(TNaw::FromKeyForm(key.LicNr), key.Discipline)) card.Print();
+        } catch (...) {
+            notices.Tell();
+            throw;
+        }
+        notices.Tell();
     });
 }
 

@@ -206,6 +206,8 @@ private:
     void ShooterDeleteExecute();
     void RemoveScoresExecute();
     void YearResultsExecute();
+    void ShooterPrintExecute();
+    void VisibleStartCardsExecute();
     void EditCopyExecute();
     void ReaderOnExecute();
     void ReaderOffExecute();

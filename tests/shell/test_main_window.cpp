@@ -25,6 +25,7 @@
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -487,6 +488,35 @@ TEST_F(MainWindowTest, TheMatchCommandsOpenTheListInTheirMode) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(MainWindowTest, StartCardsOfTheCurrentShooterAndOfEveryVisibleShooter) {
+    InstalledPrinters none({});   // the cards become PDF files in the match's Export folder
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    AddShooter("9", "Bos");
+    Item("sbRefresh")->trigger();
+    const QString exportDir = dir.File("match/Export/");
+    GoTo("9");
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("SBShooterPrint")->trigger();
+    EXPECT_TRUE(QFile::exists(exportDir + "Startkaart Bos, Piet - LG-1.pdf"));
+    GoTo("123");
+    dialogs.QueueAnswer(ModalResult::OK);
+    QTest::keyClick(form->Grid(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(exportDir + "Startkaart Jansen, Piet - LG-1.pdf"));
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(dialogs.Messages()[1].text.contains("Startkaart Jansen, Piet - LG-1.pdf"));
+
+    // Every visible shooter: one card each, and one message for the run.
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("mnuVisibleStartCards")->trigger();
+    EXPECT_TRUE(QFile::exists(exportDir + "Startkaart Bos, Piet - LG-2.pdf"));
+    EXPECT_TRUE(QFile::exists(exportDir + "Startkaart Jansen, Piet - LG-2.pdf"));
+    ASSERT_EQ(dialogs.MessageCount(), 3);
+    EXPECT_TRUE(dialogs.Messages()[2].text.contains("De 2 afdrukken"));
+    EXPECT_EQ(PdfPageCount(exportDir + "Startkaart Bos, Piet - LG-2.pdf"), 1);
+    EXPECT_EQ(CurrentLicence(), "123");   // the grid stays on its row
+}
+
 TEST_F(MainWindowTest, WithoutAShownMatchTheShortcutsDoNothing) {
     StartWithMatch();
     AddShooter("123", "Jansen");
@@ -623,7 +653,7 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
     for (const Shortcut& s : shortcuts) EXPECT_EQ(Item(s.action)->shortcut(), s.key) << s.action;
     // the commands whose windows are not there yet are shown, but disabled
     for (const char* name : {"SBScoreEditPersonal", "ShooterScoreEdit", "mnuResultsPrint", "mnuLeagueSettings",
-                             "pmPrintStartCard", "mnuChoosePrinter"})
+                             "mnuChoosePrinter"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
 }
 
