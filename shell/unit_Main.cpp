@@ -528,6 +528,7 @@ void TMainForm::BindCommands() {
     Bind(C::RemoveScores, &TMainForm::RemoveScoresExecute);
     Bind(C::YearResults, &TMainForm::YearResultsExecute);
     Bind(C::ShooterPrint, &TMainForm::ShooterPrintExecute);
+    Bind(C::ChoosePrinter, &TMainForm::ChoosePrinterExecute);
     Bind(C::VisibleStartCards, &TMainForm::VisibleStartCardsExecute);
     Bind(C::EditCopy, &TMainForm::EditCopyExecute);
     Bind(C::ReaderOn, &TMainForm::ReaderOnExecute);
@@ -841,6 +842,7 @@ void TMainForm::FormClose() {
     }
     fDataRefreshTimer->SetEnabled(false);
     fKeyTimer->SetEnabled(false);
+    if (Printer().Printing()) Printer().Abort();
     FreeGlobalUitslagen();
     TWedstrijd::FreeCurrent();
     FreeGlobalSchutter();
@@ -1078,6 +1080,13 @@ void TMainForm::YearResultsExecute() {
         SetSearchText(QString());
         Schutter->JRes().Edit(licence, disc, name);
     });
+}
+
+void TMainForm::ChoosePrinterExecute() {
+    if (!Printer().ExecuteSetup(this)) return;
+    fPrinterName = Printer().EffectivePrinter();
+    fFormStorage->SetStoredValue(QStringLiteral("PrinterToUse"), fPrinterName);
+    fFormStorage->SaveFormPlacement();
 }
 
 void TMainForm::ShooterPrintExecute() {

@@ -207,6 +207,7 @@ private:
     void RemoveScoresExecute();
     void YearResultsExecute();
     void ShooterPrintExecute();
+    void ChoosePrinterExecute();
     void VisibleStartCardsExecute();
     void EditCopyExecute();
     void ReaderOnExecute();

@@ -517,6 +517,24 @@ TEST_F(MainWindowTest, StartCardsOfTheCurrentShooterAndOfEveryVisibleShooter) {
     EXPECT_EQ(CurrentLicence(), "123");   // the grid stays on its row
 }
 
+TEST_F(MainWindowTest, ThePrinterChosenInTheSetupIsTheOneOfTheNextStart) {
+    InstalledPrinters installed({"Kantoor", "Zaal"}, "Zaal");
+    Start();
+    EXPECT_EQ(Printer().EffectivePrinter(), "Zaal");   // nothing stored: the default
+    dialogs.QueuePrintCancel();
+    Item("mnuChoosePrinter")->trigger();
+    dialogs.QueuePrint([](PrintRequest& request) { request.printer = "Kantoor"; });
+    Item("mnuChoosePrinter")->trigger();
+    EXPECT_EQ(Printer().PrinterName(), "Kantoor");
+    Stop();
+    Printer().SelectPrinter(QString());
+    Start();
+    EXPECT_EQ(form->PrinterName(), "Kantoor");
+    EXPECT_EQ(Printer().PrinterName(), "Kantoor");
+    Stop();
+    Printer().SelectPrinter(QString());
+}
+
 TEST_F(MainWindowTest, WithoutAShownMatchTheShortcutsDoNothing) {
     StartWithMatch();
     AddShooter("123", "Jansen");
@@ -652,8 +670,7 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
                      {"ShooterDumpResults", Qt::Key_F7}};
     for (const Shortcut& s : shortcuts) EXPECT_EQ(Item(s.action)->shortcut(), s.key) << s.action;
     // the commands whose windows are not there yet are shown, but disabled
-    for (const char* name : {"SBScoreEditPersonal", "ShooterScoreEdit", "mnuResultsPrint", "mnuLeagueSettings",
-                             "mnuChoosePrinter"})
+    for (const char* name : {"SBScoreEditPersonal", "ShooterScoreEdit", "mnuResultsPrint", "mnuLeagueSettings"})
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
 }
 
