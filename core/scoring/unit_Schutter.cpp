@@ -153,6 +153,7 @@ void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
     p.SetDiscipline(n.Discipline());
 
     auto store = [&](bool teamRowAllowed) {
+        const auto keep = Recalculate ? KeepRecomputeTablesOpen() : nullptr;
         {
             TTableOpener open(*p.Table());
             p.SaveToTable(n.Licentie(), n.Discipline());
@@ -250,6 +251,7 @@ void TSchutter::Clear() {
 void TSchutter::CalculateAllTotals(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                    const QString& OldKlKorps, const QString& OldVerCode) {
     InTeamTransaction([&](bool teamRowAllowed) {
+        const auto keep = KeepRecomputeTablesOpen();
         CalculateSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
     });
 }
@@ -282,6 +284,14 @@ void TSchutter::CalculateSteps(const QString& OldLicentie, const QString& OldDis
     UpdateTotVB(OldLicentie, OldDiscipline);
 }
 
+// Every table the steps of one recompute read or write, open for its whole
+// run instead of being opened and closed by each step.
+std::unique_ptr<store::TTablesKeptOpen> TSchutter::KeepRecomputeTablesOpen() {
+    return std::make_unique<store::TTablesKeptOpen>(std::initializer_list<TTable*>{
+        fPsc->Table(), fTotPers->Table(), fTotKvX->Table(), fKsc->Table(), fNvb->Table(),
+        fTotKorps->Table(), fJRes->Table(), fTotVB->Table()});
+}
+
 void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                    const QString& OldKlKorps, const QString& OldVerCode) {
     if (!TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) return;
@@ -294,6 +304,7 @@ void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& Ol
 
 void TSchutter::ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                         const QString& OldKlKorps, const QString& OldVerCode, bool teamRowAllowed) {
+    const auto keep = KeepRecomputeTablesOpen();
     TNaw& n = *fNaw;
     TPSC& p = *fPsc;
     if (!p.NoData()) {
@@ -398,6 +409,7 @@ void TSchutter::RecalculateAllTotals() {
         batchTime.start();
     };
     QStringList skipped;
+    const auto keep = KeepRecomputeTablesOpen();
     for (list.First(); !list.Eof(); list.Next()) {
         const QString lic = TBaseSchutter::FromKeyForm(list.FieldByName(QStringLiteral("LicNr")).AsString());
         const QString disc = list.FieldByName(QStringLiteral("Discipline")).AsString();
@@ -715,7 +727,7 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
     std::array<bool, kMaxSeries + 1> started{};
     int m = 0;
     // backwards on the primary index: the highest averages first
-    for (ksc.Last(); !ksc.Bof() && m < TTotKorps::MemberCount; ksc.Prior()) {
+    ksc.VisitLastRows(TTotKorps::MemberCount, [&] {
         ++m;
         auto field = [&ksc](const QString& name) -> TField& { return ksc.FieldByName(name); };
         t.SetLicNr(m, TBaseSchutter::FromKeyForm(field(QStringLiteral("LicNr")).AsString()));
@@ -736,7 +748,7 @@ void TSchutter::StoreTeam(const QString& VerCode, const QString& Discipline, con
             TSchotAantalItem& item = counter.Items(a);
             item.SetCount(item.Count() + field(QStringLiteral("a%1").arg(a)).AsInteger());
         }
-    }
+    });
     t.SetKlasse(Klasse);
     t.SetVerCode(VerCode);
     t.SetKorpsNr(KorpsNr);
@@ -862,8 +874,8 @@ void TSchutter::CalculateTotVB() {
     TRangeGuard range(nvb, {DbValues::StoredText(TBaseSchutter::KeyForm(n.Licentie()), 8), n.Discipline()});
     int s = 0;
     // backwards on the primary index: the best average first
-    for (nvb.Last(); !nvb.Bof() && s < TTotVB::SerieCount; nvb.Prior())
-        t.SetSerie(++s, nvb.FieldByName(QStringLiteral("Totaal")).AsFloat());
+    nvb.VisitLastRows(TTotVB::SerieCount,
+                      [&] { t.SetSerie(++s, nvb.FieldByName(QStringLiteral("Totaal")).AsFloat()); });
 
     t.SetNaam(NameToUse(OutputNameType()));
     t.SetVerCode(n.VerCode());

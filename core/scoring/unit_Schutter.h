@@ -29,6 +29,7 @@
 #include "core/store/unit_Naw.h"
 #include "core/model/unit_QXShootingShots.h"
 #include "core/store/unit_Shots.h"
+#include "core/store/unit_StoreSupport.h"
 #include "core/store/unit_Totals.h"
 
 #include <QString>
@@ -223,6 +224,8 @@ private:
     void InTeamTransaction(const std::function<void(bool)>& body);
     void ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                  const QString& OldKlKorps, const QString& OldVerCode, bool teamRowAllowed);
+    // Opens every table of a recompute for as long as the result lives.
+    std::unique_ptr<store::TTablesKeptOpen> KeepRecomputeTablesOpen();
     // The body of CalculateAllTotals, inside the caller's transaction.
     void CalculateSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                         const QString& OldKlKorps, const QString& OldVerCode, bool TeamRowAllowed);

@@ -20,6 +20,11 @@ TTableOpener::~TTableOpener() {
     }
 }
 
+TTablesKeptOpen::TTablesKeptOpen(std::initializer_list<TTable*> tables) {
+    for (TTable* t : tables)
+        if (t) fOpeners.push_back(std::make_unique<TTableOpener>(*t));
+}
+
 TIndexSwitch::TIndexSwitch(TTable& table, const QString& index) : fTable(table), fSaved(table.IndexName()) {
     if (fTable.IndexName().compare(index, Qt::CaseInsensitive) != 0) fTable.SetIndexName(index);
 }

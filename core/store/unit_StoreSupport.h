@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace store {
 
@@ -24,6 +27,18 @@ public:
 private:
     TTable& fTable;
     bool fOpened;
+};
+
+// Keeps tables open while it lives (those it opened are closed again), so
+// that the steps of one run, each opening what it needs, find them open.
+class TTablesKeptOpen {
+public:
+    explicit TTablesKeptOpen(std::initializer_list<TTable*> tables);
+    TTablesKeptOpen(const TTablesKeptOpen&) = delete;
+    TTablesKeptOpen& operator=(const TTablesKeptOpen&) = delete;
+
+private:
+    std::vector<std::unique_ptr<TTableOpener>> fOpeners;
 };
 
 // Switches a table to an index ("" = primary) and back on every path; the

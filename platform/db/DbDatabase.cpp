@@ -233,8 +233,26 @@ std::shared_ptr<QSqlQuery> TDatabase::PrepareOnce(const QString& sql) {
 void TDatabase::ForgetStatements() {
     for (auto& q : fStatements) q->finish();
     fStatements.clear();
-    fLayouts.clear();
+    ForgetLayouts();
     fSchemaVersion = -1;
+}
+
+void TDatabase::ForgetLayouts() {
+    fLayouts.clear();
+    for (auto& q : fTableStatements) q->finish();
+    fTableStatements.clear();
+    ++fLayoutGeneration;
+}
+
+std::shared_ptr<QSqlQuery> TDatabase::TableStatement(const QString& table, quint64 generation, const QString& shape,
+                                                     const std::function<QString()>& sql) {
+    const QString key = QString::number(generation) + QLatin1Char('\t') + table.toLower() + QLatin1Char('\t') + shape;
+    if (auto it = fTableStatements.constFind(key); it != fTableStatements.constEnd()) return it.value();
+    // bounded: tables that keep changing other fields make new shapes
+    if (fTableStatements.size() >= 1000) fTableStatements.clear();
+    auto q = PrepareOnce(sql());
+    fTableStatements.insert(key, q);
+    return q;
 }
 
 bool TDatabase::IsBusy(const QSqlError& error) {
@@ -409,7 +427,7 @@ void TDatabase::CheckSchemaVersion() {
     const qint64 version = q->next() ? q->value(0).toLongLong() : -1;
     q->finish();
     if (version != fSchemaVersion || version < 0) {
-        fLayouts.clear();
+        ForgetLayouts();
         fSchemaVersion = version;
     }
 }

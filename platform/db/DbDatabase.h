@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -173,6 +174,16 @@ public:
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql);
     // A statement of its own, prepared now and not kept (for any text).
     std::shared_ptr<QSqlQuery> PrepareOnce(const QString& sql);
+    // A table's prepared statement of one shape (which conditions, order or
+    // fields; the table names it), made from sql() the first time and kept
+    // while the layout the table was opened with stands: the key holds the
+    // LayoutGeneration of the caller's layout, and every schema change
+    // starts a new one. So a table opened again reuses its statements and a
+    // wide table's long column lists are neither built nor parsed again.
+    std::shared_ptr<QSqlQuery> TableStatement(const QString& table, quint64 generation, const QString& shape,
+                                              const std::function<QString()>& sql);
+    // Changes whenever kept layouts are dropped.
+    quint64 LayoutGeneration() const { return fLayoutGeneration; }
     // Throws EDatabaseError for a failed statement, with a Dutch message
     // (key violation, locked database, missing value) and the engine's text.
     [[noreturn]] static void Fail(const QSqlError& error, const QString& table = QString());
@@ -218,6 +229,9 @@ private:
     TIndexDefs ReadIndexDefsFromSchema(const QString& table);
     QHash<QString, std::optional<TTableLayout>> fLayouts;
     qint64 fSchemaVersion = -1;
+    void ForgetLayouts();
+    quint64 fLayoutGeneration = 1;
+    QHash<QString, std::shared_ptr<QSqlQuery>> fTableStatements;
 };
 
 // Commits at Commit(), rolls back when it goes out of scope uncommitted. Inside

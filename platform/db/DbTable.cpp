@@ -73,6 +73,7 @@ void TTable::DoOpen() {
         throw EDatabaseError(QStringLiteral("Index '%1' bestaat niet in tabel '%2'.").arg(fIndexName, fTableName));
     fFieldDefs = layout->Fields;
     fIndexDefs = layout->Indexes;
+    fLayoutGeneration = db.LayoutGeneration();
     SetupFields(fFieldDefs);
     BuildOrder();
     QStringList cols{QStringLiteral("rowid")};
@@ -91,6 +92,10 @@ void TTable::DoOpen() {
         fState = TDataSetState::dsInactive;
         throw;
     }
+}
+
+std::shared_ptr<QSqlQuery> TTable::Statement(const QString& shape, const std::function<QString()>& sql) {
+    return fDatabase->TableStatement(fTableName, fLayoutGeneration, shape, sql);
 }
 
 void TTable::DoClose() {
@@ -246,11 +251,12 @@ QVariant TTable::StoredKeyValue(int orderIndex, const QVariant& value) const {
 
 QVector<QVector<QVariant>> TTable::Select(const QString& where, const QVariantList& binds, const QString& orderBy,
                                          int limit) {
-    QString sql = QStringLiteral("SELECT ") + fSelectList + QStringLiteral(" FROM ") + QuoteIdent(fTableName);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
-    sql += QStringLiteral(" LIMIT ?");
-    auto q = fDatabase->Prepared(sql);
+    auto q = Statement(QLatin1Char('S') + where + QLatin1Char('\n') + orderBy, [&] {
+        QString sql = QStringLiteral("SELECT ") + fSelectList + QStringLiteral(" FROM ") + QuoteIdent(fTableName);
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+        return sql + QStringLiteral(" LIMIT ?");
+    });
     int i = 0;
     for (const QVariant& v : binds) q->bindValue(i++, v);
     q->bindValue(i, limit);
@@ -417,6 +423,23 @@ void TTable::Prior() {
         Load(rows.first());
         fEof = fBof = false;
         NotifyRow();
+    }
+}
+
+void TTable::VisitLastRows(int count, const std::function<void()>& visit) {
+    CheckBrowseMode();
+    const auto rows = count > 0 ? Probe({}, 0, false, true, count) : QVector<QVector<QVariant>>();
+    if (rows.isEmpty()) {
+        SetNoRow();
+        NotifyRow();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Load(rows[i]);
+        fEof = i == 0;
+        fBof = false;
+        NotifyRow();
+        visit();
     }
 }
 
@@ -678,21 +701,29 @@ void TTable::Edit() {
 void TTable::Post() {
     CheckActive();
     if (fState == TDataSetState::dsInsert) {
-        QStringList cols, values;
+        // the shape: which autoincrement fields take the next number
+        QString shape = QStringLiteral("I");
         QVariantList binds;
         for (int i = 0; i < fFieldDefs.Count(); ++i) {
-            const TFieldDef& def = fFieldDefs[i];
-            cols << QuoteIdent(def.Name);
-            if (def.DataType == TFieldType::ftAutoInc && fBuffer[i].isNull()) {
-                values << QStringLiteral("(SELECT IFNULL(MAX(%1), 0) + 1 FROM %2)").arg(QuoteIdent(def.Name), QuoteIdent(fTableName));
+            if (fFieldDefs[i].DataType == TFieldType::ftAutoInc && fBuffer[i].isNull()) {
+                shape += QString::number(i) + QLatin1Char(',');
             } else {
-                values << QStringLiteral("?");
                 binds << fBuffer[i];
             }
         }
-        auto q = fDatabase->Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(QuoteIdent(fTableName), cols.join(QStringLiteral(", ")),
-                                              values.join(QStringLiteral(", "))));
+        auto q = Statement(shape, [&] {
+            QStringList cols, values;
+            for (int i = 0; i < fFieldDefs.Count(); ++i) {
+                const TFieldDef& def = fFieldDefs[i];
+                cols << QuoteIdent(def.Name);
+                if (def.DataType == TFieldType::ftAutoInc && fBuffer[i].isNull())
+                    values << QStringLiteral("(SELECT IFNULL(MAX(%1), 0) + 1 FROM %2)").arg(QuoteIdent(def.Name), QuoteIdent(fTableName));
+                else
+                    values << QStringLiteral("?");
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QuoteIdent(fTableName), cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        });
         for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
         TDatabase::Exec(*q, fTableName);
         fRowId = q->lastInsertId().toLongLong();
@@ -701,15 +732,21 @@ void TTable::Post() {
         if (fHasAutoInc) ReadRowId(fRowId, false);
     } else if (fState == TDataSetState::dsEdit) {
         if (fModified) {
-            QStringList sets;
+            // the shape: which fields changed
+            QString shape(fFieldDefs.Count() + 1, QLatin1Char('U'));
             QVariantList binds;
             for (int i = 0; i < fFieldDefs.Count(); ++i) {
                 if (!fChanged[i]) continue;
-                sets << QuoteIdent(fFieldDefs[i].Name) + QStringLiteral(" = ?");
+                shape[i + 1] = QLatin1Char('1');
                 binds << fBuffer[i];
             }
-            auto q = fDatabase->Prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                             .arg(QuoteIdent(fTableName), sets.join(QStringLiteral(", "))));
+            auto q = Statement(shape, [&] {
+                QStringList sets;
+                for (int i = 0; i < fFieldDefs.Count(); ++i)
+                    if (fChanged[i]) sets << QuoteIdent(fFieldDefs[i].Name) + QStringLiteral(" = ?");
+                return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(QuoteIdent(fTableName), sets.join(QStringLiteral(", ")));
+            });
             for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
             q->bindValue(int(binds.size()), fRowId);
             TDatabase::Exec(*q, fTableName);

@@ -15,6 +15,8 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 
 // A row's place, valid as long as the row exists.
 struct TBookmark {
@@ -69,6 +71,12 @@ public:
     void Next() override;
     void Prior() override;
     void Last() override;
+    // The last rows of the current order (within range and filter), at most
+    // count, read with one statement and made current one after the other,
+    // backwards, each followed by visit(): what a walk from Last with Prior
+    // visits, without a statement per row. visit() only reads. Afterwards the
+    // last row visited is current (none: no row, Bof and Eof).
+    void VisitLastRows(int count, const std::function<void()>& visit);
     int RecordCount() override;
     bool IsEmpty() override;
     // Values for the leading fields of the current index (fewer than its
@@ -149,6 +157,10 @@ private:
     QVector<QVector<QVariant>> Select(const QString& where, const QVariantList& binds, const QString& orderBy,
                                       int limit);
     bool ReadRowId(qint64 rowId, bool withConditions);
+    // The prepared statement of this table for a shape of statement (which
+    // conditions and order, which fields an update sets), kept by the
+    // database for the layout this table was opened with.
+    std::shared_ptr<QSqlQuery> Statement(const QString& shape, const std::function<QString()>& sql);
     void Load(const QVector<QVariant>& row);
     void SetNoRow();
     QVector<QVariant> CurrentKey() const;
@@ -164,6 +176,7 @@ private:
     QString fIndexFieldNames;
     QVector<OrderCol> fOrder;
     QString fSelectList;
+    quint64 fLayoutGeneration = 0;
     bool fHasAutoInc = false;
 
     QVariantList fRangeStart;

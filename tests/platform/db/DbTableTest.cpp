@@ -328,6 +328,41 @@ TEST_F(TableTest, RangeLimitsAWalkToAPartialKey) {
     EXPECT_TRUE(t.Eof());
 }
 
+TEST_F(TableTest, TheLastRowsOfARangeAreVisitedAsAWalkBackwardsWould) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    for (const char* d : {"GK", "LG", "KK"})
+        for (int n = 1; n <= 3; ++n) Add(t, QString::number(n), d, n, QStringLiteral("%1%2").arg(d).arg(n));
+    const struct {
+        const char* index;
+        QVariantList range;
+        int count;
+        QStringList visited;
+    } cases[] = {
+        {"ZoekIndex", {"KK"}, 2, {"KK3", "KK2"}},
+        {"ZoekIndex", {"KK"}, 5, {"KK3", "KK2", "KK1"}},
+        {"ZoekIndex", {"LG"}, 0, {}},
+        {"ZoekIndex", {"XX"}, 3, {}},
+        {"", {}, 4, {"LG3", "KK3", "GK3", "LG2"}},
+    };
+    for (const auto& c : cases) {
+        t.SetIndexName(c.index);
+        if (c.range.isEmpty()) t.CancelRange();
+        else t.SetRange(c.range, c.range);
+        const QStringList all = WalkBackward(t, "Naam");
+        QStringList visited;
+        t.VisitLastRows(c.count, [&] { visited << t.FieldByName("Naam").AsString(); });
+        EXPECT_EQ(visited, c.visited) << c.index << " " << c.count;
+        EXPECT_EQ(visited, all.mid(0, c.count));
+        if (visited.isEmpty()) continue;
+        EXPECT_EQ(t.FieldByName("Naam").AsString(), visited.last()) << "the last row visited stays current";
+        t.Prior();
+        if (visited.size() < all.size()) EXPECT_EQ(t.FieldByName("Naam").AsString(), all[visited.size()]);
+        else EXPECT_TRUE(t.Bof());
+    }
+}
+
 TEST_F(TableTest, NextNumberFromAPartialKeyWalk) {
     // the first gap in a shooter's card numbers, as the fixed-lane cards need it
     TTable t;
