@@ -1,13 +1,14 @@
 // Storing shooters as an import does: N shooters with two disciplines each,
-// written through TNaw inside one transaction and then found again, next to
-// the floor: plain prepared SQLite inserts of the same rows into SNaw and
-// SDisciplines in one transaction and a plain prepared select of each.
+// written through TNaw inside one transaction and then found again (the
+// tables opened inside the timing), next to the floor: the same rows with
+// every column written by plain prepared SQLite statements in one
+// transaction (the writes of the measured path, found once with SQLite's
+// update hook) and a plain prepared select of each.
 //
-// Read "per_shooter" of both at the same N for the ratio (the aim is within
-// ten times the floor), and of one benchmark at 1,000 and 10,000 shooters for
-// growth: it must stay flat, since a record class never reads a table whole
-// to find or store one row. The "ratio" line printed at the end does the
-// division for the largest N.
+// Wall clock, five rounds each; the medians and their ratio are printed at
+// the end (the aim is within ten times the floor). The time per shooter must
+// stay flat from 1,000 to 10,000 shooters, since a record class never reads
+// a table whole to find or store one row.
 
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
@@ -18,6 +19,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench/BenchMedians.h"
+#include "bench/RowWrites.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,16 +29,14 @@
 
 namespace {
 
-std::map<std::pair<std::string, int>, double> perShooter;   // (benchmark, N) -> seconds
-
 QString Lic(int i) { return QString::number(i + 1); }
 const char* const kDisciplines[] = {"LG", "KKL50M"};
 
-void SetCounters(benchmark::State& state, const char* name, int n, double seconds) {
+void Report(benchmark::State& state, const char* name, int n, const bench::Stopwatch& clock) {
+    const double perShooter = bench::AddRound(name, n, clock, n);
+    state.SetIterationTime(perShooter * n);
     state.counters["shooters"] = n;
-    state.counters["per_shooter"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    perShooter[{name, n}] = seconds / double(state.iterations()) / n;
+    state.counters["per_shooter_us"] = perShooter * 1e6;
 }
 
 // A fresh match database with the shooter tables in their real layout.
@@ -71,25 +73,25 @@ void FillShooter(TNaw& s, int i, const char* discipline) {
     s.SetInvDatum(45000.5);
 }
 
+void StoreShooters(TNaw& shooter, int n) {
+    for (int i = 0; i < n; ++i)
+        for (const char* d : kDisciplines) {
+            FillShooter(shooter, i, d);
+            shooter.SaveToTable(QString(), QString(), false);
+        }
+}
+
 void BM_NawStoreAndFind(benchmark::State& state) {
     const int n = int(state.range(0));
-    double seconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto match = std::make_unique<Match>();
         TNaw shooter(&match->naw, &match->disc);
+        const bench::Stopwatch clock;
         match->naw.Open();
         match->disc.Open();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-
         {
             TTransaction transaction(match->db);
-            for (int i = 0; i < n; ++i)
-                for (const char* d : kDisciplines) {
-                    FillShooter(shooter, i, d);
-                    shooter.SaveToTable(QString(), QString(), false);
-                }
+            StoreShooters(shooter, n);
             transaction.Commit();
         }
         int found = 0;
@@ -97,21 +99,32 @@ void BM_NawStoreAndFind(benchmark::State& state) {
             for (const char* d : kDisciplines)
                 found += shooter.Find(Lic(i), QString::fromLatin1(d));
         if (found != 2 * n) state.SkipWithError("a stored shooter was not found");
-
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        match.reset();
-        state.ResumeTiming();
+        Report(state, "TNaw", n, clock);
     }
-    SetCounters(state, "TNaw", n, seconds);
+}
+
+// The writes of the measured path for N shooters, made once on a match of their own.
+std::vector<bench::RowWrite> WritesOfTNaw(int n) {
+    static std::map<int, std::vector<bench::RowWrite>> writes;
+    if (auto it = writes.find(n); it != writes.end()) return it->second;
+    Match match;
+    TNaw shooter(&match.naw, &match.disc);
+    match.naw.Open();
+    match.disc.Open();
+    bench::WriteRecorder recorder(QSqlDatabase::database(match.db.ConnectionName(), false));
+    {
+        TTransaction transaction(match.db);
+        StoreShooters(shooter, n);
+        transaction.Commit();
+    }
+    return writes[n] = recorder.Take();
 }
 
 void BM_PlainSqliteShooters(benchmark::State& state) {
     const int n = int(state.range(0));
+    const std::vector<bench::RowWrite> writes = WritesOfTNaw(n);
     static int connection = 0;
-    double seconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto match = std::make_unique<Match>();
         match->db.Close();
         const QString name = QStringLiteral("plain-%1").arg(++connection);
@@ -120,43 +133,17 @@ void BM_PlainSqliteShooters(benchmark::State& state) {
             db.setDatabaseName(match->dir.filePath(QLatin1String(TDatabase::kDatabaseFileName)));
             db.open();
             QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db);
-            QSqlQuery person(db), discipline(db), findPerson(db), findDiscipline(db);
-            person.prepare(QStringLiteral(
-                "INSERT INTO SNaw (LicNr, Naam, AchterNaam, Adres, PostCode, Plaats, VerCode, InvDatum) "
-                "VALUES (?,?,?,?,?,?,?,?)"));
-            discipline.prepare(QStringLiteral(
-                "INSERT INTO SDisciplines (LicNr, Discipline, KlPers, SchotPers, BaanNr, Persoonlijk, InvDatum) "
-                "VALUES (?,?,?,?,?,?,?)"));
+            const bench::Stopwatch clock;
+            bench::PlainWrites plain(db);
+            QSqlQuery findPerson(db), findDiscipline(db);
             findPerson.setForwardOnly(true);
             findPerson.prepare(QStringLiteral("SELECT rowid, * FROM SNaw WHERE LicNr = ?"));
             findDiscipline.setForwardOnly(true);
             findDiscipline.prepare(QStringLiteral("SELECT rowid, * FROM SDisciplines WHERE LicNr = ? AND Discipline = ?"));
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
 
             db.transaction();
-            for (int i = 0; i < n; ++i) {
-                const QString lic = Lic(i).rightJustified(8, QLatin1Char(' '));
-                person.bindValue(0, lic);
-                person.bindValue(1, QStringLiteral("Jan"));
-                person.bindValue(2, QStringLiteral("Jansen %1").arg(i));
-                person.bindValue(3, QStringLiteral("Dorpsstraat 1"));
-                person.bindValue(4, QStringLiteral("1234 AB"));
-                person.bindValue(5, QStringLiteral("Ergens"));
-                person.bindValue(6, QStringLiteral("      12"));
-                person.bindValue(7, QStringLiteral("2023-03-15 12:00:00"));
-                person.exec();
-                for (const char* d : kDisciplines) {
-                    discipline.bindValue(0, lic);
-                    discipline.bindValue(1, QString::fromLatin1(d));
-                    discipline.bindValue(2, QStringLiteral("A"));
-                    discipline.bindValue(3, 20);
-                    discipline.bindValue(4, i % 30);
-                    discipline.bindValue(5, 1);
-                    discipline.bindValue(6, QStringLiteral("2023-03-15 12:00:00"));
-                    discipline.exec();
-                }
-            }
+            for (const bench::RowWrite& w : writes)
+                if (!plain.Apply(w)) state.SkipWithError("a plain write failed");
             db.commit();
             int found = 0;
             for (int i = 0; i < n; ++i) {
@@ -174,24 +161,21 @@ void BM_PlainSqliteShooters(benchmark::State& state) {
                 }
             }
             if (found != 2 * n) state.SkipWithError("a stored row was not found");
-
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-            person.finish();
-            discipline.finish();
+            Report(state, "plain", n, clock);
+            findPerson.finish();
+            findDiscipline.finish();
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        match.reset();
-        state.ResumeTiming();
     }
-    SetCounters(state, "plain", n, seconds);
 }
 
 } // namespace
 
-BENCHMARK(BM_NawStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSqliteShooters)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NawStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSqliteShooters)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);   // the SQL driver is a plugin
@@ -199,12 +183,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (int n : {1000, 10000}) {
-        const auto own = perShooter.find({"TNaw", n});
-        const auto floor = perShooter.find({"plain", n});
-        if (own != perShooter.end() && floor != perShooter.end() && floor->second > 0)
-            std::printf("N=%d: TNaw %.1f us per shooter, plain SQLite %.1f us, ratio %.1f\n", n, own->second * 1e6,
-                        floor->second * 1e6, own->second / floor->second);
-    }
+    bench::PrintRatios("TNaw", "plain", "shooter");
     return 0;
 }

@@ -1,99 +1,319 @@
 // The cost of one score: storing a complete 60-shot card and recomputing the
 // shooter's totals (personal, championship, team member and team, fixed
-// lanes, year result), as the series card does when its last shot is typed.
-// The match is first filled with N shooters, each with a card, in teams of
-// four; then 200 cards are stored again and timed.
+// lanes, year result), as the series card does when its last shot is typed,
+// each card in its own transaction. The match is first filled with N
+// shooters, each with a card, in teams of four; then 200 cards are stored
+// again and timed (wall clock: the syncs of every commit count).
 //
-// "per_card" must stay flat from 1,000 to 10,000 shooters: a recompute
-// touches only the rows of one shooter and of his team.
+// The floor does the same work with plain prepared SQLite statements through
+// QtSql on a connection of its own: per card one transaction that reads the
+// shooter (SNaw, SDisciplines), his team's members and his fixed-lane cards
+// (one ordered, limited query each) and writes every column of every row the
+// measured store wrote for that card (found once, before the timing, with
+// SQLite's update hook), on a copy of the match made before the timing.
+//
+// Measured and floor run in turns, several rounds; the medians and their
+// ratio are printed at the end. The time per card must stay flat from 1,000
+// to 10,000 shooters: a recompute touches only the rows of one shooter and of
+// his team.
+//
+// The second benchmark times the recompute of every total against its own
+// floor (see EveryTotalFloor), which commits in the batches the recompute
+// commits in.
 
-#include "platform/rtl/ProgramFolder.h"
-#include "tests/support/TempRegistry.h"
-#include "core/model/unit_Klassen.h"
 #include "core/scoring/unit_Schutter.h"
-#include "core/model/unit_Wedstrijd.h"
 #include "core/store/unitdm_basis.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "bench/BenchMatch.h"
+#include "bench/BenchMedians.h"
+#include "bench/RowWrites.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+
 namespace {
 
-constexpr int kTimedCards = 200;
+using bench::CardOf;
+using bench::Lic;
 
-void PutShooter(int i) {
-    TNaw& n = Schutter->Naw();
-    n.Clear();
-    n.SetLicentie(QString::number(i + 1));
-    n.SetDiscipline(QStringLiteral("LG"));
-    n.SetNaam(QStringLiteral("Jan"));
-    n.SetAchterNaam(QStringLiteral("Jansen %1").arg(i));
-    n.SetVerCode(QString::number(10 + i / 40));
-    n.SetKlPers(QStringLiteral("A"));
-    n.SetKlKorps(QStringLiteral("A"));
-    n.SetKorpsNr(1 + (i % 40) / 4);
-    n.SetKlKvX(QStringLiteral("A"));
-    n.SetKvX(true);
-    n.SetKlVB(QStringLiteral("A"));
-    n.SetVBPers(2);
-    n.SetRecMed(true);
-    n.SaveToTable(QString(), QString(), false);
+constexpr int kTimedCards = 200;
+constexpr int kRounds = 5;
+constexpr int kAllRounds = 3;
+
+int ShooterOfCard(int c, int n) { return (c * 37) % n; }
+
+// ---------------------------------------------------------------- what a store writes
+
+struct FloorCard {
+    QString lic;            // stored form
+    QVariantList teamKey;   // VerCode, Discipline, Klasse, KorpsNr of his KSC2 row
+    std::vector<bench::RowWrite> writes;
+};
+
+// ---------------------------------------------------------------- the floor
+
+class Floor {
+public:
+    Floor(const QString& file, const std::vector<FloorCard>& cards) : fCards(cards) {
+        fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        fDb.setDatabaseName(file);
+        fDb.open();
+        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), fDb);
+        fWrites = std::make_unique<bench::PlainWrites>(fDb);
+        Prepare(fNaw, "SELECT rowid, * FROM SNaw WHERE LicNr = ?");
+        Prepare(fDisc, "SELECT rowid, * FROM SDisciplines WHERE LicNr = ? AND Discipline = 'LG'");
+        Prepare(fTeam, "SELECT rowid, * FROM KSC2 WHERE VerCode = ? AND Discipline = ? AND Klasse = ? AND KorpsNr = ? "
+                       "ORDER BY \"Gem.\" DESC, LicNr DESC LIMIT 3");
+        Prepare(fLanes, "SELECT rowid, * FROM NVB2 WHERE LicNr = ? AND Discipline = 'LG' "
+                        "ORDER BY \"Gem.\" DESC, Nummer DESC LIMIT 10");
+        Prepare(fBegin, "BEGIN IMMEDIATE");
+        Prepare(fCommit, "COMMIT");
+    }
+    ~Floor() {
+        for (QSqlQuery* q : {&fNaw, &fDisc, &fTeam, &fLanes, &fBegin, &fCommit}) *q = QSqlQuery();
+        fWrites.reset();
+        fDb.close();
+        fDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+    // Every card once, timed as round of N; false when a statement failed.
+    bool Run(int n) {
+        const bench::Stopwatch clock;
+        int read = 0;
+        for (const FloorCard& c : fCards) {
+            Read(fNaw, {c.lic}, read);
+            if (!fBegin.exec()) return false;
+            Read(fDisc, {c.lic}, read);
+            Read(fTeam, c.teamKey, read);
+            Read(fLanes, {c.lic}, read);
+            for (const bench::RowWrite& w : c.writes)
+                if (!fWrites->Apply(w)) return false;
+            if (!fCommit.exec()) return false;
+        }
+        bench::AddRound("floor", n, clock, int(fCards.size()));
+        return read > 0;
+    }
+
+private:
+    static constexpr const char* kName = "floor";
+    void Prepare(QSqlQuery& q, const char* sql) {
+        q = QSqlQuery(fDb);
+        q.setForwardOnly(true);
+        q.prepare(QString::fromLatin1(sql));
+    }
+    static void Read(QSqlQuery& q, const QVariantList& binds, int& rows) {
+        int i = 0;
+        for (const QVariant& v : binds) q.bindValue(i++, v);
+        q.exec();
+        while (q.next()) {
+            for (int c = 0; c < q.record().count(); ++c) q.value(c);
+            ++rows;
+        }
+        q.finish();
+    }
+
+    const std::vector<FloorCard>& fCards;
+    QSqlDatabase fDb;
+    std::unique_ptr<bench::PlainWrites> fWrites;
+    QSqlQuery fNaw, fDisc, fTeam, fLanes, fBegin, fCommit;
+};
+
+// ---------------------------------------------------------------- the benchmark
+
+void StoreCards(int n, int round) {
+    const bench::Stopwatch clock;
+    for (int c = 0; c < kTimedCards; ++c) {
+        const int i = ShooterOfCard(c, n);
+        Schutter->Naw().Load(Lic(i), QStringLiteral("LG"));
+        Schutter->StorePscShots(CardOf(i + round + 1), true);
+    }
+    bench::AddRound("card", n, clock, kTimedCards);
 }
 
-TPscShots CardOf(int i) {
-    TPscShots shots;
-    for (int k = 0; k < TPSC::ShotCount; ++k) shots[size_t(k)].SetShot(60 + (i * 7 + k * 13) % 49);
-    return shots;
+// The rows each timed card writes, with their values after its store.
+std::vector<FloorCard> RecordWrites(int n) {
+    const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
+    const QSqlRecord ksc = db.record(QStringLiteral("KSC2"));
+    std::vector<FloorCard> cards(kTimedCards);
+    bench::WriteRecorder recorder(db);
+    for (int c = 0; c < kTimedCards; ++c) {
+        FloorCard& card = cards[size_t(c)];
+        const int i = ShooterOfCard(c, n);
+        Schutter->Naw().Load(Lic(i), QStringLiteral("LG"));
+        Schutter->StorePscShots(CardOf(i), true);
+        card.lic = Lic(i).rightJustified(8, QLatin1Char(' '));
+        card.writes = recorder.Take();
+        for (const bench::RowWrite& w : card.writes)
+            if (w.table == QLatin1String("KSC2") && !w.values.isEmpty())
+                for (const char* f : {"VerCode", "Discipline", "Klasse", "KorpsNr"})
+                    card.teamKey << w.values.value(ksc.indexOf(QLatin1String(f)));
+    }
+    return cards;
 }
 
 void BM_StoreCardAndRecompute(benchmark::State& state) {
     const int n = int(state.range(0));
-    QTemporaryDir dir;
-    TempRegistry registry;
-    rtl::SetBesideProgramFolderForTests(dir.filePath(QStringLiteral("program")));
-    QDir().mkpath(dir.filePath(QStringLiteral("program")));
-    QDir().mkpath(dir.filePath(QStringLiteral("match/Data")));
-    TdmBasis::CreateGlobalDmBasis();
-    dmBasis->SetDataDirectory(dir.filePath(QStringLiteral("match/Data")));
-    dmBasis->CreateMissingTables();
-    TWedstrijd& match = TWedstrijd::OpenCurrent(QString());
-    TKlassenList* d = match.Klassen().Add();
-    d->SetCode(QStringLiteral("LG"));
-    d->SetNaam(QStringLiteral("Luchtgeweer"));
-    d->AddKlasse(QStringLiteral("A"), QStringLiteral("A"), 60, 0, 0)->SetMaxShootersKorps(4);
-    CreateGlobalSchutter();
+    const bench::Match match(n);
+    const std::vector<FloorCard> cards = RecordWrites(n);
+    std::size_t rowsPerCard = 0;
+    for (const FloorCard& c : cards) rowsPerCard += c.writes.size();
 
-    for (int i = 0; i < n; ++i) {
-        PutShooter(i);
-        Schutter->StorePscShots(CardOf(i), true);
-    }
+    // The floor works on a copy of the match as it is now: the same rows at
+    // the same rowids, whatever the measured store moves meanwhile.
+    const QString floorFile = match.File(QStringLiteral("floor.sqlite"));
+    QFile::copy(dmBasis->Database1->FileName(), floorFile);
 
-    int round = 0;
     for (auto _ : state) {
-        for (int c = 0; c < kTimedCards; ++c) {
-            const int i = (c * 37 + round) % n;
-            Schutter->Naw().Load(QString::number(i + 1), QStringLiteral("LG"));
-            Schutter->StorePscShots(CardOf(i + round + 1), true);
+        Floor plain(floorFile, cards);
+        for (int round = 0; round < kRounds; ++round) {
+            StoreCards(n, round);
+            if (!plain.Run(n)) {
+                state.SkipWithError("the floor failed");
+                break;
+            }
         }
-        ++round;
     }
+    const double measured = bench::MedianOf("card", n), floor = bench::MedianOf("floor", n);
     state.counters["shooters"] = n;
-    state.counters["per_card"] = benchmark::Counter(double(kTimedCards),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_card_ms"] = measured * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["ratio"] = floor > 0 ? measured / floor : 0;
+    state.counters["rows_per_card"] = double(rowsPerCard) / kTimedCards;
 
-    FreeGlobalSchutter();
-    TWedstrijd::FreeCurrent();
-    TdmBasis::FreeGlobal(false);
-    rtl::SetBesideProgramFolderForTests(QString());
+}
+
+// ---------------------------------------------------------------- every total
+
+// The recompute of every total over the match, against a floor that makes
+// the same writes with plain statements, committed in the same batches as
+// the measured recompute commits them (found with SQLite's commit hook), and
+// reads each shooter's card, team members and fixed-lane cards with one
+// query each, spread over those batches.
+class EveryTotalFloor {
+public:
+    EveryTotalFloor(const QString& file, const std::vector<bench::RowWrite>& writes) : fWrites(writes) {
+        fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        fDb.setDatabaseName(file);
+        fDb.open();
+        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), fDb);
+        QSqlQuery shooters(QStringLiteral("SELECT LicNr, VerCode, Discipline, Klasse, KorpsNr FROM KSC2"), fDb);
+        while (shooters.next())
+            fShooters.push_back({shooters.value(0), {shooters.value(1), shooters.value(2), shooters.value(3),
+                                                     shooters.value(4)}});
+        shooters.finish();
+        fPlain = std::make_unique<bench::PlainWrites>(fDb);
+        for (auto [q, sql] : {std::pair{&fCard, "SELECT rowid, * FROM PSC2 WHERE LicNr = ? AND Discipline = 'LG'"},
+                              {&fTeam, "SELECT rowid, * FROM KSC2 WHERE VerCode = ? AND Discipline = ? AND Klasse = ? "
+                                       "AND KorpsNr = ? ORDER BY \"Gem.\" DESC, LicNr DESC LIMIT 3"},
+                              {&fLanes, "SELECT rowid, * FROM NVB2 WHERE LicNr = ? AND Discipline = 'LG' "
+                                        "ORDER BY \"Gem.\" DESC, Nummer DESC LIMIT 10"},
+                              {&fBegin, "BEGIN IMMEDIATE"}, {&fCommit, "COMMIT"}}) {
+            *q = QSqlQuery(fDb);
+            q->setForwardOnly(true);
+            q->prepare(QString::fromLatin1(sql));
+        }
+    }
+    ~EveryTotalFloor() {
+        for (QSqlQuery* q : {&fCard, &fTeam, &fLanes, &fBegin, &fCommit}) *q = QSqlQuery();
+        fPlain.reset();
+        fDb.close();
+        fDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+    bool Run(int n) {
+        const int batches = fWrites.empty() ? 1 : fWrites.back().commit + 1;
+        const bench::Stopwatch clock;
+        std::size_t w = 0;
+        for (int b = 0; b < batches; ++b) {
+            if (!fBegin.exec()) return false;
+            const std::size_t from = fShooters.size() * size_t(b) / size_t(batches);
+            const std::size_t to = fShooters.size() * size_t(b + 1) / size_t(batches);
+            for (std::size_t s = from; s < to; ++s) {
+                Read(fCard, {fShooters[s].lic});
+                Read(fTeam, fShooters[s].team);
+                Read(fLanes, {fShooters[s].lic});
+            }
+            for (; w < fWrites.size() && fWrites[w].commit == b; ++w)
+                if (!fPlain->Apply(fWrites[w])) return false;
+            if (!fCommit.exec()) return false;
+        }
+        bench::AddRound("every total floor", n, clock, n);
+        return true;
+    }
+    int Batches() const { return fWrites.empty() ? 0 : fWrites.back().commit + 1; }
+
+private:
+    static constexpr const char* kName = "every-total-floor";
+    struct Shooter {
+        QVariant lic;
+        QVariantList team;
+    };
+    static void Read(QSqlQuery& q, const QVariantList& binds) {
+        int i = 0;
+        for (const QVariant& v : binds) q.bindValue(i++, v);
+        q.exec();
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c) q.value(c);
+        q.finish();
+    }
+
+    const std::vector<bench::RowWrite>& fWrites;
+    std::vector<Shooter> fShooters;
+    QSqlDatabase fDb;
+    std::unique_ptr<bench::PlainWrites> fPlain;
+    QSqlQuery fCard, fTeam, fLanes, fBegin, fCommit;
+};
+
+void BM_RecomputeEveryTotal(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bench::Match match(n);
+    const QString floorFile = match.File(QStringLiteral("every-total-floor.sqlite"));
+    QFile::copy(dmBasis->Database1->FileName(), floorFile);
+    std::vector<bench::RowWrite> writes;
+    {
+        bench::WriteRecorder recorder(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false));
+        Schutter->RecalculateAllTotals();
+        writes = recorder.Take();
+    }
+    for (auto _ : state) {
+        EveryTotalFloor plain(floorFile, writes);
+        for (int round = 0; round < kAllRounds; ++round) {
+            const bench::Stopwatch clock;
+            Schutter->RecalculateAllTotals();
+            bench::AddRound("every total", n, clock, n);
+            if (!plain.Run(n)) {
+                state.SkipWithError("the floor failed");
+                break;
+            }
+        }
+        state.counters["batches"] = plain.Batches();
+    }
+    const double measured = bench::MedianOf("every total", n), floor = bench::MedianOf("every total floor", n);
+    state.counters["shooters"] = n;
+    state.counters["per_shooter_ms"] = measured * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["ratio"] = floor > 0 ? measured / floor : 0;
+    state.counters["writes_per_shooter"] = double(writes.size()) / n;
 }
 
 } // namespace
 
 BENCHMARK(BM_StoreCardAndRecompute)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecomputeEveryTotal)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,5 +322,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::PrintRatios("card", "floor", "card");
+    bench::PrintRatios("every total", "every total floor", "shooter");
     return 0;
 }

@@ -1,9 +1,11 @@
-// The table engine's cost per row: storing N rows through TTable (find the
-// key, append, set the fields, post) inside one transaction and then finding
-// each of them again, next to the floor: a plain prepared SQLite insert and
-// a plain prepared select by key, also in one transaction. The time per row
-// ("per_row") must stay flat from 1,000 to 10,000 rows: a table never reads
-// itself whole to find or store one row.
+// The table engine's cost per row: opening the table, storing N rows through
+// TTable (find the key, append, set the fields, post) inside one transaction
+// and then finding each of them again, next to the floor: a plain prepared
+// SQLite insert of the same columns and rows and a plain prepared select by
+// key, also in one transaction, statements prepared inside the timing too.
+// Wall clock, five rounds each; the medians and their ratio are printed at
+// the end. The time per row must stay flat from 1,000 to 10,000 rows: a table
+// never reads itself whole to find or store one row.
 
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
@@ -12,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include "bench/BenchMedians.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,16 +51,16 @@ TIndexDefs Indexes() {
 QString Lic(int i) { return QString::number(i + 1).rightJustified(8, QLatin1Char(' ')); }
 QString Disc(int i) { return i % 2 ? QStringLiteral("LG") : QStringLiteral("GK"); }
 
-void SetCounters(benchmark::State& state, int n) {
+void Report(benchmark::State& state, const char* name, int n, const bench::Stopwatch& clock) {
+    const double perRow = bench::AddRound(name, n, clock, n);
+    state.SetIterationTime(perRow * n);
     state.counters["rows"] = n;
-    state.counters["per_row"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_row_us"] = perRow * 1e6;
 }
 
 void BM_TableStoreAndFind(benchmark::State& state) {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
         TDatabase db;
         db.SetDirectory(dir.path());
@@ -65,8 +69,8 @@ void BM_TableStoreAndFind(benchmark::State& state) {
         TTable t;
         t.SetDatabase(&db);
         t.SetTableName(QStringLiteral("SNaw"));
+        const bench::Stopwatch clock;
         t.Open();
-        state.ResumeTiming();
 
         db.StartTransaction();
         for (int i = 0; i < n; ++i) {
@@ -94,20 +98,16 @@ void BM_TableStoreAndFind(benchmark::State& state) {
         for (int i = 0; i < n; ++i)
             if (t.FindKey({Lic(i), Disc(i)})) found += t.FieldByName(QStringLiteral("BaanNr")).AsInteger() >= 0;
         if (found != n) state.SkipWithError("a stored row was not found");
-
-        state.PauseTiming();
+        Report(state, "TTable", n, clock);
         t.Close();
         db.Close();
-        state.ResumeTiming();
     }
-    SetCounters(state, n);
 }
 
 void BM_PlainSqliteStoreAndFind(benchmark::State& state) {
     const int n = int(state.range(0));
     static int connection = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
         TDatabase schema;
         schema.SetDirectory(dir.path());
@@ -120,13 +120,13 @@ void BM_PlainSqliteStoreAndFind(benchmark::State& state) {
             db.setDatabaseName(dir.filePath(QLatin1String(TDatabase::kDatabaseFileName)));
             db.open();
             QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db);
+            const bench::Stopwatch clock;
             QSqlQuery insert(db), select(db);
             insert.prepare(QStringLiteral(
                 "INSERT INTO SNaw (LicNr, Discipline, Naam, AchterNaam, Adres, PostCode, Plaats, VerCode, KlPers, "
                 "KorpsNr, SchotPers, BaanNr, Persoonlijk, KvX, InvDatum) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
             select.setForwardOnly(true);
             select.prepare(QStringLiteral("SELECT rowid, * FROM SNaw WHERE LicNr = ? AND Discipline = ?"));
-            state.ResumeTiming();
 
             db.transaction();
             for (int i = 0; i < n; ++i) {
@@ -157,22 +157,21 @@ void BM_PlainSqliteStoreAndFind(benchmark::State& state) {
                 select.finish();
             }
             if (found != n) state.SkipWithError("a stored row was not found");
-
-            state.PauseTiming();
+            Report(state, "plain", n, clock);
             insert.finish();
             select.finish();
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        state.ResumeTiming();
     }
-    SetCounters(state, n);
 }
 
 } // namespace
 
-BENCHMARK(BM_TableStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSqliteStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSqliteStoreAndFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);   // the SQL driver is a plugin
@@ -180,5 +179,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::PrintRatios("TTable", "plain", "row");
     return 0;
 }
