@@ -1,8 +1,7 @@
 #include "core/model/unit_QXalgemeen.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/ui/KeyFilter.h"
 #include "platform/rtl/NumberText.h"
 
 #include <cmath>
@@ -76,23 +75,6 @@ QString StripBlanks(QString& S, bool Leading) {
         S.clear();
     return S;
 }
-
-QChar FilterDigitKey(QChar Key) {
-    if (Key.unicode() > 31 && !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
-        return QChar(0);
-    return Key;
-}
-
-QChar FilterCodeKey(QChar Key) {
-    const char16_t c = Key.unicode();
-    const bool passes = c == 8 || c == 27 || (c >= '(' && c <= '.') || (c >= '0' && c <= '9') ||
-                        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return passes ? Key : QChar(0);
-}
-
-void InstallDigitKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterDigitKey); }
-
-void InstallCodeKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterCodeKey); }
 
 QString TenthsToStr(int Value) {
     if (Value < 0)

@@ -1,11 +1,10 @@
 #pragma once
-// Small helpers for codes, scores and names, the key filters of code and
-// digit fields.
+// Small helpers for codes, scores and names. (The key filters of code and
+// digit fields: platform/ui/KeyFilter.h.)
 
 #include <QChar>
 #include <QString>
 
-class QWidget;
 
 // S becomes Len characters: cut to its first Len, or filled with "0" in
 // front (Leading) or behind.
@@ -19,17 +18,6 @@ void PadBlanks(QString& S, int Len, bool Leading);
 // As StripZeros with blanks, but a single blank left over becomes empty and
 // an empty S stays empty. Returns the new S.
 QString StripBlanks(QString& S, bool Leading);
-
-// Key filters of edit fields, for TKeyFilter (QChar(0) drops the key).
-// Digit fields: printable characters other than "0".."9" are dropped;
-// control characters pass.
-QChar FilterDigitKey(QChar Key);
-// Licence and club code fields: only Backspace, Escape, "()*+,-.", digits and
-// the letters A-Z, a-z pass; every other character is dropped, Tab and Enter too.
-QChar FilterCodeKey(QChar Key);
-// Puts those filters on an edit field.
-void InstallDigitKeyFilter(QWidget* field);
-void InstallCodeKeyFilter(QWidget* field);
 
 // The text of a shot value in tenths: 105 gives "10,5" (the current decimal
 // separator), 100 gives "10"; below 0 the empty text; 0 and above 109 "0".

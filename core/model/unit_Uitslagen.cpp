@@ -1,6 +1,6 @@
 #include "core/model/unit_Uitslagen.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
 #include "core/model/unit_ConfigSave.h"

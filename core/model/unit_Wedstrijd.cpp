@@ -1,10 +1,10 @@
 #include "core/model/unit_Wedstrijd.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/settings/Registry.h"
-#include "core/reader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderSettings.h"
 #include "core/model/unit_ConfigSave.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
@@ -78,7 +78,7 @@ TWedstrijd::TWedstrijd()
       fInvoer(std::make_unique<TInvoerOpties>()),
       fVB(std::make_unique<TVBOptions>()),
       fPakket(std::make_unique<TPakketOptions>()),
-      fTargetReader(std::make_unique<TTargetReader>()),
+      fTargetReader(std::make_unique<TTargetReaderSettings>()),
       fPrint(std::make_unique<TPrintOptions>()),
       fIntervalPrijs(std::make_unique<TIntervalPrijsOptions>())
 {

@@ -15,7 +15,7 @@ class TKvXOptions;
 class TInvoerOpties;
 class TVBOptions;
 class TPakketOptions;
-class TTargetReader;
+class TTargetReaderSettings;
 class TPrintOptions;
 class TIntervalPrijsOptions;
 class TQXReader;
@@ -54,7 +54,7 @@ public:
     TInvoerOpties& Invoer() const { return *fInvoer; }
     TVBOptions& VB() const { return *fVB; }
     TPakketOptions& Pakket() const { return *fPakket; }
-    TTargetReader& TargetReader() const { return *fTargetReader; }
+    TTargetReaderSettings& TargetReader() const { return *fTargetReader; }
     TPrintOptions& Print() const { return *fPrint; }
     TIntervalPrijsOptions& IntervalPrijs() const { return *fIntervalPrijs; }
 
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<TInvoerOpties> fInvoer;
     std::unique_ptr<TVBOptions> fVB;
     std::unique_ptr<TPakketOptions> fPakket;
-    std::unique_ptr<TTargetReader> fTargetReader;
+    std::unique_ptr<TTargetReaderSettings> fTargetReader;
     std::unique_ptr<TPrintOptions> fPrint;
     std::unique_ptr<TIntervalPrijsOptions> fIntervalPrijs;
 };

@@ -1,6 +1,6 @@
 #include "core/model/unit_ZQStore.h"
 
-#include "platform/ui/FormStorage.h"
+#include "platform/settings/AppRegistryStorage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,11 +56,4 @@ QString FormStoragePath(TStoreScope scope) {
     if (program == TStoreProgram::Stelvane && scope == TStoreScope::ProgramWindow)
         return QStringLiteral("Stelvane\\") + ProgramFileName() + kFormsPath;
     return kFormsPath;
-}
-
-void AttachFormStorage(TFormStorage* FormStorage, TStoreScope scope) {
-    if (!FormStorage)
-        return;
-    FormStorage->SetAppStorage(GetRegistryStorage(scope));
-    FormStorage->SetAppStoragePath(FormStoragePath(scope));
 }

@@ -12,13 +12,15 @@
 //                                                        Stelvane\<program file name>Forms\...
 //   Score      all                                       Software\Quenvix\Zequor\Score\, Forms\...
 //
+// Windows bind their form storage to these with AttachFormStorage
+// (gui/core/unit_ZQFormStorage.h).
+//
 // The Stelvane path has no separator between the program's file name and
 // "Forms": that is where its placements have always been kept.
 
 #include <QString>
 
 class TAppRegistryStorage;
-class TFormStorage;
 
 enum class TStoreProgram { ZQ, Finale, Stelvane, Score };
 
@@ -36,8 +38,3 @@ enum class TStoreScope { ProgramWindow, SharedWindow };
 TAppRegistryStorage* GetRegistryStorage(TStoreScope scope = TStoreScope::ProgramWindow);
 // The path below that root where a window keeps its placement.
 QString FormStoragePath(TStoreScope scope = TStoreScope::ProgramWindow);
-
-// Binds a window's form storage to the program's storage and path; the form
-// storage then loads the placement when the window is shown and saves it
-// when it closes.
-void AttachFormStorage(TFormStorage* FormStorage, TStoreScope scope = TStoreScope::ProgramWindow);

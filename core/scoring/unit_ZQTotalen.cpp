@@ -1,7 +1,7 @@
 #include "core/scoring/unit_ZQTotalen.h"
 
 #include "platform/db/DbQuery.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumberText.h"
 #include "core/model/unit_Options.h"

@@ -1,9 +1,9 @@
 #include "core/store/unit_BaseSchutter.h"
 
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/Dialogs.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/rtl/Paths.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/interact/WaitCursor.h"
 #include "core/store/unit_StoreSupport.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"

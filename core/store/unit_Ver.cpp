@@ -4,7 +4,7 @@
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/interact/WaitCursor.h"
 #include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_StoreSupport.h"
 #include "core/store/unitdm_basis.h"

@@ -1,7 +1,7 @@
 #include "core/store/unitdm_basis.h"
 
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/Registry.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/rtl/NumberText.h"
 #include "core/model/unit_QXalgemeen.h"
-#include "core/model/unit_ZQStore.h"
+#include "gui/core/unit_ZQFormStorage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTargetReaderOptionsForm::TTargetReaderOptionsForm(TTargetReader& copy, QWidget* parent)
+TTargetReaderOptionsForm::TTargetReaderOptionsForm(TTargetReaderSettings& copy, QWidget* parent)
     : QDialog(parent), fCopy(copy), fPlacementStorage(QStringLiteral("Software\\Quenvix\\TargetReader")) {
     setObjectName(QStringLiteral("FormTargetReaderOptions"));
     setWindowTitle(QStringLiteral("Kaartlezer instellingen"));
@@ -146,16 +146,15 @@ void TTargetReaderOptionsForm::OkClicked() {
     accept();
 }
 
-bool TTargetReaderOptionsForm::Execute(TTargetReader& reader, QWidget* parent) {
-    TTargetReader copy;
-    copy.Assign(reader);
+bool TTargetReaderOptionsForm::Execute(TTargetReaderSettings& settings, QWidget* parent) {
+    TTargetReaderSettings copy(settings);
     TTargetReaderOptionsForm form(copy, parent);
     if (form.exec() != QDialog::Accepted)
         return false;
-    reader.Assign(copy);
+    settings.Assign(copy);
     return true;
 }
 
 void TTargetReaderOptionsForm::Install() {
-    TTargetReader::SetEditSettingsHook([](TTargetReader& reader) { return Execute(reader); });
+    TTargetReaderSettings::SetEditSettingsHook([](TTargetReaderSettings& settings) { return Execute(settings); });
 }

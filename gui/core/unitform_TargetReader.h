@@ -1,11 +1,11 @@
 #pragma once
 // The card-reader settings dialog ("Kaartlezer instellingen"): model, port,
 // the machine's own printout and the card type. It edits a copy of the
-// reader; OK hands the copy's settings to the reader, Cancel leaves it alone.
+// settings; OK hands the copy to the settings, Cancel leaves them alone.
 
 #include "platform/settings/Registry.h"
 #include "platform/ui/FormStorage.h"
-#include "core/reader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderSettings.h"
 
 #include <QDialog>
 #include <memory>
@@ -17,16 +17,16 @@ class QPushButton;
 class TTargetReaderOptionsForm : public QDialog {
     Q_OBJECT
 public:
-    // `copy` is the reader the dialog edits (not owned).
-    explicit TTargetReaderOptionsForm(TTargetReader& copy, QWidget* parent = nullptr);
+    // `copy` is the settings the dialog edits (not owned).
+    explicit TTargetReaderOptionsForm(TTargetReaderSettings& copy, QWidget* parent = nullptr);
     ~TTargetReaderOptionsForm() override;
 
-    TTargetReader& Reader() const { return fCopy; }
+    TTargetReaderSettings& Settings() const { return fCopy; }
 
-    // Shows the dialog modally on a copy of `reader`; on OK the reader is
-    // assigned from the copy. True on OK.
-    static bool Execute(TTargetReader& reader, QWidget* parent = nullptr);
-    // Makes TTargetReader::EditSettings show this dialog. Called once at
+    // Shows the dialog modally on a copy of `settings`; on OK the settings
+    // are assigned from the copy. True on OK.
+    static bool Execute(TTargetReaderSettings& settings, QWidget* parent = nullptr);
+    // Makes TTargetReaderSettings::EditSettings show this dialog. Called once at
     // start-up by every program that offers the card-reader settings.
     static void Install();
 
@@ -41,7 +41,7 @@ private:
     void TakeChoices();
     void OkClicked();
 
-    TTargetReader& fCopy;
+    TTargetReaderSettings& fCopy;
     QComboBox* CBTargetReader = nullptr;
     QComboBox* CBComPort = nullptr;
     QCheckBox* CBPrinterOn = nullptr;

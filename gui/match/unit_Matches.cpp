@@ -110,23 +110,6 @@ QFileInfoList PlainFiles(const QString& folder, const QStringList& patterns = {}
     return files;
 }
 
-// Answers every box with its default button without showing it: the scan
-// runs every 15 seconds, and a damaged file must not bring up a box each time.
-class TSilentDialogs : public DialogService {
-public:
-    TSilentDialogs() : fPrevious(SetDialogs(this)) {}
-    ~TSilentDialogs() override { SetDialogs(fPrevious); }
-    ModalResult MessageBox(const MessageRequest& request) override { return ResultOf(DefaultButtonOf(request)); }
-    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    bool GetColor(QWidget*, QColor&) override { return false; }
-    bool GetFont(QWidget*, QFont&) override { return false; }
-
-private:
-    DialogService* fPrevious;
-};
-
 } // namespace
 
 QStringList MatchScanFolders(const QString& base) {

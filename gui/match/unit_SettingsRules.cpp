@@ -3,6 +3,7 @@
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_QXalgemeen.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <algorithm>
 #include <cmath>

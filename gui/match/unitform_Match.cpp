@@ -149,8 +149,8 @@ QString TfrmMatch::AskMatchFile(bool save) {
     if (start.isEmpty())
         start = QDir::currentPath();
     if (!save)
-        return Dialogs().GetOpenFileName(this, QString(), start, MatchFileFilter());
-    QString name = Dialogs().GetSaveFileName(this, QString(), start, MatchFileFilter());
+        return Dialogs().GetOpenFileName(QString(), start, MatchFileFilter());
+    QString name = Dialogs().GetSaveFileName(QString(), start, MatchFileFilter());
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".zqc");
     return name;

@@ -1,7 +1,7 @@
 #include "gui/match/unitform_Matches.h"
 
 #include "core/model/unit_Wedstrijd.h"
-#include "core/model/unit_ZQStore.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_CopyMatchInfo.h"
 #include "gui/match/unitform_Match.h"
@@ -303,7 +303,7 @@ void TfrmMatches::BaseDirectoryChanged() {
 }
 
 void TfrmMatches::BrowseBaseDirectory() {
-    const QString folder = Dialogs().GetExistingDirectory(this, QStringLiteral("Basis map"), BaseDirectory());
+    const QString folder = Dialogs().GetExistingDirectory(QStringLiteral("Basis map"), BaseDirectory());
     if (!folder.isEmpty()) SetBaseDirectory(QDir::toNativeSeparators(folder));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,12 +44,12 @@ QSize SheetPixels(QPageLayout::Orientation orientation, int dpi)
 }
 
 // The real printer dialog, asked through the dialogs service.
-bool RealPrintDialog(QWidget* parent, PrintRequest& request)
+bool RealPrintDialog(PrintRequest& request)
 {
     QPrinter printer(QPrinterInfo::printerInfo(request.printer), QPrinter::HighResolution);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(request.copies);
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(request.setupOnly ? QStringLiteral("Printer instellen") : QStringLiteral("Afdrukken"));
     if (request.setupOnly) {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -356,7 +357,7 @@ void TPrinter::Abort()
 
 // ---------------------------------------------------------------- setup
 
-bool TPrinter::ExecuteSetup(QWidget* parent)
+bool TPrinter::ExecuteSetup(QWidget* /*parent: the dialog opens over the active window*/)
 {
     PrintRequest request;
     request.setupOnly = true;
@@ -364,7 +365,7 @@ bool TPrinter::ExecuteSetup(QWidget* parent)
     request.printer = EffectivePrinter();
     request.landscape = fOrientation == QPageLayout::Landscape;
     request.copies = fCopies;
-    if (!Dialogs().PrintDialog(parent, request))
+    if (!Dialogs().PrintDialog(request))
         return false;
     if (!request.printer.isEmpty() && !SelectPrinter(request.printer))
         return false;

@@ -347,7 +347,7 @@ void TfrmQXPreview::PrintReport()
             request.copies = fCopies;
             request.minPage = 1;
             request.maxPage = fReport->PageCount();
-            if (!Dialogs().PrintDialog(this, request))
+            if (!Dialogs().PrintDialog(request))
                 return;
             Printer().SelectPrinter(request.printer);
             from = request.fromPage;
@@ -378,7 +378,7 @@ void TfrmQXPreview::Setup()
     request.printer = fPrinterName.isEmpty() ? Printer().EffectivePrinter() : fPrinterName;
     request.copies = fCopies;
     request.landscape = fReport && fReport->Orientation() == QPageLayout::Landscape;
-    if (Dialogs().PrintDialog(this, request)) {
+    if (Dialogs().PrintDialog(request)) {
         if (request.printers.contains(request.printer))
             fPrinterName = request.printer;
         fCopies = std::max(request.copies, 1);

@@ -16,6 +16,8 @@
 // the port is closed, the error event reports it, and Connect may be called
 // again.
 
+#include "platform/serial/ComPortTypes.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -25,14 +27,6 @@
 #include <functional>
 
 class QEventLoop;
-
-enum class TComPortDataBits { Bits5 = 5, Bits6 = 6, Bits7 = 7, Bits8 = 8 };
-enum class TComPortParity { None, Odd, Even, Mark, Space };
-enum class TComPortStopBits { One, OneAndHalf, Two };
-enum class TComPortHwHandshaking { None, RtsCts };
-enum class TComPortSwHandshaking { None, XonXoff };
-// What happens to an incomplete packet when its time-out ends.
-enum class TComPortPacketMode { Discard, Pass };
 
 class TCommPortDriver : public QObject {
     Q_OBJECT

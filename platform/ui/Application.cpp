@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
 
@@ -9,6 +9,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // From the first event on, so an Escape pressed before the first long
     // walk asks is already known.
     InstallEscapeProbe();
+    InstallWidgetDialogs();
     // a damaged or unreadable registry file is reported in a box
     RegistryStore::SetNotifier(
         [](const QString& message) { MessageDlg(QStringLiteral("Instellingen"), message, MsgIcon::Warning, mbOK); });

@@ -1,36 +1,29 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-// The order in which a box lists its buttons.
-constexpr MsgButton kButtonOrder[] = {mbYes,   mbNo,    mbOK,  mbCancel,  mbAbort,   mbRetry,
-                                      mbIgnore, mbAll, mbNoToAll, mbYesToAll};
-
-struct ButtonMap {
-    MsgButton button;
-    ModalResult result;
-    QMessageBox::StandardButton standard;
-};
-
-constexpr ButtonMap kButtons[] = {
-    {mbOK, ModalResult::OK, QMessageBox::Ok},
-    {mbCancel, ModalResult::Cancel, QMessageBox::Cancel},
-    {mbYes, ModalResult::Yes, QMessageBox::Yes},
-    {mbNo, ModalResult::No, QMessageBox::No},
-    {mbAbort, ModalResult::Abort, QMessageBox::Abort},
-    {mbRetry, ModalResult::Retry, QMessageBox::Retry},
-    {mbIgnore, ModalResult::Ignore, QMessageBox::Ignore},
-    {mbAll, ModalResult::All, QMessageBox::NoButton},
-    {mbNoToAll, ModalResult::NoToAll, QMessageBox::NoToAll},
-    {mbYesToAll, ModalResult::YesToAll, QMessageBox::YesToAll},
-};
+QMessageBox::StandardButton ToQtButton(MsgButton button) {
+    switch (button) {
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    case mbNoToAll: return QMessageBox::NoToAll;
+    case mbYesToAll: return QMessageBox::YesToAll;
+    default: break;
+    }
+    return QMessageBox::NoButton;
+}
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     switch (icon) {
@@ -52,20 +45,11 @@ public:
         const MsgButtons buttons = request.buttons == mbNone ? MsgButtons(mbOK) : request.buttons;
         const MsgButton defaultButton = DefaultButtonOf(request);
         QList<QPair<QAbstractButton*, ModalResult>> shown;
-        for (MsgButton b : kButtonOrder) {
-            if (!(buttons & b))
-                continue;
-            ModalResult result = ResultOf(b);
-            QAbstractButton* qb = nullptr;
-            if (b == mbAll) {
-                // Qt has no plain "All": a button of its own in the accepting role.
-                qb = box.addButton(QMessageBox::tr("Alle"), QMessageBox::AcceptRole);
-            } else {
-                for (const ButtonMap& m : kButtons)
-                    if (m.button == b)
-                        qb = box.addButton(m.standard);
-            }
-            shown.append({qb, result});
+        for (MsgButton b : ButtonsInOrder(buttons)) {
+            // Qt has no plain "All": a button of its own in the accepting role.
+            QAbstractButton* qb = b == mbAll ? box.addButton(QMessageBox::tr("Alle"), QMessageBox::AcceptRole)
+                                             : box.addButton(ToQtButton(b));
+            shown.append({qb, ResultOf(b)});
             if (b == defaultButton)
                 box.setDefaultButton(qobject_cast<QPushButton*>(qb));
         }
@@ -78,100 +62,38 @@ public:
         return ModalResult::Cancel;
     }
 
-    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    QString GetOpenFileName(const QString& caption, const QString& dir, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
 
-    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QString GetSaveFileName(const QString& caption, const QString& dir, const QString& filter) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
     }
 
-    QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    QString GetExistingDirectory(const QString& caption, const QString& dir) override {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
     }
 
-    bool GetColor(QWidget* parent, QColor& color) override {
-        const QColor chosen = QColorDialog::getColor(color, parent);
+    bool GetColor(QColor& color) override {
+        const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
         if (!chosen.isValid())
             return false;
         color = chosen;
         return true;
     }
 
-    bool GetFont(QWidget* parent, QFont& font) override {
+    bool GetFont(QFont& font) override {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
         if (ok)
             font = chosen;
         return ok;
     }
 };
 
-QtDialogService& RealDialogs() {
-    static QtDialogService service;
-    return service;
-}
-
-DialogService* installed = nullptr;
-PrintDialogHandler printDialog = nullptr;
-
 } // namespace
 
-bool DialogService::PrintDialog(QWidget* parent, PrintRequest& request) {
-    return printDialog && printDialog(parent, request);
-}
-
-void SetPrintDialogHandler(PrintDialogHandler handler) { printDialog = handler; }
-
-DialogService& Dialogs() { return installed ? *installed : RealDialogs(); }
-
-DialogService* SetDialogs(DialogService* service) {
-    DialogService* previous = installed;
-    installed = service;
-    return previous;
-}
-
-MsgButton FirstButton(MsgButtons buttons) {
-    for (MsgButton b : kButtonOrder)
-        if (buttons & b)
-            return b;
-    return mbOK;
-}
-
-MsgButton DefaultButtonOf(const MessageRequest& request) {
-    const MsgButtons buttons = request.buttons == mbNone ? MsgButtons(mbOK) : request.buttons;
-    if (request.defaultButton != mbNone && (buttons & request.defaultButton))
-        return request.defaultButton;
-    return FirstButton(buttons);
-}
-
-ModalResult ResultOf(MsgButton button) {
-    for (const ButtonMap& m : kButtons)
-        if (m.button == button)
-            return m.result;
-    return ModalResult::None;
-}
-
-MsgButton ButtonOf(ModalResult result) {
-    for (const ButtonMap& m : kButtons)
-        if (m.result == result)
-            return m.button;
-    return mbNone;
-}
-
-ModalResult MessageDlg(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons,
-                       MsgButton defaultButton) {
-    MessageRequest request;
-    request.caption = caption;
-    request.text = text;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    return Dialogs().MessageBox(request);
-}
-
-void ShowMessage(const QString& text) {
-    MessageDlg(QApplication::applicationDisplayName(), text, MsgIcon::Information, mbOK);
+void InstallWidgetDialogs() {
+    static QtDialogService service;
+    SetProgramDialogs(&service);
 }

@@ -13,6 +13,7 @@
 // The placement is restored when the window is shown for the first time and
 // saved when it is hidden (which every accepted close does).
 
+#include "platform/settings/AppRegistryStorage.h"
 #include "platform/settings/Registry.h"
 
 #include <QMap>
@@ -25,28 +26,6 @@
 
 #include <QWidget>
 
-class TAppRegistryStorage {
-public:
-    explicit TAppRegistryStorage(const QString& root = QString()) : fRoot(root) {}
-
-    QString Root() const { return fRoot; }
-    void SetRoot(const QString& root) { fRoot = root; }
-    // Root and path joined into one registry path.
-    QString FullPath(const QString& path) const;
-
-    bool PathExists(const QString& path) const;
-    // The value of a name below the root, or the default when it is missing;
-    // a stored value is converted to the default's type when it has one.
-    QVariant ReadValue(const QString& path, const QString& name, const QVariant& defaultValue = {}) const;
-    // Writes several values in one go (bool, integer types and the rest as text).
-    void WriteValues(const QString& path, const QList<QPair<QString, QVariant>>& values);
-    void WriteValue(const QString& path, const QString& name, const QVariant& value);
-    // Erases the path with everything below it.
-    void DeleteSubTree(const QString& path);
-
-private:
-    QString fRoot;
-};
 
 // Where a placement can go: the window is kept on one of the screen areas.
 // A rectangle that shows at least a strip of its top (its title bar) on some

@@ -85,3 +85,20 @@ TKeyFilter* InstallKeyFilter(QWidget* field, TKeyFilterFunction function) {
     field->installEventFilter(filter);
     return filter;
 }
+
+QChar FilterDigitKey(QChar Key) {
+    if (Key.unicode() > 31 && !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
+        return QChar(0);
+    return Key;
+}
+
+QChar FilterCodeKey(QChar Key) {
+    const char16_t c = Key.unicode();
+    const bool passes = c == 8 || c == 27 || (c >= '(' && c <= '.') || (c >= '0' && c <= '9') ||
+                        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return passes ? Key : QChar(0);
+}
+
+void InstallDigitKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterDigitKey); }
+
+void InstallCodeKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterCodeKey); }

@@ -33,3 +33,14 @@ private:
 // Installs a filter on a field (a QLineEdit, or any widget that takes typed
 // text); the filter belongs to the field. Returns it so it can be removed.
 TKeyFilter* InstallKeyFilter(QWidget* field, TKeyFilterFunction function);
+
+// The key filters of the programs' fields (QChar(0) drops the key).
+// Digit fields: printable characters other than "0".."9" are dropped;
+// control characters pass.
+QChar FilterDigitKey(QChar Key);
+// Licence and club code fields: only Backspace, Escape, "()*+,-.", digits and
+// the letters A-Z, a-z pass; every other character is dropped, Tab and Enter too.
+QChar FilterCodeKey(QChar Key);
+// Puts those filters on an edit field.
+void InstallDigitKeyFilter(QWidget* field);
+void InstallCodeKeyFilter(QWidget* field);

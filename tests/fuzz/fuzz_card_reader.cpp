@@ -2,7 +2,7 @@
 // the machine sent (a stream of lines for the models that send by themselves,
 // one polled block for the others). Every shot and error is taken as a
 // program would.
-#include "core/reader/unit_TargetReader.h"
+#include "cardreader/unit_TargetReader.h"
 #include "core/reader/unit_TargetReaderDefs.h"
 #include "tests/fuzz/FuzzSupport.h"
 

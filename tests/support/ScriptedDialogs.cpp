@@ -88,21 +88,21 @@ QString ScriptedDialogs::NextFileName(FileRequest request) {
     return request.answer;
 }
 
-QString ScriptedDialogs::GetOpenFileName(QWidget*, const QString& caption, const QString& dir,
+QString ScriptedDialogs::GetOpenFileName(const QString& caption, const QString& dir,
                                          const QString& filter) {
     return NextFileName({FileRequest::Kind::Open, caption, dir, filter, {}});
 }
 
-QString ScriptedDialogs::GetSaveFileName(QWidget*, const QString& caption, const QString& dir,
+QString ScriptedDialogs::GetSaveFileName(const QString& caption, const QString& dir,
                                          const QString& filter) {
     return NextFileName({FileRequest::Kind::Save, caption, dir, filter, {}});
 }
 
-QString ScriptedDialogs::GetExistingDirectory(QWidget*, const QString& caption, const QString& dir) {
+QString ScriptedDialogs::GetExistingDirectory(const QString& caption, const QString& dir) {
     return NextFileName({FileRequest::Kind::Directory, caption, dir, {}, {}});
 }
 
-bool ScriptedDialogs::GetColor(QWidget*, QColor& color) {
+bool ScriptedDialogs::GetColor(QColor& color) {
     ++fColorRequests;
     if (fColors.isEmpty()) {
         if (fMode == Mode::Strict)
@@ -116,7 +116,7 @@ bool ScriptedDialogs::GetColor(QWidget*, QColor& color) {
     return true;
 }
 
-bool ScriptedDialogs::GetFont(QWidget*, QFont& font) {
+bool ScriptedDialogs::GetFont(QFont& font) {
     ++fFontRequests;
     if (fFonts.isEmpty()) {
         if (fMode == Mode::Strict)
@@ -130,7 +130,7 @@ bool ScriptedDialogs::GetFont(QWidget*, QFont& font) {
     return true;
 }
 
-bool ScriptedDialogs::PrintDialog(QWidget*, PrintRequest& request) {
+bool ScriptedDialogs::PrintDialog(PrintRequest& request) {
     fPrintRequests.append(request);
     if (fPrints.isEmpty()) {
         if (fMode == Mode::Strict)

@@ -9,7 +9,7 @@
 // test in strict mode). A queued answer that is not one of the box's buttons
 // always fails the test.
 
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 
 #include <QList>
 #include <QQueue>
@@ -86,14 +86,12 @@ public:
     int PendingFileNames() const { return int(fFileNames.size()); }
 
     ModalResult MessageBox(const MessageRequest& request) override;
-    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override;
-    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override;
-    QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
-    bool GetColor(QWidget* parent, QColor& color) override;
-    bool GetFont(QWidget* parent, QFont& font) override;
-    bool PrintDialog(QWidget* parent, PrintRequest& request) override;
+    QString GetOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString GetSaveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString GetExistingDirectory(const QString& caption, const QString& dir) override;
+    bool GetColor(QColor& color) override;
+    bool GetFont(QFont& font) override;
+    bool PrintDialog(PrintRequest& request) override;
 
 private:
     QString NextFileName(FileRequest request);

@@ -1,12 +1,6 @@
-#include "platform/ui/FormStorage.h"
-#include "platform/settings/Registry.h"
-#include "tests/support/TempRegistry.h"
+#include "platform/settings/AppRegistryStorage.h"
 #include "core/model/unit_ZQStore.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTest>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,33 +47,4 @@ TEST(ZQStore, StelvaneTakesTheProgramFileName) {
     EXPECT_EQ(FormStoragePath(), "Stelvane\\SV2Forms\\%FORM_NAME%\\");
     SetStoreProgram(TStoreProgram::Stelvane);
     EXPECT_EQ(FormStoragePath(), "Stelvane\\test_core_modelForms\\%FORM_NAME%\\");
-}
-
-TEST(ZQStore, PlacementIsKeptAndRestored) {
-    ProgramGuard guard;
-    TempRegistry registry;
-    SetStoreProgram(TStoreProgram::Stelvane, "Stelvane");
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect placed(area.left() + 50, area.top() + 40, 320, 210);
-    {
-        QWidget window;
-        window.setObjectName("frmMonitor");
-        AttachFormStorage(new TFormStorage(&window));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.setGeometry(placed);
-        window.close();
-    }
-    TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey("Software\\Quenvix\\Zequor\\Stelvane\\StelvaneForms\\frmMonitor", false));
-    EXPECT_EQ(reg.ReadInteger("Width"), placed.width());
-    reg.CloseKey();
-
-    QWidget again;
-    again.setObjectName("frmMonitor");
-    AttachFormStorage(new TFormStorage(&again));
-    again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    EXPECT_EQ(again.geometry(), placed);
-    again.close();
 }

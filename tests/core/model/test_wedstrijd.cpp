@@ -11,7 +11,7 @@
 #include "core/model/unit_Options.h"
 #include "core/model/unit_PrintOptions.h"
 #include "core/filer/unit_QXFiler.h"
-#include "core/reader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderSettings.h"
 #include "core/model/unit_Wedstrijd.h"
 
 #include <QDir>
@@ -227,7 +227,7 @@ void ChangeEverything(TWedstrijd& m)
     added->SetCode(QStringLiteral("NIEUW"));
     added->AddKlasse(QStringLiteral("A"), QStringLiteral("Klasse A"), 30, 10, 99);
 
-    TTargetReader& r = m.TargetReader();
+    TTargetReaderSettings& r = m.TargetReader();
     r.SetComport(3);
     r.SetTargetReader(3);
     r.SetPrinterOn(false);

@@ -1,6 +1,6 @@
 // The card reader's vocabularies, the serial parameters of each model and the
 // reader's settings in the match file and the registry.
-#include "core/reader/unit_TargetReader.h"
+#include "cardreader/unit_TargetReader.h"
 #include "core/reader/unit_TargetReaderDefs.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -339,19 +339,20 @@ TEST(TargetReaderSettings, PortDeviceFromTheIniFileOrTheSerialDevices) {
 
 TEST(TargetReaderSettings, EditSettingsGoesThroughTheInstalledDialog) {
     TTargetReader reader;
-    TTargetReader::SetEditSettingsHook({});
+    TTargetReaderSettings::SetEditSettingsHook({});
     EXPECT_FALSE(reader.EditSettings()) << "no dialog installed: nothing changes";
 
-    TTargetReader* seen = nullptr;
-    TTargetReader::SetEditSettingsHook([&](TTargetReader& r) {
-        seen = &r;
-        r.SetComport(1);
+    TTargetReaderSettings::SetEditSettingsHook([&](TTargetReaderSettings& copy) {
+        EXPECT_NE(&copy, &reader) << "the dialog edits a copy";
+        EXPECT_EQ(copy.Comport(), 2);
+        copy.SetComport(1);
+        copy.SetTargetReader(trdDisagRMIIIUniversal);
         return true;
     });
     EXPECT_TRUE(reader.EditSettings());
-    EXPECT_EQ(seen, &reader);
     EXPECT_EQ(reader.Comport(), 1);
-    TTargetReader::SetEditSettingsHook({});
+    EXPECT_EQ(reader.ComPortDriver().ComPortSpeed(), 2400) << "the new model's parameters reach the port";
+    TTargetReaderSettings::SetEditSettingsHook({});
 }
 
 } // namespace

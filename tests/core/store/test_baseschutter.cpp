@@ -5,7 +5,7 @@
 
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 

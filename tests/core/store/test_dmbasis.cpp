@@ -5,7 +5,7 @@
 #include "core/store/unit_Naw_v1.h"
 
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/FakeClock.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/Registry.h"

@@ -7,7 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"

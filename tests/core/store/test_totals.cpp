@@ -8,7 +8,7 @@
 #include "tests/core/store/LayoutDescription.h"
 #include "tests/core/store/StoreTestTables.h"
 #include "platform/db/DbTable.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/FakeClock.h"
 #include "platform/rtl/ProgramFolder.h"

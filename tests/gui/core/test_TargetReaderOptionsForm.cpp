@@ -2,6 +2,8 @@
 // clicks on the check box and the buttons.
 #include "gui/core/unitform_TargetReader.h"
 
+#include "cardreader/unit_TargetReader.h"
+
 #include "platform/settings/Registry.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/TempRegistry.h"
@@ -43,7 +45,7 @@ protected:
 };
 
 TEST_F(TargetReaderOptionsFormTest, ShowsTheReadersSettings) {
-    TTargetReader copy;
+    TTargetReaderSettings copy;
     copy.SetTargetReader(trdDisagRMIIIModern);
     copy.SetComport(3);
     copy.SetCard(trc10erBand);
@@ -68,7 +70,7 @@ TEST_F(TargetReaderOptionsFormTest, ShowsTheReadersSettings) {
 }
 
 TEST_F(TargetReaderOptionsFormTest, ChoosingAModelSetsItsSerialParametersAndThePrintoutRule) {
-    TTargetReader copy; // "geen"
+    TTargetReaderSettings copy; // "geen"
     copy.SetPrinterOn(false);
     TTargetReaderOptionsForm form(copy);
     form.show();
@@ -100,7 +102,7 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelSetsItsSerialParametersAndTheP
 }
 
 TEST_F(TargetReaderOptionsFormTest, ChoosingAModelKeepsTheChosenPortAndCard) {
-    TTargetReader copy;
+    TTargetReaderSettings copy;
     TTargetReaderOptionsForm form(copy);
     form.show();
     Controls c(form);
@@ -134,7 +136,7 @@ TEST_F(TargetReaderOptionsFormTest, OkHandsTheSettingsToTheReader) {
     // Its placement is kept under the dialog's own root.
     TRegistry reg;
     EXPECT_TRUE(reg.KeyExists("\\Software\\Quenvix\\TargetReader\\Forms\\FormTargetReaderOptions"));
-    TTargetReader::SetEditSettingsHook({});
+    TTargetReaderSettings::SetEditSettingsHook({});
 }
 
 TEST_F(TargetReaderOptionsFormTest, CancelLeavesTheReaderAlone) {
@@ -158,7 +160,7 @@ TEST_F(TargetReaderOptionsFormTest, CancelLeavesTheReaderAlone) {
     EXPECT_EQ(reader.Comport(), 3);
     EXPECT_EQ(reader.Card(), trcEnkelSchots);
     EXPECT_FALSE(reader.PrinterOn());
-    TTargetReader::SetEditSettingsHook({});
+    TTargetReaderSettings::SetEditSettingsHook({});
 }
 
 TEST_F(TargetReaderOptionsFormTest, ValuesTheListsDoNotOfferAreKeptOnOk) {
@@ -166,7 +168,7 @@ TEST_F(TargetReaderOptionsFormTest, ValuesTheListsDoNotOfferAreKeptOnOk) {
     TTargetReader reader;
     reader.SetTargetReader(7);
     reader.SetComport(6);
-    TTargetReader copy;
+    TTargetReaderSettings copy;
     copy.Assign(reader);
     TTargetReaderOptionsForm form(copy);
     form.show();

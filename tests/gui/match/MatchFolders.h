@@ -11,7 +11,7 @@
 #include "platform/db/DbDatabase.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramFolder.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SqlValues.h"
 #include "tests/support/TempDir.h"

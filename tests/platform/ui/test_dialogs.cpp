@@ -96,10 +96,10 @@ TEST(ScriptedDialogs, FileFolderColourAndFontDialogs) {
     dialogs.QueueFileName("/tmp/a.zqc");
     dialogs.QueueFileName("");
     dialogs.QueueFileName("/tmp/wedstrijden");
-    EXPECT_EQ(Dialogs().GetOpenFileName(nullptr, "Openen", "/tmp", "Wedstrijd (*.zqc)"), "/tmp/a.zqc");
-    EXPECT_EQ(Dialogs().GetSaveFileName(nullptr, "Opslaan als", "/tmp", "Export (*.txt)"), "");
-    EXPECT_EQ(Dialogs().GetExistingDirectory(nullptr, "Map kiezen", "/tmp"), "/tmp/wedstrijden");
-    EXPECT_EQ(Dialogs().GetOpenFileName(nullptr, "Nog een", "", ""), ""); // nothing queued: cancelled
+    EXPECT_EQ(Dialogs().GetOpenFileName("Openen", "/tmp", "Wedstrijd (*.zqc)"), "/tmp/a.zqc");
+    EXPECT_EQ(Dialogs().GetSaveFileName("Opslaan als", "/tmp", "Export (*.txt)"), "");
+    EXPECT_EQ(Dialogs().GetExistingDirectory("Map kiezen", "/tmp"), "/tmp/wedstrijden");
+    EXPECT_EQ(Dialogs().GetOpenFileName("Nog een", "", ""), ""); // nothing queued: cancelled
     ASSERT_EQ(dialogs.FileRequests().size(), 4);
     EXPECT_EQ(dialogs.FileRequests()[0].kind, ScriptedDialogs::FileRequest::Kind::Open);
     EXPECT_EQ(dialogs.FileRequests()[0].filter, "Wedstrijd (*.zqc)");
@@ -109,16 +109,16 @@ TEST(ScriptedDialogs, FileFolderColourAndFontDialogs) {
     QColor color(Qt::red);
     dialogs.QueueColorCancel();
     dialogs.QueueColor(Qt::blue);
-    EXPECT_FALSE(Dialogs().GetColor(nullptr, color));
+    EXPECT_FALSE(Dialogs().GetColor(color));
     EXPECT_EQ(color, QColor(Qt::red));
-    EXPECT_TRUE(Dialogs().GetColor(nullptr, color));
+    EXPECT_TRUE(Dialogs().GetColor(color));
     EXPECT_EQ(color, QColor(Qt::blue));
 
     QFont font("Liberation Sans", 10);
     dialogs.QueueFont(QFont("Liberation Serif", 12));
-    EXPECT_TRUE(Dialogs().GetFont(nullptr, font));
+    EXPECT_TRUE(Dialogs().GetFont(font));
     EXPECT_EQ(font.family(), "Liberation Serif");
-    EXPECT_FALSE(Dialogs().GetFont(nullptr, font)); // nothing queued: cancelled
+    EXPECT_FALSE(Dialogs().GetFont(font)); // nothing queued: cancelled
     EXPECT_EQ(font.pointSize(), 12);
     EXPECT_EQ(dialogs.ColorRequests(), 2);
     EXPECT_EQ(dialogs.FontRequests(), 2);

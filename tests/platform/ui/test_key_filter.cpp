@@ -1,6 +1,7 @@
 #include "platform/ui/KeyFilter.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -81,4 +82,40 @@ TEST(KeyFilter, DroppedEnterAndEscapeStillReachTheWindow) {
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(edit->text().isEmpty());
+}
+
+TEST(ProgramKeyFilters, KeyFiltersAsCharacters) {
+    struct Case {
+        char16_t key;
+        bool digitPasses;
+        bool codePasses;
+    } cases[] = {
+        {'5', true, true},   {'a', false, true},  {'Z', false, true},  {'(', false, true},
+        {')', false, true},  {'*', false, true},  {'+', false, true},  {',', false, true},
+        {'-', false, true},  {'.', false, true},  {'/', false, false}, {' ', false, false},
+        {'\'', false, false}, {'@', false, false}, {8, true, true},     {27, true, true},
+        {9, true, false},    {13, true, false},   {3, true, false},    {0xE9, false, false}, // é
+        {0x20AC, false, false},                                                                // €
+    };
+    for (const Case& c : cases) {
+        const QChar key(c.key);
+        EXPECT_EQ(FilterDigitKey(key), c.digitPasses ? key : QChar(0)) << int(c.key);
+        EXPECT_EQ(FilterCodeKey(key), c.codePasses ? key : QChar(0)) << int(c.key);
+    }
+}
+
+TEST(ProgramKeyFilters, KeyFiltersOnEditFields) {
+    QLineEdit licence;
+    InstallCodeKeyFilter(&licence);
+    QTest::keyClicks(&licence, "ab-12 ");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QCoreApplication::sendEvent(&licence, &accented);
+    QTest::keyClicks(&licence, "/(3)");
+    EXPECT_EQ(licence.text(), "ab-12(3)");
+
+    QLineEdit number;
+    InstallDigitKeyFilter(&number);
+    QTest::keyClicks(&number, "4x5,6");
+    QTest::keyClick(&number, Qt::Key_Backspace);
+    EXPECT_EQ(number.text(), "45");
 }

@@ -5,7 +5,7 @@
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unitdm_basis.h"
 #include "platform/rtl/ProgramFolder.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/SqlValues.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // The card reader on a real tty: every model is played by the simulator at
 // the far end of a pseudo-terminal pair, so the real driver, timers and
 // timed reads run as they do with a machine attached.
-#include "core/reader/unit_TargetReader.h"
+#include "cardreader/unit_TargetReader.h"
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/settings/IniFiles.h"
