@@ -363,11 +363,11 @@ QByteArray TQXReader::Read(qint64 count) {
 // --- TQXWriter ---------------------------------------------------------------
 
 struct TQXWriter::Impl {
-    QFile& file;
+    QIODevice& file;
     QByteArray buffer;
     int capacity;
 
-    Impl(QFile& f, int size) : file(f), capacity(std::max(size, 1)) { buffer.reserve(capacity); }
+    Impl(QIODevice& f, int size) : file(f), capacity(std::max(size, 1)) { buffer.reserve(capacity); }
 
     void Flush() {
         if (buffer.isEmpty())
@@ -377,7 +377,7 @@ struct TQXWriter::Impl {
         buffer.clear();
         if (!complete)
             WriteError();
-        if (!file.flush())
+        if (auto* onDisk = qobject_cast<QFileDevice*>(&file); onDisk && !onDisk->flush())
             WriteError();
     }
 
@@ -421,7 +421,7 @@ struct TQXWriter::Impl {
     }
 };
 
-TQXWriter::TQXWriter(QFile& file, int bufferSize) : d(std::make_unique<Impl>(file, bufferSize)) {}
+TQXWriter::TQXWriter(QIODevice& file, int bufferSize) : d(std::make_unique<Impl>(file, bufferSize)) {}
 
 TQXWriter::~TQXWriter() {
     // Whoever must know that the data reached the file calls Flush first

@@ -53,7 +53,8 @@ private:
 
 class TQXWriter {
 public:
-    TQXWriter(QFile& file, int bufferSize);
+    // Writes to any device (a file, the temporary file of a safe save).
+    TQXWriter(QIODevice& file, int bufferSize);
     // Writes out what is left in the buffer.
     ~TQXWriter();
 

@@ -1,8 +1,8 @@
 #pragma once
-// Saving a configuration file that several programs share. The file is written
-// to a temporary file in the same folder and then renamed over the old one, so
-// a write that fails half way never leaves a broken file behind: the old file
-// stays as it was and the error reaches the caller.
+// Saving a configuration file that several programs share, through the safe
+// save (platform/rtl/SafeSave.h): a write that fails half way never leaves a
+// broken file behind; the old file stays as it was and the error reaches the
+// caller.
 
 #include <QString>
 #include <functional>

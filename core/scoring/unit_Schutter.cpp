@@ -1,5 +1,6 @@
 #include "core/scoring/unit_Schutter.h"
 
+#include "platform/rtl/TextWriter.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
@@ -31,7 +32,6 @@ TSchutter* Schutter = nullptr;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kZoekIndex = QStringLiteral("ZoekIndex");
 
 // The loops never go past the data model: 60 shots and 6 series per card.

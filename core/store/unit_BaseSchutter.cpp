@@ -1,5 +1,6 @@
 #include "core/store/unit_BaseSchutter.h"
 
+#include "platform/rtl/TextWriter.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/interact/EventLoop.h"
 #include "platform/rtl/Paths.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString DataFileText(const TTable& table) {
     QString folder = table.Database() ? table.Database()->Directory() : QString();

@@ -1,5 +1,6 @@
 #include "core/store/unit_JRes.h"
 
+#include "platform/rtl/TextWriter.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 TJRes::EditDialog& InstalledDialog() {
     static TJRes::EditDialog dialog;

@@ -1,5 +1,6 @@
 #include "core/store/unit_Ver.h"
 
+#include "platform/rtl/TextWriter.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The code as it is written: without leading blanks and zeros, at least "0",
 // right-aligned in 8.

@@ -1,5 +1,6 @@
 #include "core/store/unitdm_basis.h"
 
+#include "platform/rtl/TextWriter.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/rtl/Paths.h"
@@ -23,7 +24,6 @@ TdmBasis* dmBasis = nullptr;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The tables OpenDatabase looks for, in the order of its message, with the
 // line each adds to it.

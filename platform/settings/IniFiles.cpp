@@ -2,9 +2,9 @@
 
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/TextWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -117,15 +117,14 @@ QStringList TIniFile::Load() const {
 // it has no byte for (a file read as UTF-8, or a value written so): then the
 // whole file is written as UTF-8, so that no line loses a character.
 void TIniFile::Save(const QStringList& lines) const {
-    QString text;
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    const QByteArray bytes = IsCp1252Text(text) ? StringToCp1252(text) : text.toUtf8();
-    QSaveFile file(fFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    TTextWriter text;
+    text.SetUtf8WhenNeeded(true);
+    text.WriteLines(lines);
+    try {
+        text.SaveTo(fFileName);
+    } catch (const Exception&) {
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fFileName));
+    }
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {

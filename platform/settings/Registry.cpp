@@ -1,11 +1,12 @@
 #include "platform/settings/Registry.h"
 
+#include "platform/rtl/SafeSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -496,14 +497,11 @@ void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
                                 "Het oude bestand staat in '%2'.")
                      .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(copy)));
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ERegistryException(
-            QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, file.errorString()));
-    const QByteArray text = data.Serialize();
-    if (file.write(text) != text.size() || !file.commit())
-        throw ERegistryException(
-            QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, file.errorString()));
+    try {
+        SaveFileSafely(fileName, data.Serialize());
+    } catch (const Exception& e) {
+        throw ERegistryException(QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, e.Message()));
+    }
 }
 
 // ---------------------------------------------------------------------------

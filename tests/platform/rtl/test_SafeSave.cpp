@@ -1,0 +1,116 @@
+// The safe save: a file is replaced whole or not at all, a read-only file is
+// refused, and temporaries of killed saves go at the next save.
+#include "platform/rtl/SafeSave.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextWriter.h"
+#include "tests/support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(const QString& fileName) {
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void Put(const QString& fileName, const QByteArray& bytes) {
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList Entries(const TempDir& dir) {
+    return QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST(SafeSave, WritesANewFileAndReplacesAnOldOne) {
+    TempDir dir;
+    const QString file = dir.File("default.zqc");
+    SaveFileSafely(file, QByteArray("eerste"));
+    EXPECT_EQ(Bytes(file), "eerste");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    SaveFileSafely(file, [](QIODevice& d) { d.write("tweede"); });
+    EXPECT_EQ(Bytes(file), "tweede");
+    EXPECT_EQ(Entries(dir), QStringList{"default.zqc"});
+}
+
+TEST(SafeSave, AFailingWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const QString file = dir.File("default.zqc");
+    Put(file, "oud");
+    EXPECT_THROW(SaveFileSafely(file,
+                                [](QIODevice& d) {
+                                    d.write("half");
+                                    throw EWriteError("Stream write error");
+                                }),
+                 EWriteError);
+    EXPECT_EQ(Bytes(file), "oud");
+    EXPECT_EQ(Entries(dir), QStringList{"default.zqc"});
+}
+
+TEST(SafeSave, ARefusedFileNamesTheFileAskedFor) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        QString file;
+        bool readOnly;
+    } cases[] = {
+        {"read-only", dir.File("alleen-lezen.ini"), true},
+        {"no folder", dir.File("Nergens/default.zqc"), false},
+    };
+    for (const Case& c : cases) {
+        if (c.readOnly) {
+            Put(c.file, "oud");
+            ASSERT_TRUE(QFile::setPermissions(c.file, QFile::ReadOwner));
+        }
+        try {
+            SaveFileSafely(c.file, QByteArray("nieuw"));
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EFCreateError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(c.file)))
+                << c.what << ": " << e.Message().toStdString();
+        }
+        if (c.readOnly) EXPECT_EQ(Bytes(c.file), "oud");
+    }
+    EXPECT_EQ(Entries(dir), QStringList{"alleen-lezen.ini"});
+}
+
+TEST(SafeSave, TemporariesOfKilledSavesOfThatFileGoAtItsNextSave) {
+    TempDir dir;
+    const QString file = dir.File("default.zqc");
+    const QString running = QStringLiteral(".default.zqc.%1-0000abcd.tmp").arg(QCoreApplication::applicationPid());
+    const QStringList kept{running,                           // a save that still runs
+                           ".default.zqc.bak",                // not a temporary
+                           ".other.zqc.999999999-0badf00d.tmp", // another file's
+                           "default.zqc.999999999-0badf00d.tmp"};
+    for (const QString& name : kept) Put(dir.File(name), "x");
+    Put(dir.File(".default.zqc.999999999-0badf00d.tmp"), "half");   // no such process
+    Put(dir.File(".default.zqc.999999998-12345678.tmp"), "half");
+
+    SaveFileSafely(file, QByteArray("heel"));
+    QStringList expected = kept;
+    expected << "default.zqc";
+    expected.sort();
+    EXPECT_EQ(Entries(dir), expected);
+}
+
+TEST(TextWriter, Windows1252WithCrLf) {
+    TTextWriter text;
+    text.WriteLine("[Café]");
+    text.WriteLines({"a=€ 5", "b=日"});
+    text.Write("c");
+    EXPECT_EQ(text.Bytes(), QByteArray("[Caf\xE9]\r\na=\x80 5\r\nb=?\r\nc"));
+    TempDir dir;
+    text.SaveTo(dir.File("x.ini"));
+    EXPECT_EQ(Bytes(dir.File("x.ini")), text.Bytes());
+    text.SetUtf8WhenNeeded(true);
+    EXPECT_EQ(text.Bytes(), QString("[Café]\r\na=€ 5\r\nb=日\r\nc").toUtf8());
+}
+
+} // namespace
