@@ -1,5 +1,6 @@
 #include "core/store/unitdm_basis.h"
 
+#include "platform/db/DbOrderBy.h"
 #include "platform/rtl/TextWriter.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/interact/Dialogs.h"
@@ -92,22 +93,20 @@ QStringList TSQLFilter::KnownColumns() const {
 
 QString TSQLFilter::CheckedSortField() const {
     const QStringList known = KnownColumns();
-    for (const QString& c : known)
-        if (c.compare(fSortField, Qt::CaseInsensitive) == 0) return c;
-    return known.isEmpty() ? QString() : known.first();
+    const QString field = KnownColumn(known, fSortField);
+    return !field.isEmpty() || known.isEmpty() ? field : known.first();
 }
 
 QStringList TSQLFilter::BuildSQL(bool withFilter) const {
-    const QString direction = fAscending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    QString tieBreak;
+    TOrderKey tieBreak;
     if (fTable) {
         TDatabase* db = fTable->Database();
         if (db && db->TableExists(fTable->TableName())) {
             const TFieldDefs defs = db->ReadFieldDefs(fTable->TableName());
-            if (defs.Count() > 0) tieBreak = QStringLiteral(", ") + DbValues::QuoteIdent(defs[0].Name);
+            if (defs.Count() > 0) tieBreak.column = defs[0].Name;
         }
     } else if (IsShooterList()) {
-        tieBreak = QStringLiteral(", \"LicNr\"");
+        tieBreak.column = QStringLiteral("LicNr");
     }
     QStringList sql;
     const QStringList filter = withFilter ? fFilterLines : QStringList();
@@ -118,7 +117,7 @@ QStringList TSQLFilter::BuildSQL(bool withFilter) const {
             const bool onNaam = fSortField == QLatin1String("Naam");
             const QString first = onNaam ? QStringLiteral("Naam") : QStringLiteral("AchterNaam");
             const QString second = onNaam ? QStringLiteral("AchterNaam") : QStringLiteral("Naam");
-            sql << QStringLiteral("  order by ") + first + direction + QStringLiteral(",") + second + direction + tieBreak;
+            sql << OrderByClause({{first, fAscending}, {second, fAscending}, tieBreak});
             return sql;
         }
     } else {
@@ -126,7 +125,7 @@ QStringList TSQLFilter::BuildSQL(bool withFilter) const {
         sql << filter;
     }
     const QString field = CheckedSortField();
-    if (!field.isEmpty()) sql << QStringLiteral("  order by ") + DbValues::QuoteIdent(field) + direction + tieBreak;
+    if (!field.isEmpty()) sql << OrderByClause({{field, fAscending}, tieBreak});
     return sql;
 }
 

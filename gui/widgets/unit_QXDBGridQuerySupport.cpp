@@ -1,9 +1,8 @@
 #include "gui/widgets/unit_QXDBGridQuerySupport.h"
 
+#include "platform/db/DbOrderBy.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/Exceptions.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -20,52 +19,16 @@ QStringList StatementLines(const QString& text) {
     return lines;
 }
 
-// A name that may stand in a statement as it is: letters, digits and '_'.
-bool IsPlainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-fZ][A-Za-z0-9_]*$"));
-    return plain.match(name).hasMatch();
-}
-
 } // namespace
-
-TQXDBGridQueryOrder ParseQueryOrder(const QString& sqlText) {
-    TQXDBGridQueryOrder order;
-    const QString upper = sqlText.toUpper();
-    const int at = upper.indexOf(QLatin1String("ORDER BY"));
-    if (at < 0) return order;
-    QString rest = upper.mid(at + 8).trimmed();
-    const int comma = rest.indexOf(QLatin1Char(','));
-    if (comma >= 0) rest = rest.left(comma).trimmed();
-    const int blank = rest.indexOf(QLatin1Char(' '));
-    order.orderBy = blank >= 0 ? rest.left(blank) : rest;
-    // a quoted identifier ("LICNR") names the same column
-    if (order.orderBy.size() > 2 && order.orderBy.startsWith(QLatin1Char('"')) && order.orderBy.endsWith(QLatin1Char('"')))
-        order.orderBy = order.orderBy.mid(1, order.orderBy.size() - 2);
-    order.ascending = !rest.contains(QLatin1String(" DESC"));
-    return order;
-}
-
-QString BuildQueryOrderSQL(const QString& sqlText, const QString& newOrder, bool ascending, const QString& previousOrder) {
-    const QString order = newOrder.trimmed();
-    const int at = sqlText.toUpper().indexOf(QLatin1String("ORDER BY"));
-    QString text = at < 0 ? sqlText + QStringLiteral(" ORDER BY ") + order
-                          : sqlText.left(at + 8) + QLatin1Char(' ') + order;
-    if (!ascending) text += QStringLiteral(" DESC");
-    if (!previousOrder.isEmpty() && previousOrder != newOrder) {
-        text += QStringLiteral(" , ") + previousOrder;
-        if (!ascending) text += QStringLiteral(" DESC");
-    }
-    return text;
-}
 
 TQXDBGridBDEQuerySupportItem::TQXDBGridBDEQuerySupportItem() : TQXDBGridSupportItem(&TQuery::staticMetaObject) {}
 
 void TQXDBGridBDEQuerySupportItem::GetOrder(TQXDBGrid* grid, TDataSet* dataSet, bool& ascending, QString& orderBy) {
     auto* query = qobject_cast<TQuery*>(dataSet);
     if (!query) return;
-    const TQXDBGridQueryOrder order = ParseQueryOrder(StatementText(query));
-    if (order.orderBy.isEmpty()) return;
-    orderBy = order.orderBy;
+    const TOrderKey order = FirstOrderKey(StatementText(query));
+    if (order.column.isEmpty()) return;
+    orderBy = order.column;
     ascending = order.ascending;
     // ORDER BY 3: the shown field with that field number (counted from 1).
     bool isNumber = false;
@@ -83,15 +46,17 @@ void TQXDBGridBDEQuerySupportItem::GetOrder(TQXDBGrid* grid, TDataSet* dataSet, 
 void TQXDBGridBDEQuerySupportItem::SetOrder(TQXDBGrid* grid, TDataSet* dataSet, bool ascending, const QString& orderBy) {
     auto* query = qobject_cast<TQuery*>(dataSet);
     if (!query) return;
-    // The name goes into the statement: only a column of the query, and only
-    // a plain name, never any other text.
-    const QString name = orderBy.trimmed();
-    if (!IsPlainName(name) || !query->FindField(name))
-        throw EDatabaseError(QStringLiteral("%1: kolom '%2' niet gevonden").arg(query->objectName(), name));
+    // The name goes into the statement: only a column of the query, never
+    // any other text.
+    QStringList columns;
+    for (int i = 0; i < query->FieldCount(); ++i) columns << query->Fields(i).FieldName();
+    const QString name = KnownColumn(columns, orderBy);
+    if (name.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: kolom '%2' niet gevonden").arg(query->objectName(), orderBy.trimmed()));
 
-    const QString previous = grid ? grid->OrderBy() : QString();
+    const QString previous = grid ? KnownColumn(columns, grid->OrderBy()) : QString();
     const QStringList oldLines = query->SQL();
-    const QString newText = BuildQueryOrderSQL(StatementText(query), name, ascending, previous);
+    const QString newText = WithOrderBy(StatementText(query), OrderByClause({{name, ascending}, {previous, ascending}}));
 
     query->DisableControls();
     struct Enable {

@@ -39,10 +39,16 @@ void TQXDBGridSupportItems::Remove(TQXDBGridSupportItem* item) {
     fItems.removeAll(item);
 }
 
-TQXDBGridSupportItem* TQXDBGridSupportItems::Find(const TDataSet* dataSet) const {
+TQXDBGridSupportItem* TQXDBGridSupportItems::Lookup(const TDataSet* dataSet) const {
     const QMetaObject* cls = dataSet ? dataSet->metaObject() : nullptr;
     for (TQXDBGridSupportItem* item : fItems)
         if (item->DataSetClass() == cls) return item;
+    return nullptr;
+}
+
+TQXDBGridSupportItem* TQXDBGridSupportItems::Find(const TDataSet* dataSet) const {
+    if (TQXDBGridSupportItem* item = Lookup(dataSet)) return item;
+    const QMetaObject* cls = dataSet ? dataSet->metaObject() : nullptr;
     throw Exception(QStringLiteral("QXDBGrid support item for '%1' not found")
                         .arg(cls ? QString::fromLatin1(cls->className()) : QString()));
 }
@@ -117,7 +123,9 @@ void TQXDBGrid::RefreshOrder() {
     fAscending = true;
     fOrderBy.clear();
     TDataSet* ds = DataSet();
-    if (ds && ds->Active()) QXDBGridSupportItems().Find(ds)->GetOrder(this, ds, fAscending, fOrderBy);
+    // a data set the grid cannot sort has no order
+    TQXDBGridSupportItem* support = ds && ds->Active() ? QXDBGridSupportItems().Lookup(ds) : nullptr;
+    if (support) support->GetOrder(this, ds, fAscending, fOrderBy);
 }
 
 QString TQXDBGrid::OrderBy() {
@@ -160,7 +168,8 @@ void TQXDBGrid::SetAscending(bool value) {
 
 void TQXDBGrid::TitleClick(int column) {
     const QString field = ColumnFieldName(column);
-    if (field.isEmpty()) return;
+    // a data set that cannot be sorted: the title is only a title
+    if (field.isEmpty() || !QXDBGridSupportItems().Lookup(DataSet())) return;
     try {
         SetOrderBy(field);
     } catch (...) {
@@ -256,7 +265,8 @@ void TQXDBGrid::ApplySearchText(const QString& newText, QChar key) {
     UpdateSearchDisplay();
     if (!fOrderBy.isEmpty() && !fSearchText.isEmpty() && ds && ds->Active()) {
         try {
-            ds->Locate(fOrderBy, fSearchText, loCaseInsensitive | loPartialKey);
+            // a code stored right-aligned ("     123") is found by what the user types ("123")
+            ds->Locate(fOrderBy, fSearchText, loCaseInsensitive | loPartialKey | loIgnoreLeadingBlanks);
         } catch (...) {
             // typing never stops the user
         }
@@ -429,8 +439,24 @@ void TQXDBGrid::LoadLayout() {
     // A section written in another layout format holds no columns for us.
     if (ini.ReadInteger(fRegSection, QStringLiteral("StorageVersion"), 0) != 0 && DataSet()) ReadOwnColumns(ini);
     TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || !QXDBGridSupportItems().Lookup(ds)) return; // nothing to sort
     const QString order = ini.ReadString(fRegSection, QStringLiteral("OrderBy"), QString());
-    // The stored text can be anything: it sorts only when it names a column.
-    if (!order.isEmpty() && ds && ds->Active() && ds->FindField(order.trimmed())) SetOrderBy(order);
-    SetAscending(ini.ReadBool(fRegSection, QStringLiteral("Ascending"), true));
+    const bool ascending = ini.ReadBool(fRegSection, QStringLiteral("Ascending"), true);
+    // The stored text can be anything, and a column the statement cannot sort
+    // on (a field a join named "LicNr_1") fails: the list is then sorted on
+    // its first field. Showing the window never fails on a stored layout.
+    if (order.isEmpty()) return;
+    try {
+        SetOrderBy(order);
+        SetAscending(ascending);
+        return;
+    } catch (...) {
+    }
+    try {
+        if (ds->Active() && ds->FieldCount() > 0) {
+            SetOrderBy(ds->Fields(0).FieldName());
+            SetAscending(ascending);
+        }
+    } catch (...) {
+    }
 }

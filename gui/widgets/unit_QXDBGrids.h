@@ -58,6 +58,8 @@ public:
     // The item of the dataset's exact class; raises Exception
     // "QXDBGrid support item for '<class>' not found" when there is none.
     TQXDBGridSupportItem* Find(const TDataSet* dataSet) const;
+    // The item of the data set's class, or nullptr: the grid cannot sort it.
+    TQXDBGridSupportItem* Lookup(const TDataSet* dataSet) const;
     int Count() const { return int(fItems.size()); }
 
 private:

@@ -23,6 +23,8 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum TLocateOption : int {
     loCaseInsensitive = 1 << 0,
     loPartialKey = 1 << 1,
+    // text values compare without their leading blanks (right-aligned codes)
+    loIgnoreLeadingBlanks = 1 << 2,
 };
 using TLocateOptions = int;
 

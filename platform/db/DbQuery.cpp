@@ -292,7 +292,12 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
             if (!want.isValid() || want.isNull()) {
                 match = v.isNull() || (f.Def().IsText() && v.toString().isEmpty());
             } else if (textual) {
-                const QString have = DbValues::AsString(f.DataType(), v);
+                QString have = DbValues::AsString(f.DataType(), v);
+                if (options & loIgnoreLeadingBlanks) {
+                    qsizetype blanks = 0;
+                    while (blanks < have.size() && have[blanks] == QLatin1Char(' ')) ++blanks;
+                    have.remove(0, blanks);
+                }
                 const QString text = want.toString();
                 match = (options & loPartialKey) ? have.startsWith(text, cs) : have.compare(text, cs) == 0;
             } else {

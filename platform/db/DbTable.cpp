@@ -524,6 +524,8 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
         const TFieldDef& def = fFieldDefs[f];
         const QString col = QuoteIdent(def.Name);
         if (def.IsText()) {
+            const QString col = (options & loIgnoreLeadingBlanks) ? QStringLiteral("ltrim(%1, ' ')").arg(QuoteIdent(def.Name))
+                                                                  : QuoteIdent(def.Name);
             const QString text = (options & loPartialKey) ? values[i].toString()
                                                           : DbValues::ToStored(def, values[i]).toString();
             if (options & loPartialKey) {

@@ -542,20 +542,20 @@ TEST_F(DmBasisTest, FilterStatementsAndTieBreaks) {
     EXPECT_TRUE(naw->SortAscending());
     EXPECT_EQ(dmBasis->QNAW2->SQL(), QStringList({"SELECT * FROM SDisciplines d ", " JOIN SNaw n ON (d.LicNr = n.LicNr)",
                                                   "WHERE d.KlPers = 'A'",
-                                                  "  order by Naam ASC,AchterNaam ASC, \"LicNr\""}));
+                                                  "ORDER BY Naam, AchterNaam, LicNr"}));
     naw->SortOn("AchterNaam");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "  order by AchterNaam ASC,Naam ASC, \"LicNr\"");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam, Naam, LicNr");
     naw->SortOn("AchterNaam");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "  order by AchterNaam DESC,Naam DESC, \"LicNr\"");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam DESC, Naam DESC, LicNr");
     naw->SortOn("plaats");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "  order by \"Plaats\" ASC, \"LicNr\"");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY Plaats, LicNr");
 
     ver->SortOn("VerNaam");
-    EXPECT_EQ(dmBasis->QVER2->SQL(), QStringList({"select * from \"VER2\"", "  order by \"VerNaam\" ASC, \"VerCode\""}));
+    EXPECT_EQ(dmBasis->QVER2->SQL(), QStringList({"select * from \"VER2\"", "ORDER BY VerNaam, VerCode"}));
 
     // a sort field that is no column never reaches the statement
     ver->SetSort("VerNaam; DROP TABLE VER2", true);
-    EXPECT_EQ(dmBasis->QVER2->SQL().last(), "  order by \"VerCode\" ASC, \"VerCode\"");
+    EXPECT_EQ(dmBasis->QVER2->SQL().last(), "ORDER BY VerCode");
     EXPECT_TRUE(dmBasis->QVER2->Active());
     EXPECT_TRUE(dmBasis->Database1->TableExists("VER2"));
 }

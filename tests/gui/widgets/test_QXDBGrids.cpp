@@ -1,6 +1,8 @@
 #include "gui/widgets/unit_QXDBGridQuerySupport.h"
 #include "gui/widgets/unit_QXDBGrids.h"
 
+#include "core/store/unitdm_basis.h"
+
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
@@ -68,26 +70,6 @@ protected:
 
 } // namespace
 
-TEST(QueryOrder, FirstKeyOfTheOrderByIsTheOrder) {
-    struct Case {
-        const char* sql;
-        const char* orderBy;
-        bool ascending;
-    } cases[] = {
-        {"SELECT * FROM Naw\n", "", true},
-        {"select * from Naw\norder by naam\n", "NAAM", true},
-        {"SELECT * FROM Naw ORDER BY Plaats DESC , Naam DESC\n", "PLAATS", false},
-        {"SELECT * FROM Naw ORDER BY Plaats, Naam DESC\n", "PLAATS", true},
-        {"SELECT * FROM Naw ORDER BY 3\n", "3", true},
-        {"SELECT * FROM Naw ORDER BY \"LicNr\" DESC, \"LicNr\"\n", "LICNR", false},
-    };
-    for (const Case& c : cases) {
-        const TQXDBGridQueryOrder order = ParseQueryOrder(QString::fromLatin1(c.sql));
-        EXPECT_EQ(order.orderBy, QString::fromLatin1(c.orderBy)) << c.sql;
-        EXPECT_EQ(order.ascending, c.ascending) << c.sql;
-    }
-}
-
 TEST_F(GridTest, TitleClicksSortReverseAndKeepTheRecord) {
     EXPECT_EQ(grid.objectName(), "DBGrid_Naw2");
     EXPECT_EQ(grid.OrderBy(), "");
@@ -95,35 +77,35 @@ TEST_F(GridTest, TitleClicksSortReverseAndKeepTheRecord) {
     MakeCurrent("Bakker");
 
     ClickTitle(1);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam");
     EXPECT_EQ(Column(1), QStringList({"Akkerman", "Bakker", "Jansen", "Jaspers", "de Vries"}));
-    EXPECT_EQ(grid.OrderBy(), "NAAM");
+    EXPECT_EQ(grid.OrderBy(), "Naam");
     EXPECT_TRUE(grid.Ascending());
     EXPECT_EQ(CurrentName(), "Bakker");
     EXPECT_EQ(query.FieldByName("Naam").AsString(), "Bakker");
 
     ClickTitle(1);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM DESC");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam DESC");
     EXPECT_EQ(Column(1), QStringList({"de Vries", "Jaspers", "Jansen", "Bakker", "Akkerman"}));
     EXPECT_FALSE(grid.Ascending());
     EXPECT_EQ(CurrentName(), "Bakker");
 
     ClickTitle(2);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY PLAATS DESC , NAAM DESC");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats DESC, Naam DESC");
     EXPECT_EQ(Column(1), QStringList({"Jansen", "Akkerman", "Bakker", "de Vries", "Jaspers"}));
-    EXPECT_EQ(grid.OrderBy(), "PLAATS");
+    EXPECT_EQ(grid.OrderBy(), "Plaats");
     EXPECT_EQ(CurrentName(), "Bakker");
 
     // Ascending written directly re-sorts on the same column only.
     grid.SetAscending(true);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY PLAATS");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats");
 }
 
 TEST_F(GridTest, AColumnMovedByTheUserStaysWhereItIsAfterASort) {
     grid.horizontalHeader()->moveSection(2, 0);
     grid.setColumnWidth(1, 123);
     ClickTitle(1);
-    EXPECT_EQ(grid.OrderBy(), "NAAM");
+    EXPECT_EQ(grid.OrderBy(), "Naam");
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
     EXPECT_EQ(grid.columnWidth(1), 123);
 }
@@ -151,17 +133,14 @@ TEST_F(GridTest, ASortColumnThatIsNoColumnOfTheQueryIsRefused) {
     EXPECT_EQ(query.RecordCount(), 5);
 }
 
-TEST_F(GridTest, AColumnWithoutAPlainNameIsNotSortedOn) {
+TEST_F(GridTest, AColumnWhoseNameNeedsQuotesIsSortedOnQuoted) {
     query.Close();
     query.SetSQL(QStringList{"SELECT LicNr, Naam, Plaats AS \"Woon plaats\"", "FROM Naw"});
     query.Open();
-    const QString before = Statement();
-    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
-    dialogs.QueueAnswer(ModalResult::OK);
     ClickTitle(2);
-    ASSERT_EQ(dialogs.MessageCount(), 1);
-    EXPECT_TRUE(dialogs.Texts().at(0).contains("Woon plaats", Qt::CaseInsensitive));
-    EXPECT_EQ(Statement(), before);
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats AS \"Woon plaats\"\nFROM Naw\nORDER BY \"Woon plaats\"");
+    EXPECT_EQ(grid.OrderBy(), "Woon plaats");
+    EXPECT_EQ(Column(2).first(), "Amsterdam");
 }
 
 TEST_F(GridTest, AStatementThatFailsAfterTheRewriteGetsItsOldTextBack) {
@@ -191,18 +170,21 @@ TEST_F(GridTest, AStatementThatFailsAfterTheRewriteGetsItsOldTextBack) {
     EXPECT_TRUE(query.Active());
 }
 
-TEST_F(GridTest, ADataSetWithoutSortSupportRaises) {
+TEST_F(GridTest, ADataSetWithoutSortSupportHasNoOrderAndIgnoresTitleClicks) {
+    TempRegistry registry;
+    TRegIniFile(kRoot).WriteString(kSection, "OrderBy", "Naam");
     TTable table;
     table.SetDatabase(&db);
     table.SetTableName("Naw");
     table.Open();
     grid.SetDataSet(&table);
-    try {
-        grid.OrderBy();
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "QXDBGrid support item for 'TTable' not found");
-    }
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict); // no box may come
+    EXPECT_EQ(grid.OrderBy(), "");
+    ClickTitle(1);
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    EXPECT_NO_THROW(grid.LoadLayout());
+    EXPECT_EQ(dialogs.MessageCount(), 0);
     // Drawing never raises.
     EXPECT_FALSE(grid.horizontalHeader()->grab().isNull());
 }
@@ -310,7 +292,7 @@ TEST_F(GridTest, TheLayoutIsStoredAndANewGridRestoresIt) {
     EXPECT_GT(grid.ColumnWidth(0), 0);
     EXPECT_EQ(ini.ReadString(kSection, "QNAW2Naam", ""), "2,150,1");
     EXPECT_EQ(ini.ReadString(kSection, "QNAW2Plaats", ""), QString("0,%1,1").arg(grid.columnWidth(2)));
-    EXPECT_EQ(ini.ReadString(kSection, "OrderBy", "x"), "PLAATS");
+    EXPECT_EQ(ini.ReadString(kSection, "OrderBy", "x"), "Plaats");
     EXPECT_FALSE(ini.ReadBool(kSection, "Ascending", true));
 
     TQuery other;
@@ -330,7 +312,7 @@ TEST_F(GridTest, TheLayoutIsStoredAndANewGridRestoresIt) {
     EXPECT_EQ(restored.columnWidth(1), 150);
     EXPECT_TRUE(restored.isColumnHidden(0));
     EXPECT_FALSE(restored.isColumnHidden(1));
-    EXPECT_EQ(restored.OrderBy(), "PLAATS");
+    EXPECT_EQ(restored.OrderBy(), "Plaats");
     EXPECT_FALSE(restored.Ascending());
     EXPECT_EQ(other.FieldByName("Naam").AsString(), "Jansen"); // Zwolle first, descending
 }
@@ -342,7 +324,8 @@ TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
     ini.WriteString(kSection, "QNAW2LicNr", "2,80,0");
     ini.WriteString(kSection, "QNAW2Naam", "x,,1");
     ini.WriteString(kSection, "QNAW2Plaats", "0,70");
-    // Not a column: never sorted on, never put into the statement.
+    // Not a column: never put into the statement; the list is sorted on its
+    // first field instead.
     ini.WriteString(kSection, "OrderBy", "NAAM; DELETE FROM Naw");
     const int naamWidth = grid.columnWidth(1);
     grid.SetRegRootKey(kRoot);
@@ -356,7 +339,7 @@ TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
     EXPECT_EQ(grid.columnWidth(2), 70);
     EXPECT_FALSE(grid.isColumnHidden(2));
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY LicNr");
     EXPECT_EQ(query.RecordCount(), 5);
 }
 
@@ -371,7 +354,7 @@ TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {
     grid.LoadLayout();
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(0), 0);
     EXPECT_FALSE(grid.isColumnHidden(0));
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\n ORDER BY NAAM DESC");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam DESC");
 
     // Without a key nothing is stored.
     const QByteArray before = RegistryStore::Read().Serialize();
@@ -379,6 +362,50 @@ TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {
     plain.SetDataSet(&query);
     plain.SaveLayout();
     EXPECT_EQ(RegistryStore::Read().Serialize(), before);
+}
+
+TEST_F(GridTest, AStoredSortColumnTheStatementCannotSortOnFallsBackToTheFirstField) {
+    TempRegistry registry;
+    db.ExecSQL("CREATE TABLE Adres (LicNr VARCHAR(8), Straat VARCHAR(30))");
+    db.ExecSQL("INSERT INTO Adres VALUES ('1', 'Dorpsstraat'), ('3', 'Kerkweg')");
+    query.Close();
+    query.SetSQL(QStringList{"SELECT * FROM Naw n JOIN Adres a ON (a.LicNr = n.LicNr)"});
+    query.Open();
+    TRegIniFile ini(kRoot);
+    ini.WriteString(kSection, "OrderBy", "LicNr_1"); // a field of the join, no column of its statement
+    ini.WriteBool(kSection, "Ascending", false);
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    EXPECT_NO_THROW(grid.LoadLayout());
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    EXPECT_EQ(grid.OrderBy(), "LicNr");
+    EXPECT_FALSE(grid.Ascending());
+    EXPECT_EQ(Column(1), QStringList({"Bakker", "Jansen"}));
+}
+
+TEST_F(GridTest, TheGridShowsTheSortTheDataModuleWroteAndSearchesRightAlignedCodes) {
+    db.ExecSQL("UPDATE Naw SET LicNr = substr('        ' || LicNr || '23', -8)"); // "     123" ...
+    TTable naw;
+    naw.SetDatabase(&db);
+    naw.SetTableName("Naw");
+    query.setObjectName("QLijst"); // a list over one table, not the shooter list
+    TSQLFilter filter(&query, &naw);
+    filter.SetFilterLines({"where Plaats <> 'Utrecht'"});
+    filter.SetSort("LicNr", false);
+    EXPECT_EQ(grid.OrderBy(), "LicNr");
+    EXPECT_FALSE(grid.Ascending());
+    EXPECT_EQ(Column(0).first(), "     523");
+
+    grid.setFocus();
+    QTest::keyClicks(&grid, "22");
+    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(), "     223");
+    QTest::keyClick(&grid, Qt::Key_Escape);
+
+    // a title click after the filter sorts on, in the same direction, keeping the filter
+    ClickTitle(1);
+    EXPECT_EQ(grid.OrderBy(), "Naam");
+    EXPECT_EQ(Column(1), QStringList({"de Vries", "Jaspers", "Jansen", "Akkerman"}));
 }
 
 TEST_F(GridTest, ADoubleClickCountsOnDataRowsOnly) {
