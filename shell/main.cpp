@@ -2,8 +2,7 @@
 #include "core/model/unit_ZQStore.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unit_Ver.h"
-#include "gui/core/unitform_JaarResEdit.h"
-#include "gui/core/unitform_TargetReader.h"
+#include "gui/core/unit_CoreWindows.h"
 #include "gui/match/unit_Matches.h"
 #include "gui/match/unitform_Match.h"
 #include "platform/db/DbQuery.h"
@@ -27,8 +26,7 @@ int main(int argc, char** argv) {
     // What the program sets up while it loads, in this order: the splash,
     // the windows of the data core, the club object.
     InitStartUpForm(rtl::ProgramIniFile());
-    InstallJaarResEditDialog();
-    TTargetReaderOptionsForm::Install();
+    InstallCoreWindows();
     SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, QApplication::activeWindow()); });
     GlobalVer();
 

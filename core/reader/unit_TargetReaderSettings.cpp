@@ -13,11 +13,6 @@ const char* const kStreamVersion = "1.0";
 const char* const kRegistryRoot = "SOFTWARE\\Quenvix\\TargetReader\\";
 const char* const kRegistrySection = "Default";
 
-TTargetReaderSettings::EditSettingsHook& Hook() {
-    static TTargetReaderSettings::EditSettingsHook hook;
-    return hook;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -165,18 +160,16 @@ void TTargetReaderSettings::LoadFromRegistry(const QString& programName) {
     fCard = ini.ReadInteger(section, QStringLiteral("Card"), fCard);
 }
 
+TWindowHook<bool(TTargetReaderSettings& copy)>& TTargetReaderSettings::EditWindow() {
+    static TWindowHook<bool(TTargetReaderSettings& copy)> window(QStringLiteral("Kaartlezer instellingen"));
+    return window;
+}
+
 bool TTargetReaderSettings::EditSettings() {
-    const EditSettingsHook hook = Hook();
-    if (!hook)
-        return false;
     TTargetReaderSettings copy(*this);
-    if (!hook(copy))
+    if (!EditWindow()(copy))
         return false;
     Assign(copy);
     return true;
-}
-
-void TTargetReaderSettings::SetEditSettingsHook(EditSettingsHook hook) {
-    Hook() = std::move(hook);
 }
 

@@ -5,10 +5,10 @@
 // these over when the program connects the machine.
 
 #include "core/reader/unit_TargetReaderDefs.h"
+#include "platform/interact/WindowHooks.h"
 #include "platform/serial/ComPortTypes.h"
 
 #include <QString>
-#include <functional>
 
 class TQXReader;
 class TQXWriter;
@@ -145,11 +145,10 @@ public:
     void LoadFromRegistry(const QString& programName);
 
     // Shows the settings dialog on a copy; on OK the settings are taken over.
-    // True on OK. The dialog lives with the windows (see SetEditSettingsHook);
-    // without one installed nothing is shown and the result is False.
+    // True on OK. The dialog lives with the windows (EditWindow, filled by
+    // the program's InstallWindows()); a program without it raises EWindowMissing.
     bool EditSettings();
-    using EditSettingsHook = std::function<bool(TTargetReaderSettings& settings)>;
-    static void SetEditSettingsHook(EditSettingsHook hook);
+    static TWindowHook<bool(TTargetReaderSettings& copy)>& EditWindow();
 
 protected:
     // After the serial parameters changed (a new model, Assign): the reader

@@ -10,12 +10,6 @@
 
 namespace {
 
-
-TJRes::EditDialog& InstalledDialog() {
-    static TJRes::EditDialog dialog;
-    return dialog;
-}
-
 // Opens a closed table and closes it again on every path.
 class TOpenedTable {
 public:
@@ -198,11 +192,14 @@ bool TJRes::RebuildTable(bool Forwards) {
 
 // ------------------------------------------------------------ the dialog
 
-void TJRes::SetEditDialog(EditDialog dialog) { InstalledDialog() = std::move(dialog); }
+TWindowHook<bool(TJRes& work)>& TJRes::EditWindow() {
+    static TWindowHook<bool(TJRes& work)> window(QStringLiteral("Jaar resultaten"));
+    return window;
+}
 
 bool TJRes::Edit(const QString& Licentie, const QString& Discipline, const QString& Naam) {
-    const EditDialog& dialog = InstalledDialog();
-    if (!dialog) return false;
+    const auto& dialog = EditWindow();
+    dialog.CheckInstalled(); // before anything is opened
     TTable& t = CheckedTable(fTable);
     // JRES2 is closed again on every path; no transaction is open while the
     // dialog waits for the user

@@ -14,6 +14,7 @@
 // the range whose columns the table lacks (a table not yet upgraded) is read
 // as "no result" and not written.
 
+#include "platform/interact/WindowHooks.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/db/DbTypes.h"
 #include "core/store/unit_BaseSchutter.h"
@@ -96,12 +97,11 @@ public:
     // resultaten": on OK the row is stored (InvDatum now) and the result is
     // true; on Cancel nothing is stored. JRES2 is closed again on every path,
     // also when the dialog's numbers do not convert (the error passes on and
-    // nothing is written). Without a dialog installed the result is false.
+    // nothing is written). A program without the dialog raises EWindowMissing.
     bool Edit(const QString& Licentie, const QString& Discipline, const QString& Naam);
     // The dialog edits `work` and returns true on OK (after copying its
-    // grids into it; a bad number raises). Installed by the windows library.
-    using EditDialog = std::function<bool(TJRes& work)>;
-    static void SetEditDialog(EditDialog dialog);
+    // grids into it; a bad number raises). Filled by the program's InstallWindows().
+    static TWindowHook<bool(TJRes& work)>& EditWindow();
 
     // ------------------------------------------------------------ layout
     static constexpr const char* TableName = "JRES2";

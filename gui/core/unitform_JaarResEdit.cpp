@@ -358,7 +358,3 @@ bool TJaarResEditForm::Execute(TJRes& jres, QWidget* parent) {
     form.ReadGrids();
     return true;
 }
-
-void InstallJaarResEditDialog() {
-    TJRes::SetEditDialog([](TJRes& work) { return TJaarResEditForm::Execute(work, QApplication::activeWindow()); });
-}

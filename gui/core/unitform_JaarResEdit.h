@@ -90,7 +90,3 @@ private:
     TBoundCell fScoreCell;
     TBoundCell fShotsCell;
 };
-
-// Makes TJRes::Edit show this dialog. Called once at start-up by every
-// program that lets the user edit year results.
-void InstallJaarResEditDialog();

@@ -154,7 +154,3 @@ bool TTargetReaderOptionsForm::Execute(TTargetReaderSettings& settings, QWidget*
     settings.Assign(copy);
     return true;
 }
-
-void TTargetReaderOptionsForm::Install() {
-    TTargetReaderSettings::SetEditSettingsHook([](TTargetReaderSettings& settings) { return Execute(settings); });
-}

@@ -26,9 +26,6 @@ public:
     // Shows the dialog modally on a copy of `settings`; on OK the settings
     // are assigned from the copy. True on OK.
     static bool Execute(TTargetReaderSettings& settings, QWidget* parent = nullptr);
-    // Makes TTargetReaderSettings::EditSettings show this dialog. Called once at
-    // start-up by every program that offers the card-reader settings.
-    static void Install();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -53,7 +53,7 @@ void ProcessMessages() {
         QCoreApplication::processEvents();
 }
 
-void SetProcessMessagesHookForTests(std::function<void()> hook) { processHook = std::move(hook); }
+void SetProcessMessagesForTests(std::function<void()> hook) { processHook = std::move(hook); }
 
 void InstallEscapeProbe() {
     if (probe || !QCoreApplication::instance())

@@ -9,7 +9,7 @@
 void ProcessMessages();
 // Replaces what ProcessMessages does (a test counts the rows, for instance);
 // an empty function restores the real one.
-void SetProcessMessagesHookForTests(std::function<void()> hook);
+void SetProcessMessagesForTests(std::function<void()> hook);
 
 // True while the Escape key is held down in any window of the program. The
 // first call installs the probe (an application event filter that follows

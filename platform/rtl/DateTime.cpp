@@ -121,7 +121,7 @@ TDateTime Date() { return std::trunc(Now()); }
 
 TDateTime Time() { return std::fabs(Frac(Now())); }
 
-void SetNowSource(std::function<TDateTime()> source) { NowSource() = std::move(source); }
+void SetNowForTests(std::function<TDateTime()> source) { NowSource() = std::move(source); }
 
 // ---------------------------------------------------------------- FormatDateTime
 

@@ -40,7 +40,7 @@ int DayOfWeek(TDateTime value);
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();
-void SetNowSource(std::function<TDateTime()> source);
+void SetNowForTests(std::function<TDateTime()> source);
 
 // Tokens (letters in any case): d dd (day), ddd dddd (day name), ddddd (short
 // date), dddddd (long date), m mm (month; minutes right after h or hh),

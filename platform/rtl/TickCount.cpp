@@ -25,6 +25,6 @@ qint64 GetTickCount64()
 
 quint32 GetTickCount() { return static_cast<quint32>(GetTickCount64()); }
 
-void SetTickSource(std::function<qint64()> source) { Source() = std::move(source); }
+void SetTickCountForTests(std::function<qint64()> source) { Source() = std::move(source); }
 
 } // namespace rtl

@@ -14,6 +14,6 @@ qint64 GetTickCount64();
 quint32 GetTickCount();
 
 // An empty function restores the real clock.
-void SetTickSource(std::function<qint64()> source);
+void SetTickCountForTests(std::function<qint64()> source);
 
 } // namespace rtl

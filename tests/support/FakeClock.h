@@ -9,13 +9,13 @@ public:
     explicit FakeClock(qint64 startTicks = 1000000, rtl::TDateTime now = 45356.5 /* 5-3-2024 12:00 */)
         : fTicks(startTicks), fNow(now)
     {
-        rtl::SetTickSource([this] { return fTicks; });
-        rtl::SetNowSource([this] { return fNow; });
+        rtl::SetTickCountForTests([this] { return fTicks; });
+        rtl::SetNowForTests([this] { return fNow; });
     }
     ~FakeClock()
     {
-        rtl::SetTickSource({});
-        rtl::SetNowSource({});
+        rtl::SetTickCountForTests({});
+        rtl::SetNowForTests({});
     }
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;

@@ -339,10 +339,16 @@ TEST(TargetReaderSettings, PortDeviceFromTheIniFileOrTheSerialDevices) {
 
 TEST(TargetReaderSettings, EditSettingsGoesThroughTheInstalledDialog) {
     TTargetReader reader;
-    TTargetReaderSettings::SetEditSettingsHook({});
-    EXPECT_FALSE(reader.EditSettings()) << "no dialog installed: nothing changes";
+    TTargetReaderSettings::EditWindow().Install({});
+    try {
+        reader.EditSettings();
+        ADD_FAILURE() << "no error without the dialog";
+    } catch (const EWindowMissing& e) {
+        EXPECT_EQ(e.Message(), "Het venster \"Kaartlezer instellingen\" is in dit programma niet beschikbaar.");
+    }
+    EXPECT_EQ(reader.Comport(), 2);
 
-    TTargetReaderSettings::SetEditSettingsHook([&](TTargetReaderSettings& copy) {
+    TTargetReaderSettings::EditWindow().Install([&](TTargetReaderSettings& copy) {
         EXPECT_NE(&copy, &reader) << "the dialog edits a copy";
         EXPECT_EQ(copy.Comport(), 2);
         copy.SetComport(1);
@@ -352,7 +358,7 @@ TEST(TargetReaderSettings, EditSettingsGoesThroughTheInstalledDialog) {
     EXPECT_TRUE(reader.EditSettings());
     EXPECT_EQ(reader.Comport(), 1);
     EXPECT_EQ(reader.ComPortDriver().ComPortSpeed(), 2400) << "the new model's parameters reach the port";
-    TTargetReaderSettings::SetEditSettingsHook({});
+    TTargetReaderSettings::EditWindow().Install({});
 }
 
 } // namespace

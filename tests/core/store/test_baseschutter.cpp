@@ -93,11 +93,11 @@ protected:
         table.SetDatabase(&db);
         rec = std::make_unique<TTestRec>(&table);
         rec->CreateTable();
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
     void TearDown() override {
         SetEscapeProbeForTests({});
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     void Put(const std::vector<Row>& rows) {

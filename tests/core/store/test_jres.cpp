@@ -32,9 +32,9 @@ protected:
         db.Open();
         table.SetDatabase(&db);
         table.SetTableName("JRES2");
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
-    void TearDown() override { SetProcessMessagesHookForTests({}); }
+    void TearDown() override { SetProcessMessagesForTests({}); }
 
     // JRES2 with year columns up to lastYear, as an older program made it.
     void MakeTableUpTo(int lastYear) {

@@ -83,11 +83,11 @@ protected:
         disc.SetDatabase(&db);
         rec = std::make_unique<TNaw>(&naw, &disc);
         rec->CreateTables(true, true);
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
     void TearDown() override {
         SetEscapeProbeForTests({});
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     // A shooter with person and discipline data filled in.

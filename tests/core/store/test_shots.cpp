@@ -46,11 +46,11 @@ protected:
         psc->CreateTable();
         ksc->CreateTable();
         nvb->CreateTable();
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
     void TearDown() override {
         SetEscapeProbeForTests({});
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     QStringList Rows(const QString& table, const QStringList& fields, const QString& index = QString()) {

@@ -47,11 +47,11 @@ protected:
         for (TBaseSchutter* r : std::initializer_list<TBaseSchutter*>{pers.get(), korps.get(), vb.get(), kvx.get(),
                                                                       interval.get()})
             r->CreateTable();
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
     void TearDown() override {
         SetEscapeProbeForTests({});
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     QStringList Rows(const QString& table, const QStringList& fields, const QString& index = QString()) {

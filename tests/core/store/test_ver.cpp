@@ -65,11 +65,11 @@ protected:
             ver = std::make_unique<TVer>(&table);
             ver->CreateTable();
         }
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
     }
     void TearDown() override {
         SetEscapeProbeForTests({});
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     // A new club with its code, name and town, stamped `when`.

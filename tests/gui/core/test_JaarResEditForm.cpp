@@ -3,6 +3,8 @@
 // buttons; and what TJRes::Edit then leaves in JRES2.
 #include "gui/core/unitform_JaarResEdit.h"
 
+#include "gui/core/unit_CoreWindows.h"
+
 #include "platform/rtl/DateTime.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
@@ -93,9 +95,9 @@ protected:
         db.Open();
         table.SetDatabase(&db);
         TJRes(&table).CreateTable();
-        InstallJaarResEditDialog();
+        InstallCoreWindows();
     }
-    void TearDown() override { TJRes::SetEditDialog({}); }
+    void TearDown() override { TJRes::EditWindow().Install({}); }
 
     void Store(const QString& lic, const QString& disc, const QString& naam, const Years& years,
                rtl::TDateTime invDatum = rtl::EncodeDate(2020, 4, 1)) {
@@ -501,10 +503,16 @@ TEST_F(JaarResEditFormTest, AScoreThatIsNoNumberRaisesOnOkAndNothingIsWritten) {
     EXPECT_DOUBLE_EQ(row->InvDatum(), rtl::EncodeDate(2020, 4, 1));
 }
 
-TEST_F(JaarResEditFormTest, WithoutTheDialogInstalledEditChangesNothing) {
-    TJRes::SetEditDialog({});
+TEST_F(JaarResEditFormTest, AProgramWithoutTheDialogGetsAClearErrorAndNothingChanges) {
+    TJRes::EditWindow().Install({});
     TJRes jres(&table);
-    EXPECT_FALSE(jres.Edit("1", "LG", "X"));
+    try {
+        jres.Edit("1", "LG", "X");
+        ADD_FAILURE() << "no error";
+    } catch (const EWindowMissing& e) {
+        EXPECT_EQ(e.Message(), "Het venster \"Jaar resultaten\" is in dit programma niet beschikbaar.");
+    }
+    EXPECT_FALSE(table.Active());
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

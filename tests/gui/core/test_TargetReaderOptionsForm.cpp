@@ -3,6 +3,7 @@
 #include "gui/core/unitform_TargetReader.h"
 
 #include "cardreader/unit_TargetReader.h"
+#include "gui/core/unit_CoreWindows.h"
 
 #include "platform/settings/Registry.h"
 #include "tests/support/GuiHelpers.h"
@@ -114,7 +115,7 @@ TEST_F(TargetReaderOptionsFormTest, ChoosingAModelKeepsTheChosenPortAndCard) {
 }
 
 TEST_F(TargetReaderOptionsFormTest, OkHandsTheSettingsToTheReader) {
-    TTargetReaderOptionsForm::Install();
+    InstallCoreWindows();
     TTargetReader reader; // geen, COM2, printout on, single-shot cards
     ModalScript<TTargetReaderOptionsForm> dialog([](TTargetReaderOptionsForm& form) {
         Controls c(form);
@@ -136,11 +137,11 @@ TEST_F(TargetReaderOptionsFormTest, OkHandsTheSettingsToTheReader) {
     // Its placement is kept under the dialog's own root.
     TRegistry reg;
     EXPECT_TRUE(reg.KeyExists("\\Software\\Quenvix\\TargetReader\\Forms\\FormTargetReaderOptions"));
-    TTargetReaderSettings::SetEditSettingsHook({});
+    TTargetReaderSettings::EditWindow().Install({});
 }
 
 TEST_F(TargetReaderOptionsFormTest, CancelLeavesTheReaderAlone) {
-    TTargetReaderOptionsForm::Install();
+    InstallCoreWindows();
     TTargetReader reader;
     reader.SetTargetReader(trdRikaSAG1);
     reader.SetComport(3);
@@ -160,7 +161,7 @@ TEST_F(TargetReaderOptionsFormTest, CancelLeavesTheReaderAlone) {
     EXPECT_EQ(reader.Comport(), 3);
     EXPECT_EQ(reader.Card(), trcEnkelSchots);
     EXPECT_FALSE(reader.PrinterOn());
-    TTargetReaderSettings::SetEditSettingsHook({});
+    TTargetReaderSettings::EditWindow().Install({});
 }
 
 TEST_F(TargetReaderOptionsFormTest, ValuesTheListsDoNotOfferAreKeptOnOk) {

@@ -29,7 +29,7 @@ protected:
         rtl::SetBesideProgramFolderForTests(dir.File("program"));
         QDir().mkpath(dir.File("program"));
         QDir().mkpath(base);
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
         TdmBasis::CreateGlobalDmBasis();
         CreateGlobalUitslagen();
         TWedstrijd::OpenCurrent(QString());
@@ -40,7 +40,7 @@ protected:
         FreeGlobalUitslagen();
         TdmBasis::FreeGlobal(false);
         rtl::SetBesideProgramFolderForTests(QString());
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
 
     // A match folder as the list makes it, with its match file (and tables

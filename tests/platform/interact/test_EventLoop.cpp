@@ -13,10 +13,10 @@ TEST(ProcessMessages, HandlesPendingEventsOrTheTestHook) {
     EXPECT_TRUE(ran);
 
     int calls = 0;
-    SetProcessMessagesHookForTests([&] { ++calls; });
+    SetProcessMessagesForTests([&] { ++calls; });
     ProcessMessages();
     ProcessMessages();
-    SetProcessMessagesHookForTests({});
+    SetProcessMessagesForTests({});
     EXPECT_EQ(calls, 2);
 }
 

@@ -30,8 +30,8 @@ TEST(TickCount, AFakeClockMovesOnlyWhenTold)
         FakeClock clock(Q_INT64_C(0x100000005));
         EXPECT_EQ(GetTickCount(), 5u);
     }
-    SetTickSource([] { return qint64(42); });
+    SetTickCountForTests([] { return qint64(42); });
     EXPECT_EQ(GetTickCount64(), 42);
-    SetTickSource({});
+    SetTickCountForTests({});
     EXPECT_NE(GetTickCount64(), 42);
 }

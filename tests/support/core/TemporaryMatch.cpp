@@ -14,7 +14,7 @@ void TemporaryMatchTest::SetUp() {
     rtl::SetBesideProgramFolderForTests(dir.File("program"));
     QDir().mkpath(dir.File("program"));
     QDir().mkpath(dir.File("match/Data"));
-    SetProcessMessagesHookForTests([] {});
+    SetProcessMessagesForTests([] {});
     TdmBasis::CreateGlobalDmBasis();
     dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
     ASSERT_TRUE(dmBasis->CreateMissingTables());
@@ -26,7 +26,7 @@ void TemporaryMatchTest::TearDown() {
     TWedstrijd::FreeCurrent();
     TdmBasis::FreeGlobal(false);
     rtl::SetBesideProgramFolderForTests(QString());
-    SetProcessMessagesHookForTests({});
+    SetProcessMessagesForTests({});
 }
 
 void TemporaryMatchTest::AddClasses(TKlassenList* d, int shots) {
