@@ -1,6 +1,6 @@
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,29 +10,9 @@
 namespace fuzz {
 namespace {
 
-class QuietDialogs : public DialogService {
-public:
-    ModalResult MessageBox(const MessageRequest& request) override {
-        switch (request.defaultButton == mbNone ? FirstButton(request.buttons) : request.defaultButton) {
-        case mbYes: return ModalResult::Yes;
-        case mbNo: return ModalResult::No;
-        case mbCancel: return ModalResult::Cancel;
-        case mbAbort: return ModalResult::Abort;
-        case mbRetry: return ModalResult::Retry;
-        case mbIgnore: return ModalResult::Ignore;
-        default: return ModalResult::OK;
-        }
-    }
-    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetExistingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    bool GetColor(QWidget*, QColor&) override { return false; }
-    bool GetFont(QWidget*, QFont&) override { return false; }
-};
-
 struct State {
     QTemporaryDir dir;
-    QuietDialogs dialogs;
+    TSilentDialogs dialogs; // every box gets its default button
 };
 
 State* gState = nullptr;
@@ -49,7 +29,6 @@ void Environment() {
     new QApplication(argc, argv); // lives for the whole run
     gState = new State;
     qputenv("ZEQUOR_REGISTRY", QFile::encodeName(gState->dir.filePath(QStringLiteral("registry.ini"))));
-    SetDialogs(&gState->dialogs);
 }
 
 QString InputFile(const std::uint8_t* data, std::size_t size, const QString& suffix) {
