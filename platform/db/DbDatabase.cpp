@@ -33,7 +33,11 @@ TSession::TSession(QObject* parent) : QObject(parent) {
 }
 
 TSession::~TSession() {
-    Close();
+    // a ROLLBACK that fails while closing must not end the program here
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 void TSession::SetPrivateDir(const QString& folder) {
@@ -87,7 +91,11 @@ QList<TDatabase*> TSession::Databases() const {
 TDatabase::TDatabase(QObject* parent) : QObject(parent), fConnectionName(NewConnectionName()) {}
 
 TDatabase::~TDatabase() {
-    Close();
+    // a ROLLBACK that fails while closing must not end the program here
+    try {
+        Close();
+    } catch (...) {
+    }
     for (TDataSet* ds : fDataSets) ds->fDatabase = nullptr;
     fDataSets.clear();
     if (fSession) fSession->fDatabases.removeAll(QPointer<TDatabase>(this));

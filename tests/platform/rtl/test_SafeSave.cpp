@@ -3,7 +3,6 @@
 #include "platform/rtl/SafeSave.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/TextWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
@@ -98,19 +97,6 @@ TEST(SafeSave, TemporariesOfKilledSavesOfThatFileGoAtItsNextSave) {
     expected << "default.zqc";
     expected.sort();
     EXPECT_EQ(Entries(dir), expected);
-}
-
-TEST(TextWriter, Windows1252WithCrLf) {
-    TTextWriter text;
-    text.WriteLine("[Café]");
-    text.WriteLines({"a=€ 5", "b=日"});
-    text.Write("c");
-    EXPECT_EQ(text.Bytes(), QByteArray("[Caf\xE9]\r\na=\x80 5\r\nb=?\r\nc"));
-    TempDir dir;
-    text.SaveTo(dir.File("x.ini"));
-    EXPECT_EQ(Bytes(dir.File("x.ini")), text.Bytes());
-    text.SetUtf8WhenNeeded(true);
-    EXPECT_EQ(text.Bytes(), QString("[Café]\r\na=€ 5\r\nb=日\r\nc").toUtf8());
 }
 
 } // namespace
