@@ -1,8 +1,10 @@
 #include "tests/support/GuiHelpers.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -56,7 +58,13 @@ ModalScriptBase::ModalScriptBase(const QMetaObject& type, int deadlineMs)
 }
 
 ModalScriptBase::~ModalScriptBase() {
-    if (!fShown) ADD_FAILURE() << "the modal " << fType.className() << " never showed";
+    if (!fShown && !fDetached) ADD_FAILURE() << "the modal " << fType.className() << " never showed";
+}
+
+void ModalScriptBase::DeleteLater() {
+    fPoll->stop();
+    fDeadline->stop();
+    QTimer::singleShot(0, [this] { delete this; });
 }
 
 void ModalScriptBase::Poll() {
@@ -83,11 +91,29 @@ void ModalScriptBase::Poll() {
     // for the deadline
     if ((failed || ::testing::Test::HasFatalFailure()) && window && window == QApplication::activeModalWidget())
         CloseModalWindows({}); // the failure is reported already
+    if (fDetached) DeleteLater();
 }
 
 void ModalScriptBase::Deadline() {
+    if (!fShown && fDetached) {
+        ADD_FAILURE() << "the modal " << fType.className() << " never showed";
+        DeleteLater();
+        return;
+    }
     if (QApplication::activeModalWidget())
         CloseModalWindows("was still open after " + std::to_string(fDeadlineMs) + " ms");
+}
+
+void Click(QAbstractButton& button) {
+    const bool box = button.inherits("QCheckBox") || button.inherits("QRadioButton");
+    QTest::mouseClick(&button, Qt::LeftButton, {}, box ? QPoint(6, button.height() / 2) : QPoint());
+}
+
+void TypeText(QLineEdit& edit, const QString& text) {
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClicks(&edit, text);
 }
 
 void CloseModalWindows(const std::string& why) {

@@ -15,8 +15,10 @@
 #include <stdexcept>
 #include <string>
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
+class QLineEdit;
 
 namespace gui_test {
 
@@ -62,6 +64,9 @@ public:
     ModalScriptBase& operator=(const ModalScriptBase&) = delete;
     virtual ~ModalScriptBase();
     bool Shown() const { return fShown; }
+    // The script lives on by itself until its window was handled (or the
+    // deadline passed, which fails the test when it never showed).
+    void Detach() { fDetached = true; }
 
 protected:
     ModalScriptBase(const QMetaObject& type, int deadlineMs);
@@ -70,14 +75,28 @@ protected:
 private:
     void Poll();
     void Deadline();
+    void DeleteLater();
 
     const QMetaObject& fType;
     int fDeadlineMs;
     bool fShown = false;
     bool fActing = false;
+    bool fDetached = false;
     std::unique_ptr<QTimer> fPoll;
     std::unique_ptr<QTimer> fDeadline;
 };
+
+// The same without a scope, for a window that opens from within another
+// script (a button of the window opens the next one):
+//     WhenModal<TfrmVBOptions>([](TfrmVBOptions& vb) { ... });
+template <class T>
+void WhenModal(std::function<void(T&)> act, int deadlineMs = ModalScriptBase::kDefaultDeadlineMs);
+
+// A click as a user gives it: a check box or radio button on its indicator,
+// any other button in its middle.
+void Click(QAbstractButton& button);
+// Replaces the text of an edit as a user does: select all, then type.
+void TypeText(QLineEdit& edit, const QString& text);
 
 // Closes every modal window still up, failing the test with `why` for each
 // (nothing more when `why` is empty).
@@ -99,6 +118,11 @@ private:
 // Shows a window that is not run modally as the active window, so that its
 // fields get the focus as they do on the screen.
 void ShowActive(QWidget& window);
+
+template <class T>
+void WhenModal(std::function<void(T&)> act, int deadlineMs) {
+    (new ModalScript<T>(std::move(act), deadlineMs))->Detach();
+}
 
 // A main window for one test: built, shown and made the active window, and
 // closed afterwards.

@@ -54,6 +54,24 @@ TEST(ModalScript, ADialogThatNeverShowsFailsTheTest) {
                             "the modal QDialog never showed");
 }
 
+TEST(ModalScript, AWindowOpenedFromAScriptIsAnsweredByWhenModal) {
+    QDialog inner;
+    inner.setObjectName("Inner");
+    int innerResult = -1;
+    const int outer = RunDialog(
+        [&](QDialog& d) {
+            gui_test::WhenModal<QDialog>([](QDialog& second) {
+                EXPECT_EQ(second.objectName(), "Inner");
+                second.accept();
+            });
+            innerResult = inner.exec(); // a button of the window would open it
+            d.reject();
+        },
+        60000);
+    EXPECT_EQ(innerResult, QDialog::Accepted);
+    EXPECT_EQ(outer, QDialog::Rejected);
+}
+
 TEST(GuiHelpers, ChooseAndTriggerAction) {
     QMainWindow window;
     auto* combo = new QComboBox(&window);
