@@ -1,6 +1,6 @@
 #include "admin/unit_FormParts.h"
 
-#include "core/model/unit_ZQStore.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "platform/ui/FormStorage.h"
 
 #include <QBoxLayout>

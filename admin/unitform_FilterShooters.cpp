@@ -341,7 +341,7 @@ void TfrmFilterShooters::RememberFolder(const char* name, const QString& file) {
 }
 
 void TfrmFilterShooters::LoadFilterClick() {
-    const QString file = Dialogs().GetOpenFileName(this, QStringLiteral("Laden filter"), Folder("OpenFilterDir"),
+    const QString file = Dialogs().GetOpenFileName(QStringLiteral("Laden filter"), Folder("OpenFilterDir"),
                                                    QStringLiteral("Zequor Filter (*.zqf)"));
     if (file.isEmpty()) return;
     RememberFolder("OpenFilterDir", file);
@@ -351,7 +351,7 @@ void TfrmFilterShooters::LoadFilterClick() {
 }
 
 void TfrmFilterShooters::SaveFilterClick() {
-    QString file = Dialogs().GetSaveFileName(this, QStringLiteral("Opslaan filter"), Folder("SaveFilterDir"),
+    QString file = Dialogs().GetSaveFileName(QStringLiteral("Opslaan filter"), Folder("SaveFilterDir"),
                                              QStringLiteral("Zequor Filter (*.zqf)"));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zqf");
@@ -360,7 +360,7 @@ void TfrmFilterShooters::SaveFilterClick() {
 }
 
 void TfrmFilterShooters::LoadSqlClick() {
-    const QString file = Dialogs().GetOpenFileName(this, QStringLiteral("Laden SQL"), Folder("OpenSqlDir"),
+    const QString file = Dialogs().GetOpenFileName(QStringLiteral("Laden SQL"), Folder("OpenSqlDir"),
                                                    QStringLiteral("SQL voor naw2.db (*.sql)"));
     if (file.isEmpty()) return;
     RememberFolder("OpenSqlDir", file);
@@ -369,7 +369,7 @@ void TfrmFilterShooters::LoadSqlClick() {
 }
 
 void TfrmFilterShooters::SaveSqlClick() {
-    QString file = Dialogs().GetSaveFileName(this, QStringLiteral("Opslaan SQL"), Folder("SaveSqlDir"),
+    QString file = Dialogs().GetSaveFileName(QStringLiteral("Opslaan SQL"), Folder("SaveSqlDir"),
                                              QStringLiteral("SQL voor naw2.db (*.sql)"));
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".sql");

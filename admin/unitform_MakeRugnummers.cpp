@@ -6,8 +6,9 @@
 #include "core/model/unit_ZQStore.h"
 #include "platform/db/DbQuery.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/ui/FormStorage.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <QApplication>
 #include <QCheckBox>

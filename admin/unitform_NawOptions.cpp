@@ -15,6 +15,7 @@
 #include "platform/rtl/Graphics.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormStorage.h"
+#include "platform/ui/KeyFilter.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/ui/FormStorage.h"
 #include "platform/ui/Timer.h"
 

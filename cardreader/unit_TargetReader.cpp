@@ -18,6 +18,13 @@
 // ---------------------------------------------------------------------------
 // TTargetReader: settings
 
+TTargetReader& ProgramTargetReader() {
+    // lives until the program ends: its port and timer must not outlive the
+    // application object in a static destructor
+    static TTargetReader* reader = new TTargetReader;
+    return *reader;
+}
+
 TTargetReader::TTargetReader(QObject* parent)
     : QObject(parent), fDriver(std::make_unique<TCommPortDriver>()) {
     fTimer.setInterval(100);

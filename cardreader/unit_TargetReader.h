@@ -40,6 +40,13 @@ enum TTargetReaderError : int {
     treIncompleteBlock = 105,  // a block stopped before its end
 };
 
+class TTargetReader;
+
+// The card reader of the running program (one machine per program), made on
+// first use. A program connects it with the current match's settings:
+//     reader.Assign(match.TargetReader()); reader.Connect();
+TTargetReader& ProgramTargetReader();
+
 class TTargetReader : public QObject, public TTargetReaderSettings {
     Q_OBJECT
 public:

@@ -5,7 +5,8 @@
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/model/unit_ZQStore.h"
-#include "core/reader/unit_TargetReader.h"
+#include "cardreader/unit_TargetReader.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unit_JRes.h"
 #include "core/store/unit_Ver.h"
@@ -25,9 +26,9 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/interact/WaitCursor.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -1127,18 +1128,23 @@ void TMainForm::EditCopyExecute() {
 
 void TMainForm::ShowReaderButtons() {
     TWedstrijd* match = TWedstrijd::Current();
-    const bool on = match && match->TargetReader().TargetReaderOn();
+    const bool on = match && ProgramTargetReader().TargetReaderOn();
     FindAction(QStringLiteral("SBTelComputerOn"))->setVisible(!on);
     FindAction(QStringLiteral("SBTelComputerOff"))->setVisible(on);
 }
 
 void TMainForm::ReaderOnExecute() {
-    if (TWedstrijd* match = TWedstrijd::Current()) match->TargetReader().Connect();
+    if (TWedstrijd* match = TWedstrijd::Current()) {
+        // the machine works with the match's settings
+        TTargetReader& reader = ProgramTargetReader();
+        reader.Assign(match->TargetReader());
+        reader.Connect();
+    }
     ShowReaderButtons();
 }
 
 void TMainForm::ReaderOffExecute() {
-    if (TWedstrijd* match = TWedstrijd::Current()) match->TargetReader().Disconnect();
+    if (TWedstrijd::Current()) ProgramTargetReader().Disconnect();
     ShowReaderButtons();
 }
 

@@ -9,7 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 
 namespace MainRules {
 

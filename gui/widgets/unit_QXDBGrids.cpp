@@ -163,7 +163,7 @@ void TQXDBGrid::SetAscending(bool value) {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
     RefreshOrder();
-    if (value != fAscending) ReSort(value, fOrderBy);
+    if (value != fAscending && !fOrderBy.isEmpty()) ReSort(value, fOrderBy); // no order: nothing to turn
 }
 
 void TQXDBGrid::TitleClick(int column) {
@@ -257,6 +257,7 @@ void TQXDBGrid::ApplySearchText(const QString& newText, QChar key) {
     if (newText == fSearchText) return;
     QString text = newText;
     TDataSet* ds = DataSet();
+    RefreshOrder(); // the sort column of the statement as it stands now (another part may have sorted it)
     if (!fOrderBy.isEmpty() && fOnSearchText) {
         TField* field = ds && ds->Active() ? ds->FindField(fOrderBy) : nullptr;
         fOnSearchText(this, field, fSearchText, key, text);
@@ -445,8 +446,11 @@ void TQXDBGrid::LoadLayout() {
     // The stored text can be anything, and a column the statement cannot sort
     // on (a field a join named "LicNr_1") fails: the list is then sorted on
     // its first field. Showing the window never fails on a stored layout.
-    if (order.isEmpty()) return;
     try {
+        if (order.isEmpty()) {
+            SetAscending(ascending);
+            return;
+        }
         SetOrderBy(order);
         SetAscending(ascending);
         return;

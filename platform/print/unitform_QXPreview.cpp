@@ -3,7 +3,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/ui/FormStorage.h"
 
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
-#include "core/reader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderSettings.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unit_JRes.h"
 #include "core/store/unit_Naw.h"
@@ -68,8 +68,8 @@ public:
         form.reset();
         TMainForm::SetMatchListForTests({});
         TMainForm::SetHelpViewerForTests({});
-        TJRes::SetEditDialog({});
-        TTargetReader::SetEditSettingsHook({});
+        TJRes::EditWindow().Install({});
+        TTargetReaderSettings::EditWindow().Install({});
         rtl::SetBesideProgramFolderForTests(QString());
         QDir::setCurrent(fOldCwd);
     }
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, StoredSettingsNeverStopTheStart) {
     ASSERT_EQ(dialogs.MessageCount(), 1);
     EXPECT_TRUE(dialogs.Texts()[0].contains("beschadigd")) << dialogs.Texts()[0].toStdString();
     ASSERT_TRUE(form->Grid()->isVisible());
-    EXPECT_EQ(form->Grid()->OrderBy(), "LICNR");
+    EXPECT_EQ(form->Grid()->OrderBy(), "LicNr");
     EXPECT_EQ(Column("LicNr"), (QStringList{"       1", "       2"}));
 }
 
@@ -424,7 +424,7 @@ TEST_F(MainWindowTest, RemoveScoresByButtonAndF7KeepsTheShooter) {
 
 TEST_F(MainWindowTest, YearResultsByButtonAndF4EditTheCurrentShooter) {
     QStringList edited;
-    TJRes::SetEditDialog([&](TJRes& work) {
+    TJRes::EditWindow().Install([&](TJRes& work) {
         edited << work.Licentie() + "/" + work.Discipline();
         return false;
     });
@@ -614,7 +614,7 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
 TEST_F(MainWindowTest, CardReaderSettingsAreSavedAfterOk) {
     StartWithMatch();
     int shown = 0;
-    TTargetReader::SetEditSettingsHook([&](TTargetReader& reader) {
+    TTargetReaderSettings::EditWindow().Install([&](TTargetReaderSettings& reader) {
         ++shown;
         reader.SetComport(4);
         return true;

@@ -5,14 +5,14 @@
 
 #include "platform/rtl/Exceptions.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = QApplication::arguments().mid(1);
+    QGuiApplication app(argc, argv);
+    QStringList args = QGuiApplication::arguments().mid(1);
     const bool last = args.removeAll(QStringLiteral("--last")) > 0;
     if (args.isEmpty() || args.size() > 2) {
         std::fprintf(stderr, "gebruik: make-demo-match MAP [AANTAL-SCHUTTERS] [--last]\n");
