@@ -5,7 +5,7 @@
 #include "gui/match/unitform_KlassenItem.h"
 #include "gui/match/unitform_KlassenItems.h"
 #include "core/model/unit_Klassen.h"
-#include "core/model/unit_ZQStore.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormStorage.h"
 

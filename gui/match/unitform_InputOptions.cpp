@@ -207,7 +207,7 @@ void TfrmInputOptions::VBUitToggled() {
 
 void TfrmInputOptions::ChooseColor(bool text) {
     QColor color = ColorToQColor(text ? fCopy.TekstKleur() : fCopy.AchtergrondKleur());
-    if (!Dialogs().GetColor(this, color))
+    if (!Dialogs().GetColor(color))
         return;
     TakeControls();
     if (text)

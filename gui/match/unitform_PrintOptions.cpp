@@ -289,7 +289,7 @@ void TfrmPrintOptions::ShowLowColor() { lblLowColor->SetColors(ColorToQColor(fLo
 
 void TfrmPrintOptions::ChooseLowColor() {
     QColor color = ColorToQColor(fLowColor);
-    if (!Dialogs().GetColor(this, color))
+    if (!Dialogs().GetColor(color))
         return;
     fLowColor = QColorToColor(color);
     ShowLowColor();
@@ -298,7 +298,7 @@ void TfrmPrintOptions::ChooseLowColor() {
 const TGraphic* TfrmPrintOptions::Picture(bool left) const { return left ? fLeft.get() : fRight.get(); }
 
 void TfrmPrintOptions::LoadPicture(bool left) {
-    const QString name = Dialogs().GetOpenFileName(this, QString(), QString(), PictureFilter());
+    const QString name = Dialogs().GetOpenFileName(QString(), QString(), PictureFilter());
     if (name.isEmpty())
         return;
     std::unique_ptr<TGraphic> picture = TGraphic::LoadFromFile(name);
