@@ -2,7 +2,7 @@
 
 #include "platform/db/DbDataSet.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/interact/Dialogs.h"
 
 #include <QAtomicInt>
 #include <QDateTime>

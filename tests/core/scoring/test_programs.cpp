@@ -12,7 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramFolder.h"
-#include "platform/ui/EventLoop.h"
+#include "platform/interact/EventLoop.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -101,7 +101,7 @@ class Program {
 public:
     explicit Program(int year) : fClock(1000000, rtl::EncodeDate(year, 3, 5) + 0.5) {
         rtl::SetBesideProgramFolderForTests(fDir.Path());
-        SetProcessMessagesHookForTests([] {});
+        SetProcessMessagesForTests([] {});
         TdmBasis::CreateGlobalDmBasis();
         dmBasis->SetDataDirectory(qEnvironmentVariable(kFolder.toLatin1()));
     }
@@ -110,7 +110,7 @@ public:
         TWedstrijd::FreeCurrent();
         TdmBasis::FreeGlobal(false);
         rtl::SetBesideProgramFolderForTests(QString());
-        SetProcessMessagesHookForTests({});
+        SetProcessMessagesForTests({});
     }
     TSchutter& Facade(int maxMembers) {
         AddTestDiscipline(TWedstrijd::OpenCurrent(QString()), maxMembers);
