@@ -4,10 +4,10 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -300,15 +300,9 @@ const QStringList& SqlFileHead() {
 } // namespace
 
 void SaveSqlFile(const QString& fileName, const QStringList& filterLines) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    const QStringList lines = SqlFileHead() + filterLines;
-    QByteArray bytes;
-    for (const QString& l : lines) bytes += StringToCp1252(l) + "\r\n";
-    file.write(bytes);
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    TTextWriter writer;
+    writer.WriteLines(SqlFileHead() + filterLines);
+    writer.SaveTo(fileName);
 }
 
 QStringList LoadSqlFile(const QString& fileName) {

@@ -232,10 +232,10 @@ const QStringList kTotalsTables{"TotPers", "TotKvX", "KSC2", "TotKorps", "NVB2",
 } // namespace
 
 TEST_F(SeveralProgramsTest, FourProgramsStoringCardsWithTheirTotalsAtOnce) {
-    // 4 x 25 cards: long enough for the programs to meet at every step, short
-    // enough for the suite on a shared machine (4 x 200 took 50 s here)
+    // 4 x 200 cards, each with its full recompute: the programs meet at every
+    // step of a store (a few seconds since tables keep their definitions)
     const int programs = 4;
-    const int cards = 25;
+    const int cards = 200;
     std::vector<std::unique_ptr<QProcess>> running;
     for (int p = 0; p < programs; ++p) running.push_back(Start("cards", 1 + p * cards, cards));
     for (auto& p : running) Finish(*p);

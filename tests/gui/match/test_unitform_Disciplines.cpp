@@ -186,6 +186,10 @@ TEST_F(DisciplinesFormTest, DisciplineCodeCheckOnLeavingAndOnOk) {
             EXPECT_EQ(dialogs.Messages()[0].caption, "Waarschuwing");
             EXPECT_TRUE(dialog.isVisible());
             Type(dialog, "eCode", "");
+            // Leaving the field needs the focus in it; under a loaded machine the
+            // offscreen platform may not have handed it back after the first box.
+            Activate(dialog);
+            Find<QLineEdit>(dialog, "eCode")->setFocus();
             QTest::keyClick(Find<QLineEdit>(dialog, "eCode"), Qt::Key_Tab); // leaving the field
             ASSERT_EQ(dialogs.MessageCount(), 2);
             EXPECT_EQ(dialogs.Messages()[1].text, "Verkorte naam is verplicht !!");
