@@ -1,6 +1,8 @@
 #include "shell/unit_Main.h"
 
 #include "admin/unit_PrintStartkaart.h"
+#include "capture/unit_PrintResults.h"
+#include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -529,6 +531,9 @@ void TMainForm::BindCommands() {
     Bind(C::RemoveScores, &TMainForm::RemoveScoresExecute);
     Bind(C::YearResults, &TMainForm::YearResultsExecute);
     Bind(C::ShooterPrint, &TMainForm::ShooterPrintExecute);
+    Bind(C::PrintPersonal, &TMainForm::PrintPersonalExecute);
+    Bind(C::PrintPersonalNormal, &TMainForm::PrintPersonalNormalExecute);
+    Bind(C::PrintTeam, &TMainForm::PrintTeamExecute);
     Bind(C::ChoosePrinter, &TMainForm::ChoosePrinterExecute);
     Bind(C::VisibleStartCards, &TMainForm::VisibleStartCardsExecute);
     Bind(C::EditCopy, &TMainForm::EditCopyExecute);
@@ -1095,6 +1100,35 @@ void TMainForm::ShooterPrintExecute() {
         if (!Schutter->Naw().Load(TNaw::FromKeyForm(lic), disc)) return;
         TPrintStartKaart card;
         card.Print();
+    });
+}
+
+void TMainForm::PrintPersonalExecute() { PrintPersonalForm(false); }
+
+void TMainForm::PrintPersonalNormalExecute() { PrintPersonalForm(true); }
+
+void TMainForm::PrintPersonalForm(bool normal) {
+    OnCurrentShooter([normal](const QString& lic, const QString& disc) {
+        TWedstrijd* match = TWedstrijd::Current();
+        if (!match) return;
+        // the three positions of such a discipline have a form of their own, not built in this program yet
+        if (match->Klassen().DisciplineByCode(disc)->DrieHoudingen()) {
+            MessageDlg(QStringLiteral("Afdrukken"),
+                       QStringLiteral("Het persoonlijk formulier van een driehoudingen-discipline kan nog niet "
+                                      "worden afgedrukt."),
+                       MsgIcon::Information);
+            return;
+        }
+        TPrintPersoonlijk form;
+        form.SetNormal(normal);
+        form.Print(TNaw::FromKeyForm(lic), disc);
+    });
+}
+
+void TMainForm::PrintTeamExecute() {
+    OnCurrentShooter([](const QString& lic, const QString& disc) {
+        TPrintKorps form;
+        form.Print(TNaw::FromKeyForm(lic), disc);
     });
 }
 

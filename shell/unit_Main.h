@@ -207,6 +207,11 @@ private:
     void RemoveScoresExecute();
     void YearResultsExecute();
     void ShooterPrintExecute();
+    void PrintPersonalExecute();
+    void PrintPersonalNormalExecute();
+    void PrintTeamExecute();
+    // The personal score form of the current shooter, with or without the shot pictures.
+    void PrintPersonalForm(bool normal);
     void ChoosePrinterExecute();
     void VisibleStartCardsExecute();
     void EditCopyExecute();

@@ -477,6 +477,13 @@ void TSchutter::UpdateTotPers(const QString& OldLicentie, const QString& OldDisc
     }
 }
 
+void TSchutter::CalculateFormTotals() {
+    CalculateTotPers();
+    CalculateTotKvX();
+    CalculateTotVB();
+    CalculateKsc();
+}
+
 void TSchutter::CalculateTotPers() {
     TNaw& n = *fNaw;
     TTotPers& t = *fTotPers;

@@ -81,6 +81,9 @@ public:
     void StoreNvbCard(const TNvbShots& Shots, int Nummer, bool NewNumber);
     // Clears every record object except TotIntervalPrijs.
     void Clear();
+    // TotPers, TotKvX, TotVB and Ksc of the current shooter and Psc, worked
+    // out in memory only (what a score form prints); nothing is stored.
+    void CalculateFormTotals();
 
     // ------------------------------------------------------------ recompute
     // Everything derived from the current Psc for the current shooter. The

@@ -517,6 +517,55 @@ TEST_F(MainWindowTest, StartCardsOfTheCurrentShooterAndOfEveryVisibleShooter) {
     EXPECT_EQ(CurrentLicence(), "123");   // the grid stays on its row
 }
 
+TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
+    InstalledPrinters none({});   // the forms become PDF files in the match's Export folder
+    StartWithMatch();
+    for (const char* lic : {"11", "12", "13"}) {
+        AddShooter(lic, QStringLiteral("Lid") + lic);
+        ASSERT_TRUE(Schutter->Naw().Load(lic, "LG"));
+        Schutter->Naw().SetKlKorps("A");   // one team of three
+        Schutter->Naw().SetKorpsNr(1);
+        Schutter->Naw().SetSchotKorps(10);
+        Schutter->Naw().SaveToTable(QString(), QString(), false);
+        StoreCard(lic);
+    }
+    AddShooter("14", "Alleen");
+    StoreCard("14");
+    Item("sbRefresh")->trigger();
+    const QString exportDir = dir.File("match/Export/");
+
+    GoTo("12");
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("mnuPrintPersonal")->trigger();
+    const QString pictures = exportDir + "Persoonlijke Score (schotbeeld)-1.pdf";
+    ASSERT_TRUE(QFile::exists(pictures));
+    const QString text = PdfText(pictures);
+    EXPECT_TRUE(text.contains("Lid12, Piet"));
+    EXPECT_TRUE(text.contains("Totaal korps"));
+    EXPECT_TRUE(text.contains("1..10"));   // a card without positions: the plain grid
+
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("pmPrintPersonalNormal")->trigger();
+    EXPECT_TRUE(QFile::exists(exportDir + "Persoonlijke Score (normaal)-1.pdf"));
+
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("mnuPrintTeam")->trigger();
+    const QString team = exportDir + "Team Score-1.pdf";
+    ASSERT_TRUE(QFile::exists(team));
+    const QString teamText = PdfText(team).simplified();
+    for (const char* t : {"Lid11, Piet", "Lid12, Piet", "Lid13, Piet", "Totaal korps : 270"})
+        EXPECT_TRUE(teamText.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(dialogs.MessageCount(), 3);   // one "no printer installed" notice per form
+    EXPECT_EQ(CurrentLicence(), "12");
+
+    // a shooter in no team has no team form: nothing printed, nothing asked
+    GoTo("14");
+    Item("pmPrintTeam")->trigger();
+    EXPECT_FALSE(QFile::exists(exportDir + "Team Score-2.pdf"));
+    EXPECT_EQ(dialogs.MessageCount(), 3);
+    EXPECT_EQ(CurrentLicence(), "14");
+}
+
 TEST_F(MainWindowTest, ThePrinterChosenInTheSetupIsTheOneOfTheNextStart) {
     InstalledPrinters installed({"Kantoor", "Zaal"}, "Zaal");
     Start();

@@ -1,0 +1,252 @@
+#include "capture/unit_ScoreFormBase.h"
+
+#include "core/model/unit_PrintOptions.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "platform/interact/Dialogs.h"
+#include "platform/interact/EventLoop.h"
+#include "platform/interact/WaitCursor.h"
+#include "platform/print/Canvas.h"
+#include "platform/print/Printer.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Graphics.h"
+#include "platform/rtl/TickCount.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How long a form waits for a job of another window to finish.
+constexpr qint64 kBusyWaitMs = 5000;
+
+int T(double x) { return int(std::trunc(x)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- geometry
+
+TScoreFormGeometry TScoreFormGeometry::Of(int pageWidth, int pageHeight)
+{
+    TScoreFormGeometry g;
+    g.PageWidth = pageWidth;
+    g.PageHeight = pageHeight;
+    g.LeftMargin = g.RightMargin = pageWidth / 100;
+    g.TopMargin = g.BottomMargin = pageHeight / 100;
+    g.W = pageWidth - g.LeftMargin - g.RightMargin;
+    g.U = double(pageHeight - g.TopMargin - g.BottomMargin) / 100.0;
+    g.HeaderHeight = T(5.05 * g.U);
+    g.ShooterHeight = T(11.784 * g.U);
+    g.ScoreHeight = T((T(g.W / 4.0) + 4.16 * g.U) * 2);
+    g.TotalsHeight = T(23.5 * g.U);
+    g.PictureHeight = T(10 * g.U);
+    return g;
+}
+
+QStringList WrapEntries(const QStringList& entries, int width, const std::function<int(const QString&)>& widthOf)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& entry : entries) {
+        const QString next = line + entry + QStringLiteral("  ");
+        if (!line.isEmpty() && widthOf(next) >= width) {
+            lines.append(line);
+            line = entry + QStringLiteral("  ");
+        } else {
+            line = next;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// ---------------------------------------------------------------- the printer of the forms
+
+TScoreFormPrinter::TScoreFormPrinter()
+{
+    const TScoreFormulierOptions& o = Options();
+    fSDateFormat = o.SDateFormat();
+    fLTimeFormat = o.LTimeFormat();
+    fFont = canvas::ArialFont(12);
+}
+
+TScoreFormPrinter::~TScoreFormPrinter() = default;
+
+const TScoreFormulierOptions& TScoreFormPrinter::Options()
+{
+    static const TScoreFormulierOptions defaults;
+    const TWedstrijd* match = TWedstrijd::Current();
+    return match ? match->Print().ScoreFormulier() : defaults;
+}
+
+void TScoreFormPrinter::SetUsePrinter(const QString& name)
+{
+    if (name.isEmpty() || name == fUsePrinter)
+        return;
+    fUseDefaultPrinter = !TPrinter::Printers().contains(name);
+    fUsePrinter = fUseDefaultPrinter ? QString() : name;
+}
+
+void TScoreFormPrinter::ChooseFormPrinter(TPrinter& printer)
+{
+    SetUsePrinter(Options().UsePrinter());
+    // chosen at every job: the program's own choice comes back after each one
+    if (!fUsePrinter.isEmpty())
+        printer.SelectPrinter(fUsePrinter);
+    else if (fUseDefaultPrinter)
+        printer.SelectPrinter(QString());
+}
+
+bool TScoreFormPrinter::RunJob(const TJob& job, const std::function<bool()>& prepare,
+                               const std::function<void(TCanvas&)>& draw)
+{
+    TWaitCursor wait;
+    TPrinter& printer = Printer();
+    try {
+        if (!prepare())
+            return false;
+    } catch (...) {
+        wait.Restore();
+        MessageDlg(job.ErrorCaption, job.ErrorText, MsgIcon::Error);
+        return false;
+    }
+    // a job of another window may still be running
+    const qint64 start = rtl::GetTickCount64();
+    while (printer.Printing() && rtl::GetTickCount64() - start < kBusyWaitMs)
+        ProcessMessages();
+    if (printer.Printing()) {
+        wait.Restore();
+        MessageDlg(QStringLiteral(" Fout !"), job.BusyText, MsgIcon::Error);
+        return false;
+    }
+    // puts back the program's printer and title and aborts an open job, on every path
+    TPrinterChoiceGuard keep(printer);
+    try {
+        ChooseFormPrinter(printer);
+        fFont = canvas::ArialFont(12);
+        printer.SetTitle(job.Title);
+        printer.BeginDoc();
+        fGeometry = TScoreFormGeometry::Of(printer.PageWidth(), printer.PageHeight());
+        draw(printer.Canvas());
+        printer.EndDoc();
+    } catch (...) {
+        printer.Abort();
+        wait.Restore();
+        MessageDlg(job.ErrorCaption, job.ErrorText, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+int TScoreFormPrinter::UseFormFont(TCanvas& canvas, bool bold) const
+{
+    QFont font = fFont;
+    font.setBold(bold);
+    canvas.SetFont(font);
+    canvas.SetFontColor(clBlack);
+    canvas.SetBrushStyle(Qt::NoBrush);
+    return std::abs(canvas.Font().pixelSize());
+}
+
+int TScoreFormPrinter::UseFormFontHeight(TCanvas& canvas, int height, bool bold) const
+{
+    UseFormFont(canvas, bold);
+    canvas.SetFontHeight(height);
+    return height;
+}
+
+void TScoreFormPrinter::TextRight(TCanvas& canvas, int right, int y, const QString& text)
+{
+    canvas.TextOut(right - canvas.TextWidth(text), y, text);
+}
+
+QString TScoreFormPrinter::DateTimeText() const
+{
+    // the form's own formats, never the program's
+    const rtl::TDateTime now = rtl::Now();
+    const rtl::FormatSettings& formats = rtl::Formats();
+    return rtl::FormatDateTime(fSDateFormat, now, formats) + QStringLiteral("  ") +
+           rtl::FormatDateTime(fLTimeFormat, now, formats);
+}
+
+void TScoreFormPrinter::DrawHeader(TCanvas& canvas, const QString& topText) const
+{
+    const TScoreFormGeometry& g = fGeometry;
+    const int h = UseFormFontHeight(canvas, T(g.HeaderHeight / 2.2));
+    canvas.TextOut(g.LeftMargin, g.TopMargin, topText);
+    canvas.TextOut(g.LeftMargin, g.TopMargin + h, Options().TopTextAll());
+}
+
+int TScoreFormPrinter::DrawLabelColumn(TCanvas& canvas, int x, int y1, int pitch,
+                                       const std::vector<TFormLine>& lines) const
+{
+    UseFormFont(canvas, true);
+    int widest = 0;
+    for (const TFormLine& line : lines)
+        if (line.Shown)
+            widest = std::max(widest, canvas.TextWidth(line.Label));
+    const int colonX = x + widest + canvas.TextWidth(QStringLiteral("88"));
+    const int valueX = colonX + canvas.TextWidth(QStringLiteral("8"));
+    for (const TFormLine& line : lines) {
+        if (!line.Shown)
+            continue;
+        const int y = y1 + (line.Line - 1) * pitch;
+        UseFormFont(canvas, true);
+        canvas.TextOut(x, y, line.Label);
+        canvas.TextOut(colonX, y, QStringLiteral(":"));
+        UseFormFont(canvas, false);
+        canvas.TextOut(valueX, y, line.Value);
+    }
+    return valueX;
+}
+
+void TScoreFormPrinter::DrawDesignImage(TCanvas& canvas) const
+{
+    const QString file = Options().DesignImage();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    const std::unique_ptr<TGraphic> graphic = TGraphic::LoadFromFile(file);
+    // a metafile or a damaged file cannot be drawn; no height gives no width either
+    if (!graphic || graphic->Image().isNull() || graphic->Height() <= 0 || graphic->Width() <= 0) {
+        MessageDlg(QStringLiteral("Fout !"), QStringLiteral("Fout tijdens laden grafisch-bestand "), MsgIcon::Error);
+        return;
+    }
+    const TScoreFormGeometry& g = fGeometry;
+    const int height = g.PictureHeight;
+    const int width = T(double(graphic->Width()) * height / graphic->Height());
+    const int right = g.PageWidth - g.RightMargin;
+    // transparent parts come out white, as on paper
+    QImage opaque(graphic->Image().size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter p(&opaque);
+        p.drawImage(0, 0, graphic->Image());
+    }
+    canvas.StretchDraw(QRect(right - width, g.PictureTop(), width, height), opaque);
+}
+
+void TScoreFormPrinter::DrawFooter(TCanvas& canvas) const
+{
+    const TScoreFormGeometry& g = fGeometry;
+    const int yf = g.FooterTop();
+    canvas.SetPenColor(clBlack);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(Qt::SolidLine);
+    canvas.MoveTo(g.LeftMargin, yf);
+    canvas.LineTo(g.LeftMargin + g.W, yf);
+
+    UseFormFont(canvas, false);
+    canvas.SetFontSize(10);
+    const int h10 = std::abs(canvas.Font().pixelSize());
+    const int yb = g.PageHeight - g.BottomMargin - T(0.8 * h10);
+    const int y2 = yb - h10 - T(0.6 * h10);
+    const int y1 = y2 - h10 - T(0.2 * h10);
+    canvas.TextOut(g.LeftMargin, y2, Options().BottomText2());
+    canvas.TextOut(g.LeftMargin, y1, Options().BottomText1());
+}
