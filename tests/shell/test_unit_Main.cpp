@@ -564,6 +564,27 @@ TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
     EXPECT_FALSE(QFile::exists(exportDir + "Team Score-2.pdf"));
     EXPECT_EQ(dialogs.MessageCount(), 3);
     EXPECT_EQ(CurrentLicence(), "14");
+
+    // a three-position discipline has a personal form of its own, which this
+    // program does not print yet: it says so instead of printing nothing
+    TKlassenList* three = TWedstrijd::Current()->Klassen().Add();
+    three->SetCode("3P");
+    three->SetNaam("Drie houdingen");
+    three->SetDrieHoudingen(true);
+    three->AddKlasse("A", "Senioren", 10, 0, 0);
+    TNaw naw;
+    naw.SetLicentie("15");
+    naw.SetDiscipline("3P");
+    naw.SetAchterNaam("Drie");
+    naw.SetKlPers("A");
+    naw.SaveToTable(QString(), QString(), true);
+    Item("sbRefresh")->trigger();
+    GoTo("15");
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("mnuPrintPersonal")->trigger();
+    ASSERT_EQ(dialogs.MessageCount(), 4);
+    EXPECT_TRUE(dialogs.Messages()[3].text.contains("driehoudingen"));
+    EXPECT_EQ(QDir(exportDir).entryList({"Persoonlijke*"}).size(), 2);
 }
 
 TEST_F(MainWindowTest, ThePrinterChosenInTheSetupIsTheOneOfTheNextStart) {
