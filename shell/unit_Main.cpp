@@ -74,6 +74,11 @@ TMainForm::THelpViewer& HelpViewerOverride() {
     return viewer;
 }
 
+QStringList& ArgumentsOverride() {
+    static QStringList arguments;
+    return arguments;
+}
+
 // The grid's columns in their first order: field, title, right-aligned, width (0: default).
 struct TInitialColumn {
     const char* Field;
@@ -212,6 +217,7 @@ void TShooterGrid::wheelEvent(QWheelEvent* event) {
 
 void TMainForm::SetMatchListForTests(TMatchList list) { MatchListOverride() = std::move(list); }
 void TMainForm::SetHelpViewerForTests(THelpViewer viewer) { HelpViewerOverride() = std::move(viewer); }
+void TMainForm::SetArgumentsForTests(QStringList arguments) { ArgumentsOverride() = std::move(arguments); }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // FormCreate
@@ -572,10 +578,16 @@ void TMainForm::UpdateCommandStates(bool matchShown) {
             item.Action->setEnabled(matchShown);
         // disabling leaves "Open wedstrijd" and "Sluit wedstrijd" as they are
     }
+    // a menu's own enabled state wins over its action's when the bar is
+    // shown: both are set
+    auto enableMenu = [matchShown](QMenu* menu) {
+        menu->setEnabled(matchShown);
+        menu->menuAction()->setEnabled(matchShown);
+    };
     for (QAction* a : menuBar()->actions())
-        if (a->property("zqMatchMenu").toBool()) a->setEnabled(matchShown);
+        if (a->property("zqMatchMenu").toBool() && a->menu()) enableMenu(a->menu());
     for (const QPointer<QMenu>& m : fAddedMenus)
-        if (m) m->menuAction()->setEnabled(matchShown);
+        if (m) enableMenu(m);
 }
 
 void TMainForm::EnableMatchCommands() { UpdateCommandStates(true); }
@@ -590,6 +602,7 @@ void TMainForm::AddMenu(const QString& caption, QMenu* popup) {
     if (popup) added->addActions(popup->actions());
     menuBar()->insertMenu(fHelpMenu->menuAction(), added);
     fAddedMenus.append(added);
+    added->setEnabled(MatchShown());
     added->menuAction()->setEnabled(MatchShown());
 }
 
@@ -619,7 +632,9 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    MainRules::HandleSwitches(MainRules::CommandLineSwitches(QApplication::arguments().mid(1)));
+    const QStringList arguments =
+        ArgumentsOverride().isEmpty() ? QApplication::arguments() : ArgumentsOverride();
+    MainRules::HandleSwitches(MainRules::CommandLineSwitches(arguments.mid(1)));
     setEnabled(false);
     try {
         StartUp();
@@ -653,6 +668,9 @@ void TMainForm::StartUp() {
     // 3. - 6.
     TdmBasis::CreateGlobalDmBasis();
     fGrid->SetDataSet(dmBasis->QNAW2);
+    // the grid shows its own columns, also when a filter joins other tables
+    // into the list (after the grid's model has taken the new fields)
+    connect(dmBasis->QNAW2, &TDataSet::DataChanged, this, &TMainForm::ShowDesignedColumns);
     CreateGlobalSchutter();
     TWedstrijd* match = nullptr;
     try {
@@ -759,36 +777,23 @@ void TMainForm::CloseMatchView() {
     DisableMatchCommands();
 }
 
-void TMainForm::ApplyInitialColumns() {
+void TMainForm::ShowDesignedColumns() {
     TDataSet* ds = fGrid->DataSet();
-    if (!ds) return;
-    for (const QString& name : ds->FieldNames()) {
-        const TInitialColumn* column = InitialColumn(name);
-        ds->SetFieldVisible(name, column != nullptr);
-        if (column) ds->SetDisplayLabel(name, QString::fromUtf8(column->Title));
-    }
-}
-
-void TMainForm::ShowMatch() {
-    TWedstrijd* match = TWedstrijd::Current();
-    if (!match || !dmBasis) return;
-    TDataSet* ds = dmBasis->QNAW2;
-    bool opened = false;
+    if (!ds || !ds->Active()) return;
+    const QStringList names = ds->FieldNames();
+    if (names == fShownFields) return;
+    fShownFields = names;
     {
+        // one notice to the grid for all the columns
         TControlsOff off(ds);
-        SetApplicationTitle(match->Titel());
-        setWindowTitle(QStringLiteral("Zequorix - ") + match->Titel());
-        dmBasis->SetDataDirectory(match->GetDataDir());
-        dmBasis->SetNetFileDirectory(match->GetNetFileDir());
-        dmBasis->SetTempDirectory(match->GetTempDir());
-        dmBasis->SetUserName(match->DB().UserName());
-        if (!dmBasis->OpenDatabase()) return;
-        dmBasis->LoadSortOrders();
-        ApplyInitialColumns();
-        opened = true;
+        for (const QString& name : names) {
+            const TInitialColumn* column = InitialColumn(name);
+            if (ds->FieldVisible(name) != (column != nullptr)) ds->SetFieldVisible(name, column != nullptr);
+            const QString title = column ? QString::fromUtf8(column->Title) : QString();
+            if (column && ds->DisplayLabel(name) != title) ds->SetDisplayLabel(name, title);
+        }
     }
-    if (!opened) return;
-    // the first order of the columns; the stored layout then has its say
+    // the designed order and widths; a stored layout then has its say
     QHeaderView* header = fGrid->horizontalHeader();
     TDataSetModel* model = fGrid->DataModel();
     // the widths were chosen for a small 8-point font: scale them to ours,
@@ -803,10 +808,30 @@ void TMainForm::ShowMatch() {
             header->moveSection(header->visualIndex(col), position++);
             header->setSectionHidden(col, false);
             const int title = metrics.horizontalAdvance(QString::fromUtf8(c.Title)) + 24;
-            header->resizeSection(col, std::max(title, c.Width > 0 ? int(c.Width * scale) : header->defaultSectionSize()));
+            header->resizeSection(col,
+                                  std::max(title, c.Width > 0 ? int(c.Width * scale) : header->defaultSectionSize()));
             break;
         }
     }
+}
+
+void TMainForm::ShowMatch() {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match || !dmBasis) return;
+    TDataSet* ds = dmBasis->QNAW2;
+    {
+        TControlsOff off(ds);
+        SetApplicationTitle(match->Titel());
+        setWindowTitle(QStringLiteral("Zequorix - ") + match->Titel());
+        dmBasis->SetDataDirectory(match->GetDataDir());
+        dmBasis->SetNetFileDirectory(match->GetNetFileDir());
+        dmBasis->SetTempDirectory(match->GetTempDir());
+        dmBasis->SetUserName(match->DB().UserName());
+        if (!dmBasis->OpenDatabase()) return;
+        dmBasis->LoadSortOrders();
+    }
+    fShownFields.clear();
+    ShowDesignedColumns();
     fMatchShown = true;
     fGrid->show();
     EnableMatchCommands();
@@ -1168,13 +1193,24 @@ void TMainForm::ShowReaderButtons() {
 }
 
 void TMainForm::ReaderOnExecute() {
-    if (TWedstrijd* match = TWedstrijd::Current()) {
-        // the machine works with the match's settings
-        TTargetReader& reader = ProgramTargetReader();
-        reader.Assign(match->TargetReader());
-        reader.Connect();
-    }
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match) return;
+    // the machine works with the match's settings
+    TTargetReader& reader = ProgramTargetReader();
+    reader.Assign(match->TargetReader());
+    reader.Connect();
     ShowReaderButtons();
+    if (reader.TargetReaderOn()) return;
+    // the button would otherwise just stay as it was, and the user not know why
+    QString text;
+    if (reader.TargetReader() == trdGeen) {
+        text = QStringLiteral("Voor deze wedstrijd is geen kaartlezer ingesteld (Programma - Kaartlezer...).");
+    } else {
+        text = QStringLiteral("De kaartlezer kon niet worden aangesloten; er wordt met de hand geteld.");
+        const QString why = reader.ComPortDriver().LastError();
+        if (!why.isEmpty()) text += QStringLiteral("\n\n") + why;
+    }
+    MessageDlg(QStringLiteral("Kaartlezer"), text, MsgIcon::Warning);
 }
 
 void TMainForm::ReaderOffExecute() {

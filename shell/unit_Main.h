@@ -114,6 +114,9 @@ public:
     // Opens the help file (with the keyword); false when nothing could show it.
     using THelpViewer = std::function<bool(const QString& file, const QString& keyword)>;
     static void SetHelpViewerForTests(THelpViewer viewer);
+    // The program's arguments as start-up reads its switches (the program
+    // first, as QCoreApplication::arguments gives them); empty: the real ones.
+    static void SetArgumentsForTests(QStringList arguments);
 
     // ------------------------------------------------------------ start-up (window events)
     void FormShow();
@@ -177,7 +180,9 @@ private:
     QAction* AddItem(const QString& objectName, const QString& caption, TMainCommand command, bool matchCommand,
                      const QKeySequence& shortcut = QKeySequence(), const QString& hint = QString());
     void UpdateCommandStates(bool matchShown);
-    void ApplyInitialColumns();
+    // Only the grid's designed columns, with their titles, order and widths,
+    // whenever the list's fields change (a filter may join other tables).
+    void ShowDesignedColumns();
     void FormClose();
     void ShowReaderButtons();
     // Runs a command on the current shooter between SaveGridPosition and RestoreGridPosition.
@@ -248,4 +253,5 @@ private:
     bool fMatchShown = false;
     bool fClosed = false;
     QString fPrinterName;
+    QStringList fShownFields;
 };

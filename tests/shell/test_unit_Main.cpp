@@ -16,17 +16,24 @@
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Timer.h"
+#include "admin/unitform_FilterShooters.h"
+#include "admin/unitform_MakeRugnummers.h"
 #include "admin/unitform_NawOptions.h"
+#include "admin/unitform_Rebuild.h"
+#include "admin/unitform_Verenigingen.h"
+#include "cardreader/unit_TargetReader.h"
 #include "gui/match/unit_Matches.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
+#include "tests/support/ReaderSimulator.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
@@ -44,6 +51,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QStyledItemDelegate>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,6 +78,7 @@ public:
         form.reset();
         TMainForm::SetMatchListForTests({});
         TMainForm::SetHelpViewerForTests({});
+        TMainForm::SetArgumentsForTests({});
         TJRes::EditWindow().Install({});
         TTargetReaderSettings::EditWindow().Install({});
         rtl::SetBesideProgramFolderForTests(QString());
@@ -164,6 +175,17 @@ public:
         }
         return values;
     }
+    // The titles of the grid's shown columns, left to right.
+    QStringList VisibleTitles() const {
+        QHeaderView* header = form->Grid()->horizontalHeader();
+        TDataSetModel* model = form->Grid()->DataModel();
+        QStringList titles;
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (!header->isSectionHidden(c)) titles << model->headerData(c, Qt::Horizontal).toString();
+        }
+        return titles;
+    }
     QString CurrentLicence() const { return dmBasis->QNAW2->FieldByName("LicNr").AsString().trimmed(); }
     QString Panel(int n) const {
         return form->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(n))->text();
@@ -231,17 +253,65 @@ TEST_F(MainWindowTest, AMatchOpenedFromTheListShowsItsShootersSortedAfterARefres
     EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 3");
 
     // the columns in their first order with their titles; no totals without a filter
-    QHeaderView* header = form->Grid()->horizontalHeader();
-    TDataSetModel* model = form->Grid()->DataModel();
-    QStringList titles;
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        if (!header->isSectionHidden(c)) titles << model->headerData(c, Qt::Horizontal).toString();
-    }
-    EXPECT_EQ(titles, (QStringList{"Licentie", "Discipline", "Achternaam", "Voornaam", "Code", "Vereniging", "Adres",
+    EXPECT_EQ(VisibleTitles(), (QStringList{"Licentie", "Discipline", "Achternaam", "Voornaam", "Code", "Vereniging", "Adres",
                                    "Postcode", "Plaats", "Tel.", "GebDatum", "BankRekNr", "Regio", "District",
                                    "Opmerking", "Internetadres", "e-mail", "Invoer datum", "Serie", "Baan", "Rugnr.",
                                    "Klasse"}));
+}
+
+// A birth date of 0 or less (none) is not drawn, also on the selected row; a real
+// one is.
+TEST_F(MainWindowTest, ABirthDateOfZeroShowsNothing) {
+    StartWithMatch();
+    AddShooter("1", "Zonder");
+    AddShooter("2", "Met");
+    TNaw naw;
+    // before day 0 is no date either (an import may bring one)
+    ASSERT_TRUE(naw.Load("1", "LG"));
+    naw.SetGebDatum(-10);
+    naw.SaveToTable(QString(), QString(), false);
+    ASSERT_TRUE(naw.Load("2", "LG"));
+    naw.SetGebDatum(rtl::EncodeDate(1970, 5, 1));
+    naw.SaveToTable(QString(), QString(), false);
+    Item("sbRefresh")->trigger();
+    TShooterGrid* grid = form->Grid();
+    TDataSetModel* model = grid->DataModel();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->ColumnField(c)->FieldName() == "GebDatum") column = c;
+    ASSERT_GE(column, 0);
+    // what the cell would draw: its text decides the width the delegate asks for
+    auto drawnWidth = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        return grid->itemDelegate()->sizeHint(option, model->index(row, column)).width();
+    };
+    GoTo("1");
+    ASSERT_FALSE(model->index(0, column).data().toString().isEmpty());   // the list holds a date
+    QStyleOptionViewItem empty;
+    empty.initFrom(grid);
+    const int emptyWidth = QStyledItemDelegate().sizeHint(empty, QModelIndex()).width();
+    EXPECT_LE(drawnWidth(0), emptyWidth + 8);
+    EXPECT_GT(drawnWidth(1), emptyWidth + 40);
+}
+
+// A filter that joins the totals twice: the second "Totaal" is found as
+// "Totaal_1" and shown as "Totaal (2)"; the other columns of the join stay out.
+TEST_F(MainWindowTest, AFilterOverTheTotalsShowsBothTotalColumns) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    StoreCard("123");
+    Item("sbRefresh")->trigger();
+    ApplyShooterFilter({"JOIN TotPers t1 ON (t1.LicNr = d.LicNr AND t1.Discipline = d.Discipline)",
+                        "JOIN TotPers t2 ON (t2.LicNr = d.LicNr AND t2.Discipline = d.Discipline)"},
+                       {}, false);
+    Item("sbRefresh")->trigger();
+    EXPECT_EQ(VisibleTitles(), (QStringList{"Licentie", "Discipline", "Achternaam", "Voornaam", "Code", "Vereniging", "Adres",
+                                   "Postcode", "Plaats", "Tel.", "GebDatum", "BankRekNr", "Regio", "District",
+                                   "Opmerking", "Internetadres", "e-mail", "Invoer datum", "Totaal", "Totaal (2)",
+                                   "Serie", "Baan", "Rugnr.", "Klasse"}));
+    EXPECT_EQ(Column("Totaal_1"), Column("Totaal"));
+    EXPECT_EQ(Column("Totaal").size(), 1);
 }
 
 TEST_F(MainWindowTest, ARestartShowsTheMatchOnlyWhenItsDatabaseWasOpenAtExit) {
@@ -454,6 +524,15 @@ TEST_F(MainWindowTest, TheShooterEditorOpensFromItsItemsKeysAndTheGrid) {
          "123", "NB"},
         {"pop-up copy", [](MainWindowTest& t) { t.Item("pmShooterCopy")->trigger(); }, "123", "NB"},
         {"Insert", [](MainWindowTest& t) { QTest::keyClick(t.form->Grid(), Qt::Key_Insert); }, "", nullptr},
+        {"toolbar new", [](MainWindowTest& t) { t.Item("SBShooterNew")->trigger(); }, "", nullptr},
+        {"pop-up new", [](MainWindowTest& t) { t.Item("pmShooterNew")->trigger(); }, "", nullptr},
+        {"toolbar copy", [](MainWindowTest& t) { t.Item("SBShooterCopy")->trigger(); }, "123", "NB"},
+        {"double click",
+         [](MainWindowTest& t) {
+             TShooterGrid* grid = t.form->Grid();
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+         },
+         "123", "A"},
     };
     StartWithMatch();
     AddShooter("123", "Jansen");
@@ -515,6 +594,17 @@ TEST_F(MainWindowTest, StartCardsOfTheCurrentShooterAndOfEveryVisibleShooter) {
     EXPECT_TRUE(dialogs.Messages()[2].text.contains("De 2 afdrukken"));
     EXPECT_EQ(PdfPageCount(exportDir + "Startkaart Bos, Piet - LG-2.pdf"), 1);
     EXPECT_EQ(CurrentLicence(), "123");   // the grid stays on its row
+
+    // the same card from the print menu and from the grid's pop-up
+    for (const char* item : {"mnuPrintStartCard", "pmPrintStartCard"}) {
+        SCOPED_TRACE(item);
+        GoTo("9");
+        const int before = QDir(exportDir).entryList({"Startkaart Bos*"}, QDir::Files).size();
+        dialogs.QueueAnswer(ModalResult::OK);
+        Item(item)->trigger();
+        EXPECT_EQ(QDir(exportDir).entryList({"Startkaart Bos*"}, QDir::Files).size(), before + 1);
+        EXPECT_EQ(QDir(exportDir).entryList({"Startkaart Jansen*"}, QDir::Files).size(), 2);
+    }
 }
 
 TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
@@ -718,30 +808,244 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     EXPECT_TRUE(dialogs.Messages()[1].text.contains("geen programma"));
 }
 
+// The captions of a menu and its sub-menus, one line each, indented by
+// level; hidden items marked, separators left out.
+void DumpMenu(const QList<QAction*>& actions, QStringList& lines, int level = 0) {
+    for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        lines << QString(level * 2, ' ') + a->text() + (a->isVisible() ? "" : " (verborgen)");
+        if (a->menu()) DumpMenu(a->menu()->actions(), lines, level + 1);
+    }
+}
+
 TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
     Start();
-    QStringList top;
-    for (QAction* a : form->menuBar()->actions())
-        if (a->isVisible()) top << a->text();
-    EXPECT_EQ(top, (QStringList{"Programma", "&Wedstrijd", "Speciaal &Beheer", "&Uitslagen", "&Beeld",
-                                "&Verenigingen", "&Liga", "&Afdrukken", "&Help"}));
+    QStringList menu;
+    DumpMenu(form->menuBar()->actions(), menu);
+    EXPECT_EQ(menu, (QStringList{
+                        "Programma",          "  Kaartlezer...",
+                        "  Printer...",       "  &Sluiten",
+                        "&Speciaal (verborgen)", "  &Kaarten",
+                        "&Wedstrijd",         "  &Openen...",
+                        "  &Bewerken...",     "  &Verwijderen...",
+                        "  &Sluiten",         "Speciaal &Beheer",
+                        "  Zichtbare data -> Verenigingsnamen aanpassen",
+                        "  Zichtbare data -> totalen opnieuw aanmaken !",
+                        "  Zichtbare data -> Alle schutters verwijderen",
+                        "  Opnieuw aanmaken data-bestanden !",
+                        "  Wissen totalen + schot-gegevens [ NA DE WEDSTRIJD ]",
+                        "  Aanmaken van rugnummers",
+                        "&Uitslagen",         "  &Bewerken volgorde...",
+                        "  &Afdrukken...",    "&Beeld",
+                        "  &Filter...",       "&Verenigingen",
+                        "  &Bewerken...",     "&Liga",
+                        "  &Configuratie...", "&Afdrukken",
+                        "  &Uitslagen...",    "  S&chutter",
+                        "    Startkaart",     "    Rug nummer",
+                        "    Jaar Resultaten", "    Persoonlijke resultaten",
+                        "    Vaste Baan resultaten", "    Korps resultaten",
+                        "  Team",             "    Overzichtslijst",
+                        "    Extra...",       "  Zichtbare gegevens",
+                        "    Rugnummers",     "    Rugnummers (alleen plaatjes)",
+                        "    Rugnummers (zonder plaatjes)", "    Startkaarten",
+                        "  &Statistieken...", "  Serie...",
+                        "&Help",              "  Zequor Help",
+                        "  &Info",
+                    }));
+    EXPECT_EQ(Item("mnuClubsEdit")->toolTip(), "Toevoegen/wijzigen/verwijderen verenigingen");
+
     auto* popup = form->findChild<QMenu*>("PopUpDataGrid");
     ASSERT_NE(popup, nullptr);
     QStringList items;
-    for (QAction* a : popup->actions()) items << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(items, (QStringList{"Nieuw", "Kopieër", "Verwijder", "-", "Afdrukken"}));
+    DumpMenu(popup->actions(), items);
+    EXPECT_EQ(items, (QStringList{"Nieuw", "Kopieër", "Verwijder", "Afdrukken", "  Startkaart", "  Rug nummer",
+                                  "  Jaar Resultaten", "  Persoonlijke resultaten (schotbeeld)",
+                                  "  Persoonlijke resultaten (normaal)", "  Vaste Baan resultaten",
+                                  "  Korps resultaten"}));
+    EXPECT_TRUE(popup->actions()[3]->isSeparator());
+
+    // the toolbar from left to right with its hints; the "off" button hidden at start
+    auto* toolbar = form->findChild<QToolBar*>("Taakbalk");
+    ASSERT_NE(toolbar, nullptr);
+    QStringList buttons;
+    for (QAction* a : toolbar->actions())
+        if (!a->isSeparator())
+            buttons << a->objectName() + ": " + a->toolTip() + (a->isVisible() ? "" : " (verborgen)");
+    EXPECT_EQ(buttons,
+              (QStringList{"SBMatchOpen: Open wedstrijd", "SBMatchClose: Sluit wedstrijd", "sbRefresh: Scherm vernieuwen",
+                           "SBShooterNew: nieuwe schutter", "SBShooterEdit: bewerken schutter",
+                           "SBShooterCopy: kopieër schutter", "SBShooterDelete: verwijder schutter",
+                           "SBShooterPrint: afdrukken schutter gegevens (startkaart)",
+                           "SBResultsYearsEdit: bewerken jaar resultaten [F4]",
+                           "SBScoreEditPersonal: score verwerken [F5]",
+                           "SBScoreEditVB: extra vaste baan score verwerken [F6]",
+                           "SBResultsDelete: verwijder schutter scores uit totaal-lijsten ! [F7]",
+                           "SBTelComputerOn: Maak verbinding met kaartlezer , Tellen met kaartlezer of hand",
+                           "SBTelComputerOff: Verbreek verbinding met kaartlezer , tellen met de hand (verborgen)"}));
+    auto* scorePopup = form->findChild<QMenu*>("pmScoreEdit");
+    ASSERT_NE(scorePopup, nullptr);
+    QStringList scoreItems;
+    DumpMenu(scorePopup->actions(), scoreItems);
+    EXPECT_EQ(scoreItems,
+              (QStringList{"Score verwerken [F5]", "Schoten verwerken en volgende", "1 Schot verwerken en volgende"}));
+
     struct Shortcut {
         const char* action;
+        const char* caption;
         QKeySequence key;
-    } shortcuts[] = {{"ShooterNew1", Qt::Key_Insert},          {"ShooterEdit1", Qt::CTRL | Qt::Key_E},
-                     {"ShooterCopy1", Qt::CTRL | Qt::Key_C},   {"ShooterDelete1", Qt::Key_Delete},
-                     {"ShooterPrint", Qt::CTRL | Qt::Key_P},   {"ShooterJResEdit", Qt::Key_F4},
-                     {"ShooterScoreEdit", Qt::Key_F5},         {"ShooterVBExtraEdit", Qt::Key_F6},
-                     {"ShooterDumpResults", Qt::Key_F7}};
-    for (const Shortcut& s : shortcuts) EXPECT_EQ(Item(s.action)->shortcut(), s.key) << s.action;
-    // the commands whose windows are not there yet are shown, but disabled
-    for (const char* name : {"SBScoreEditPersonal", "ShooterScoreEdit", "mnuResultsPrint", "mnuLeagueSettings"})
-        EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    } shortcuts[] = {{"ShooterNew1", "Nieuw", Qt::Key_Insert},
+                     {"ShooterEdit1", "Bewerken", Qt::CTRL | Qt::Key_E},
+                     {"ShooterCopy1", "Kopieëren", Qt::CTRL | Qt::Key_C},
+                     {"ShooterDelete1", "Verwijderen", Qt::Key_Delete},
+                     {"ShooterPrint", "Afdrukken gegevens", Qt::CTRL | Qt::Key_P},
+                     {"ShooterJResEdit", "JRes", Qt::Key_F4},
+                     {"ShooterScoreEdit", "Score", Qt::Key_F5},
+                     {"ShooterVBExtraEdit", "VBExtra", Qt::Key_F6},
+                     {"ShooterDumpResults", "Dump", Qt::Key_F7},
+                     {"EditCopy1", "&Copy", QKeySequence()}};
+    for (const Shortcut& s : shortcuts) {
+        EXPECT_EQ(Item(s.action)->text(), s.caption) << s.action;
+        EXPECT_EQ(Item(s.action)->shortcut(), s.key) << s.action;
+    }
+}
+
+// Which items a user can choose: without a match only the program's own
+// commands; with a match every built command, and still none of the items
+// that do nothing.
+TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
+    const char* const programItems[] = {"mnuReaderSettings", "mnuChoosePrinter", "mnuQuit",    "mnuMatchOpen",
+                                        "mnuMatchEdit",      "mnuMatchDelete",   "mnuMatchClose", "mnuHelpContents",
+                                        "mnuAbout",          "ShooterNew1",      "ShooterDelete1", "ShooterJResEdit",
+                                        "ShooterDumpResults", "pmShooterNew",    "pmShooterDelete"};
+    const char* const builtMatchItems[] = {
+        "SBMatchOpen",    "SBMatchClose",    "sbRefresh",          "SBShooterNew",     "SBShooterEdit",
+        "SBShooterCopy",  "SBShooterDelete", "SBShooterPrint",     "SBResultsYearsEdit", "SBResultsDelete",
+        "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
+        "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
+        "mnuVisibleStartCards"};
+    // "Jaar Resultaten" prints nothing; the hidden target settings have no window
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "mnuTargets"};
+
+    Start();   // first run, no match
+    for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    for (const char* name : builtMatchItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"}) {
+        auto* a = form->findChild<QAction*>(menu);
+        ASSERT_NE(a, nullptr) << menu;
+        EXPECT_FALSE(a->isEnabled()) << menu;
+    }
+    Stop();
+
+    StartWithMatch();
+    for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    for (const char* name : builtMatchItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"})
+        EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled()) << menu;
+}
+
+// The windows of other subsystems that the frame opens: each item shows its
+// window over the main window, and the grid keeps its row.
+template <class Window>
+bool OpensWindow(const std::function<void()>& trigger) {
+    gui_test::ModalScript<Window> window([](Window& w) { w.reject(); });
+    trigger();
+    return window.Shown();
+}
+
+TEST_F(MainWindowTest, TheItemsOfOtherWindowsOpenThem) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    AddShooter("9", "Bos");
+    Item("sbRefresh")->trigger();
+    struct Case {
+        const char* item;
+        bool (*opens)(const std::function<void()>&);
+        bool keepsRow;   // the filter reads the list anew, from its first row
+    } cases[] = {
+        {"mnuFilter", &OpensWindow<TfrmFilterShooters>, false},
+        {"mnuClubsEdit", &OpensWindow<TVerMainForm>, true},
+        {"mnuRebuild", &OpensWindow<TRebuildForm>, true},
+        {"mnuStartNumbers", &OpensWindow<TfrmMakeRugnummers>, true},
+        {"mnuAbout", &OpensWindow<TInfoForm>, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        GoTo("123");
+        EXPECT_TRUE(c.opens([&] { Item(c.item)->trigger(); }));
+        if (c.keepsRow) {
+            EXPECT_EQ(CurrentLicence(), "123");
+        }
+        EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 2");
+    }
+}
+
+TEST_F(MainWindowTest, TheCardReaderButtonsConnectAndDisconnect) {
+    ReaderSimulator machine(trdDisagRMIII);
+    ASSERT_TRUE(machine.IsOpen()) << machine.Error().toStdString();
+    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", machine.Device());
+    StartWithMatch();
+    QAction* on = Item("SBTelComputerOn");
+    QAction* off = Item("SBTelComputerOff");
+
+    // no machine set for the match: the user is told so, the button stays
+    dialogs.QueueAnswer(ModalResult::OK);
+    on->trigger();
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].contains("geen kaartlezer ingesteld")) << dialogs.Texts()[0].toStdString();
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_FALSE(off->isVisible());
+
+    // a machine on a port that is not there
+    TWedstrijd::Current()->TargetReader().SetTargetReader(trdDisagRMIII);
+    TWedstrijd::Current()->TargetReader().SetComport(3);
+    dialogs.QueueAnswer(ModalResult::OK);
+    on->trigger();
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(dialogs.Texts()[1].contains("kon niet worden aangesloten")) << dialogs.Texts()[1].toStdString();
+    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_TRUE(on->isVisible());
+
+    // the machine on its port: on, and the "off" button in the place of "on"
+    TWedstrijd::Current()->TargetReader().SetComport(2);
+    on->trigger();
+    EXPECT_TRUE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_TRUE(machine.WaitForReceived("V\r"));
+    EXPECT_FALSE(on->isVisible());
+    EXPECT_TRUE(off->isVisible());
+    off->trigger();
+    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_TRUE(machine.WaitForReceived("EXIT\r"));
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_FALSE(off->isVisible());
+    EXPECT_EQ(dialogs.MessageCount(), 2);
+}
+
+// The switches as the program is started with them: RESET forgets the match
+// (the list opens as on a first run), CLEANFORMS only the window placements.
+TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
+    struct Case {
+        const char* argument;
+        bool matchShown;
+    } cases[] = {{"-CLEANFORMS", true}, {"/reset", false}, {"reset", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        TempRegistry registry;
+        listModes.clear();
+        StartWithMatch();
+        Stop();
+        TRegIniFile zequor("SOFTWARE\\Quenvix\\Zequor");
+        zequor.WriteInteger("Forms\\frmVerenigingen", "Width", 640);
+        TMainForm::SetArgumentsForTests({"ZQ", c.argument});
+        onList = nullptr;
+        Start();
+        EXPECT_EQ(form->Grid()->isVisible(), c.matchShown);
+        EXPECT_EQ(listModes.size(), c.matchShown ? 1u : 2u);
+        EXPECT_EQ(zequor.ValueExists("Forms\\frmVerenigingen", "Width"), QString(c.argument) == "reset");
+        Stop();
+        TMainForm::SetArgumentsForTests({});
+    }
 }
 
 TEST_F(MainWindowTest, AnAddedMenuComesBeforeHelpOnlyOnce) {
@@ -761,15 +1065,26 @@ TEST_F(MainWindowTest, AnAddedMenuComesBeforeHelpOnlyOnce) {
     EXPECT_FALSE(top[top.size() - 2]->isEnabled());                      // no match shown
 }
 
-TEST_F(MainWindowTest, EditCopyCopiesTheTextOfTheFocusedEdit) {
-    Start();
+TEST_F(MainWindowTest, CtrlCInAnEditCopiesItsTextNotTheShooter) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    Item("sbRefresh")->trigger();
     auto* edit = new QLineEdit("zoektekst", form->centralWidget());
     edit->show();
     edit->setFocus();
     edit->selectAll();
     QApplication::clipboard()->clear();
-    Item("EditCopy1")->trigger();
+    // a shooter editor opened by the key would be closed and fail the test
+    QTimer::singleShot(0, [] { gui_test::CloseModalWindows("Ctrl+C in an edit opened a window"); });
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::qWait(1);
     EXPECT_EQ(QApplication::clipboard()->text(), "zoektekst");
+
+    // the "&Copy" item does the same for the focused edit
+    edit->setText("anders");
+    edit->selectAll();
+    Item("EditCopy1")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "anders");
 }
 
 TEST(StartUpForm, TheSplashFollowsShowSplash) {
