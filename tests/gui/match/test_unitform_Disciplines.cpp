@@ -12,6 +12,7 @@
 #include "tests/support/TempRegistry.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,9 +41,19 @@ void SelectRows(QTableWidget* grid, int first, int last) {
 }
 
 void Activate(QWidget& form) {
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        ADD_FAILURE() << "the window never became active";
+    // An activation of the window below may still be queued and take the
+    // focus back: activate until the window stays active once the waiting
+    // events have run.
+    QDeadlineTimer deadline(5000);
+    do {
+        form.activateWindow();
+        if (QTest::qWaitForWindowActive(&form)) {
+            QCoreApplication::processEvents();
+            if (form.isActiveWindow())
+                return;
+        }
+    } while (!deadline.hasExpired());
+    ADD_FAILURE() << "the window never became active";
 }
 
 // A key on a grid of the active window (shortcuts act only there; after a
