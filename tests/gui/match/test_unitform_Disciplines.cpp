@@ -200,8 +200,10 @@ TEST_F(DisciplinesFormTest, DisciplineCodeCheckOnLeavingAndOnOk) {
             // Leaving the field needs the focus in it; under a loaded machine the
             // offscreen platform may not have handed it back after the first box.
             Activate(dialog);
-            Find<QLineEdit>(dialog, "eCode")->setFocus();
-            QTest::keyClick(Find<QLineEdit>(dialog, "eCode"), Qt::Key_Tab); // leaving the field
+            QLineEdit* code = Find<QLineEdit>(dialog, "eCode");
+            code->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([code] { return code->hasFocus(); }, 5000)) << "the field never got the focus";
+            QTest::keyClick(code, Qt::Key_Tab); // leaving the field
             ASSERT_EQ(dialogs.MessageCount(), 2);
             EXPECT_EQ(dialogs.Messages()[1].text, "Verkorte naam is verplicht !!");
             EXPECT_TRUE(Find<QLineEdit>(dialog, "eCode")->hasFocus());
