@@ -101,6 +101,8 @@ QString OneLine(QString value) {
 TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {}
 
 QStringList TIniFile::Load() const {
+    if (fHeld)
+        return *fHeld;
     QFile file(fFileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -116,7 +118,11 @@ QStringList TIniFile::Load() const {
 // Windows-1252 as the programs always wrote, unless a line holds a character
 // it has no byte for (a file read as UTF-8, or a value written so): then the
 // whole file is written as UTF-8, so that no line loses a character.
-void TIniFile::Save(const QStringList& lines) const {
+void TIniFile::Save(const QStringList& lines) {
+    if (fHeld) {
+        fHeld = lines;
+        return;
+    }
     TTextWriter text;
     text.SetUtf8WhenNeeded(true);
     text.WriteLines(lines);
@@ -125,6 +131,19 @@ void TIniFile::Save(const QStringList& lines) const {
     } catch (const Exception&) {
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fFileName));
     }
+}
+
+void TIniFile::HoldWrites() {
+    if (!fHeld)
+        fHeld = Load();
+}
+
+void TIniFile::UpdateFile() {
+    if (!fHeld)
+        return;
+    const QStringList lines = *fHeld;
+    fHeld.reset();
+    Save(lines);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {

@@ -13,6 +13,8 @@
 //     folder must exist);
 //   - every write goes to the file at once: the whole file is read again,
 //     changed, written to a temporary file and renamed over the old one;
+//     a caller that writes a whole layout at a time holds the writes
+//     (HoldWrites) and puts the file in place once (UpdateFile);
 //   - files are written in Windows-1252 with CR LF line ends; UTF-8 (with or
 //     without byte-order mark) is read as well.
 
@@ -20,6 +22,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The file could not be written.
 class EIniFileException : public Exception { using Exception::Exception; };
@@ -60,12 +64,19 @@ public:
     void EraseSection(const QString& section);
     // Removes one key of a section.
     void DeleteKey(const QString& section, const QString& key);
-    // Writes are never held back; kept for callers that flush explicitly.
-    void UpdateFile() {}
+    // From now on the file is read once and reads and writes work on that
+    // copy, until UpdateFile writes it back in one safe save (also when
+    // nothing changed, so the file then exists). Writes not put back by
+    // UpdateFile are lost when the object goes.
+    void HoldWrites();
+    // Writes held writes to the file and ends holding; without HoldWrites
+    // every write is in the file already and this does nothing.
+    void UpdateFile();
 
 private:
     QStringList Load() const;
-    void Save(const QStringList& lines) const;
+    void Save(const QStringList& lines);
 
     QString fFileName;
+    std::optional<QStringList> fHeld;
 };

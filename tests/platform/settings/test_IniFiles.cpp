@@ -216,3 +216,30 @@ TEST(IniFile, UnwritableFileRaises) {
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1").arg(ini.FileName()));
     }
 }
+
+TEST(IniFile, HeldWritesReachTheFileOnlyAtUpdateFile) {
+    TempDir dir;
+    const QString name = dir.File(QStringLiteral("PrintResults.ini"));
+    WriteBytes(name, "; layout\n[Page]\nMarginLeft=30\n");
+    TIniFile ini(name);
+    ini.HoldWrites();
+    ini.WriteInteger(QStringLiteral("Page"), QStringLiteral("MarginLeft"), 24);
+    ini.WriteBool(QStringLiteral("Position"), QStringLiteral("Enabled"), true);
+    // the held copy answers reads; the file is as it was
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Page"), QStringLiteral("MarginLeft"), 0), 24);
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Position"), QStringLiteral("Enabled"), false));
+    EXPECT_EQ(ReadBytes(name), QByteArray("; layout\n[Page]\nMarginLeft=30\n"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(name), QByteArray("; layout\r\n[Page]\r\nMarginLeft=24\r\n[Position]\r\nEnabled=1\r\n"));
+    // after UpdateFile every write goes to the file at once again
+    ini.WriteString(QStringLiteral("Page"), QStringLiteral("MarginTop"), QStringLiteral("16"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Page"), QStringLiteral("MarginTop"), QString()), QStringLiteral("16"));
+    EXPECT_TRUE(ReadBytes(name).contains("MarginTop=16\r\n"));
+
+    // a held file that fails to be written raises at UpdateFile, and holds no more
+    TIniFile lost(dir.File(QStringLiteral("missing-folder/x.ini")));
+    lost.HoldWrites();
+    lost.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"));
+    EXPECT_THROW(lost.UpdateFile(), EIniFileException);
+    EXPECT_EQ(lost.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("-")), QStringLiteral("-"));
+}
