@@ -1,6 +1,7 @@
 #include "admin/unitform_NawOptions.h"
 
 #include "admin/unit_FormParts.h"
+#include "admin/unit_PrintStartkaart.h"
 #include "admin/unitform_Verenigingen.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
@@ -31,9 +32,13 @@
 
 namespace {
 
-TStartCardPrinter& StartCardPrinter() {
-    static TStartCardPrinter printer;
-    return printer;
+// The start card prints the shooter of the totals facade: the new shooter is
+// put there first when the caller passed a record of its own.
+void PrintStartCard(const TNaw& naw) {
+    if (!Schutter) return;
+    if (&Schutter->Naw() != &naw) Schutter->Naw().Assign(naw);
+    TPrintStartKaart card;
+    card.Print();
 }
 
 QStringList Numbers(int from, int to) {
@@ -66,8 +71,6 @@ void SetUpperCase(QLineEdit* edit) {
 QString NumberOrEmpty(int value) { return value > 0 ? QString::number(value) : QString(); }
 
 } // namespace
-
-void SetStartCardPrinter(TStartCardPrinter printer) { StartCardPrinter() = std::move(printer); }
 
 // ================================================================ construction
 
@@ -677,7 +680,7 @@ bool EditShooter(TNaw& Naw, int Mode, QWidget* parent) {
         }
     } else {
         work.SaveToTable(QString(), QString(), true);
-        if (TWedstrijd::Current()->Print().StartKaart().AutoPrint() && StartCardPrinter()) StartCardPrinter()(work);
+        if (TWedstrijd::Current()->Print().StartKaart().AutoPrint()) PrintStartCard(Naw);
     }
     return true;
 }

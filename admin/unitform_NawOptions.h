@@ -29,10 +29,6 @@ class TWedstrijd;
 // the record then holds the edited shooter.
 bool EditShooter(TNaw& Naw, int Mode, QWidget* parent = nullptr);
 
-// The start card print after a new shooter; the printing layer installs it.
-using TStartCardPrinter = std::function<void(TNaw& naw)>;
-void SetStartCardPrinter(TStartCardPrinter printer);
-
 class TfrmNawOptions : public QDialog {
     Q_OBJECT
 public:

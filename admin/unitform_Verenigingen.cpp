@@ -377,10 +377,22 @@ void TVerMainForm::PrintClubClick() {
 }
 
 void TVerMainForm::PrintListClick() {
-    TfrmPrintClubsOptions options(this);
-    if (options.exec() != QDialog::Accepted) return;
     const QString code = CurrentCode();
-    PrintClubList(options.cbSecretary->isChecked(), options.cbInternet->isChecked());
+    {
+        // The report walks the club query; the grid stays where it is meanwhile
+        struct TControlsOff {
+            TControlsOff() { ClubQuery().DisableControls(); }
+            ~TControlsOff() {
+                try {
+                    ClubQuery().EnableControls();
+                } catch (...) {
+                }
+            }
+        } off;
+        TfrmPrintClubsOptions options(this);
+        if (options.exec() != QDialog::Accepted) return;
+        PrintClubList(options.cbSecretary->isChecked(), options.cbInternet->isChecked());
+    }
     ReopenAt(code);
 }
 

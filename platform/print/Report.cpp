@@ -34,8 +34,11 @@ QString TReportLabel::Text(const TReport&) const { return fCaption; }
 
 void TReportLabel::Print(TCanvas& canvas, const QPoint& origin, const TReport& report) const
 {
-    const QString text = Text(report);
+    QString text = Text(report);
     UseFont(canvas, fFont);
+    if (fCutOff)
+        while (!text.isEmpty() && canvas.TextWidth(text) > Width())
+            text.chop(1);
     int x = origin.x() + Left();
     if (fAlignment != TReportAlignment::Left && Width() > 0) {
         const int free = Width() - canvas.TextWidth(text);

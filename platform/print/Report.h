@@ -81,6 +81,10 @@ public:
     const TReportFont& Font() const { return fFont; }
     TReportAlignment Alignment() const { return fAlignment; }
     void SetAlignment(TReportAlignment alignment) { fAlignment = alignment; }
+    // A label of fixed width prints only the characters that fit in it, so a
+    // long value never runs into the next column.
+    bool CutOff() const { return fCutOff; }
+    void SetCutOff(bool cutOff) { fCutOff = cutOff; }
     // The text printed (the caption; system data put theirs in).
     virtual QString Text(const TReport& report) const;
     void Print(TCanvas& canvas, const QPoint& origin, const TReport& report) const override;
@@ -89,6 +93,7 @@ private:
     QString fCaption;
     TReportFont fFont;
     TReportAlignment fAlignment = TReportAlignment::Left;
+    bool fCutOff = false;
 };
 
 // A label whose text the report supplies while it prints: the caption

@@ -6,6 +6,7 @@
 #include "core/model/unit_Options.h"
 #include "core/model/unit_PrintOptions.h"
 #include "gui/widgets/unit_QXDateEdit.h"
+#include "platform/print/Printer.h"
 #include "tests/admin/AdminMatch.h"
 
 #include <QCheckBox>
@@ -225,22 +226,49 @@ TEST_F(ShooterEditor, InputOptionsAndPackages) {
     EditShooter(naw, 1);
 }
 
-TEST_F(ShooterEditor, CopyPrintsTheStartCardWhenAsked) {
-    match->Print().StartKaart().SetAutoPrint(true);
-    QStringList printed;
-    SetStartCardPrinter([&printed](TNaw& n) { printed << n.Licentie(); });
-    TNaw naw;
-    ASSERT_TRUE(naw.Load("123", "LGL"));
-    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
-        ShowActive(f);
-        Type(f, "ELicentie", "124");
-        Type(f, "ESerieNr", "");
-        Save(f);
-    });
-    EXPECT_TRUE(EditShooter(naw, 2));
-    SetStartCardPrinter({});
-    EXPECT_EQ(printed, QStringList{"124"});
-    EXPECT_EQ(ShooterRows(), 2);
+TEST_F(ShooterEditor, NewAndCopyPrintTheStartCardWhenAsked) {
+    StartSchutter();
+    const struct {
+        int mode;
+        bool autoPrint;
+        const char* licence;
+        bool printed;
+    } cases[] = {{2, true, "124", true}, {1, true, "125", true}, {2, false, "126", false},
+                 {0, true, "123", false}, {1, false, "127", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " auto " << c.autoPrint);
+        match->Print().StartKaart().SetAutoPrint(c.autoPrint);
+        // as the main window does: the shooter record of the totals facade
+        TNaw& naw = Schutter->Naw();
+        if (c.mode == 1)
+            naw.Clear();
+        else
+            ASSERT_TRUE(naw.Load("123", "LGL"));
+        const int mode = c.mode;
+        const QString licence = c.licence;
+        WhenModal<TfrmNawOptions>([mode, licence](TfrmNawOptions& f) {
+            ShowActive(f);
+            if (mode != 0) Type(f, "ELicentie", licence);
+            Type(f, "EAchterNaam", "Bakker");
+            // no series: the copies do not clash on the lane of the first
+            Type(f, "ESerieNr", "");
+            QTest::keyClick(Find<QLineEdit>(f, "ESerieNr"), Qt::Key_Backspace);
+            Save(f);
+        });
+        // a new shooter has no class yet: the question is answered with Yes
+        if (c.mode == 1) dialogs.QueueAnswer(ModalResult::Yes);
+        TCanvasRecording cards;
+        Printer().SetRecording(&cards);
+        const bool saved = EditShooter(naw, c.mode);
+        Printer().SetRecording(nullptr);
+        EXPECT_TRUE(saved);
+        ASSERT_EQ(cards.PageCount(), c.printed ? 1 : 0);
+        if (c.printed) {
+            EXPECT_NE(cards.pages[0].FindText(licence), nullptr);
+            EXPECT_NE(cards.pages[0].FindText("Startkaart"), nullptr);
+        }
+    }
+    EXPECT_EQ(ShooterRows(), 5);
 }
 
 } // namespace

@@ -229,3 +229,28 @@ TEST(Report, LabelsAlignInTheirWidthAndShapesDrawAtTheirPlace)
     // The whole layout lies on the A4 page.
     EXPECT_TRUE(QRect(QPoint(0, 0), page.size).contains(page.items[4].rect));
 }
+
+TEST(Report, ACutOffLabelPrintsOnlyWhatFitsInItsWidth)
+{
+    TReport report;
+    report.SetMargins(QMargins(0, 0, 0, 0));
+    auto* band = report.AddBand(TReportBand::Type::Title, QStringLiteral("Title"), 1);
+    TReportFont font;
+    font.pixels = 13;
+    const QString text = QStringLiteral("Schietvereniging De Vrije Schutters");
+    auto* cut = band->Add<TReportLabel>(QStringLiteral("cut"), QRect(0, 0, 100, 20), text, font);
+    cut->SetCutOff(true);
+    band->Add<TReportLabel>(QStringLiteral("whole"), QRect(0, 30, 100, 20), text, font);
+    band->Add<TReportLabel>(QStringLiteral("fits"), QRect(0, 60, 100, 20), QStringLiteral("Kort"), font)->SetCutOff(true);
+    report.Prepare();
+
+    const QStringList texts = report.Pages().pages[0].Texts();
+    ASSERT_EQ(texts.size(), 3);
+    TCanvas measure;
+    measure.SetFont(PrintFont(QStringLiteral("Arial"), 13));
+    EXPECT_TRUE(text.startsWith(texts[0]));
+    EXPECT_LE(measure.TextWidth(texts[0]), 100);
+    EXPECT_GT(measure.TextWidth(text.left(texts[0].size() + 1)), 100);
+    EXPECT_EQ(texts[1], text);
+    EXPECT_EQ(texts[2], QStringLiteral("Kort"));
+}
