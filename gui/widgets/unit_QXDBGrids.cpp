@@ -451,6 +451,9 @@ void TQXDBGrid::LoadLayout() {
             SetAscending(ascending);
             return;
         }
+        // a list already sorted so is not read again (a large list takes a while)
+        RefreshOrder();
+        if (order.trimmed().compare(fOrderBy, Qt::CaseInsensitive) == 0 && ascending == fAscending) return;
         SetOrderBy(order);
         SetAscending(ascending);
         return;

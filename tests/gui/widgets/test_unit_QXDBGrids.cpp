@@ -14,6 +14,7 @@
 #include "platform/ui/Timer.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -315,6 +316,30 @@ TEST_F(GridTest, TheLayoutIsStoredAndANewGridRestoresIt) {
     EXPECT_EQ(restored.OrderBy(), "Plaats");
     EXPECT_FALSE(restored.Ascending());
     EXPECT_EQ(other.FieldByName("Naam").AsString(), "Jansen"); // Zwolle first, descending
+}
+
+// A list that already has the stored sort (the data module restored it) is
+// not read again: it keeps its row, and a large list costs no second read.
+TEST_F(GridTest, AStoredSortTheListAlreadyHasReadsNothingAgain) {
+    TempRegistry registry;
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    ClickTitle(1);   // Naam ascending
+    grid.SaveLayout();
+    MakeCurrent("Jaspers");
+    QSignalSpy reads(&query, &TDataSet::DataChanged);
+    grid.LoadLayout();
+    EXPECT_EQ(reads.count(), 0);
+    EXPECT_EQ(CurrentName(), "Jaspers");
+    EXPECT_EQ(grid.OrderBy(), "Naam");
+    EXPECT_TRUE(grid.Ascending());
+
+    // another stored direction is read
+    TRegIniFile(kRoot).WriteBool(kSection, "Ascending", false);
+    grid.LoadLayout();
+    EXPECT_GT(reads.count(), 0);
+    EXPECT_FALSE(grid.Ascending());
+    EXPECT_EQ(Column(1).first(), "de Vries");
 }
 
 TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
