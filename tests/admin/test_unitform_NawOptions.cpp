@@ -3,6 +3,7 @@
 // and what lands in SNaw and SDisciplines.
 #include "admin/unitform_NawOptions.h"
 
+#include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_PrintOptions.h"
 #include "gui/widgets/unit_QXDateEdit.h"
@@ -195,6 +196,33 @@ TEST_F(ShooterEditor, BirthDateAdviceAndInvalidDate) {
     EditShooter(naw, 1);
     EXPECT_EQ(dialogs.Texts(),
               QStringList{"'31-02-1990' is een onjuiste datum.\r\n\r\nVoer een juiste datum in !"});
+}
+
+TEST_F(ShooterEditor, ALastCardThatCannotBeComputedIsReportedAndLeavesTheField) {
+    // a class without shots per card: the cards cannot be counted
+    TKlassenItem* noCards = match->Klassen().DisciplineByCode("LGL")->AddKlasse("Z", "Zonder kaarten", 40, 0, 0);
+    noCards->SetSchotenKaart(0);
+    TNaw naw;
+    ASSERT_TRUE(naw.Load("123", "LGL"));
+    WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {
+        ShowActive(f);
+        auto* eind = Find<QLabel>(f, "STEindKaart");
+        auto* klasse = Find<QComboBox>(f, "CBKlPers");
+        const int z = klasse->findText("Z");
+        ASSERT_GT(z, 0);
+        Choose(f, "CBKlPers", klasse->itemText(z - 1));
+        const QString before = eind->text();
+        ASSERT_FALSE(before.isEmpty());
+        dialogs.QueueAnswer(ModalResult::OK);
+        QTest::keyClick(klasse, Qt::Key_Down);
+        ASSERT_EQ(klasse->currentText(), QString("Z"));
+        EXPECT_EQ(eind->text(), before);
+        QTest::mouseClick(Find<QPushButton>(f, "But_Annuleren"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(EditShooter(naw, 0));
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, QString(" Fout tijdens berekenen EindKaart !! "));
+    EXPECT_EQ(dialogs.Messages()[0].caption, QString("Error"));
 }
 
 TEST_F(ShooterEditor, InputOptionsAndPackages) {
