@@ -32,6 +32,7 @@
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -367,6 +368,19 @@ TEST_F(MainWindowTest, StoredSettingsNeverStopTheStart) {
     ASSERT_TRUE(form->Grid()->isVisible());
     EXPECT_EQ(form->Grid()->OrderBy(), "LicNr");
     EXPECT_EQ(Column("LicNr"), (QStringList{"       1", "       2"}));
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadStartsWithDefaultsAndSaysSo) {
+    const QString ini = dir.File("program/" + rtl::ProgramName() + ".ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini));   // a folder in its place: neither read nor written
+    dialogs.QueueAnswer(ModalResult::OK);
+    StartWithMatch();
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Waarschuwing");
+    EXPECT_TRUE(dialogs.Texts()[0].contains("standaardinstellingen")) << dialogs.Texts()[0].toStdString();
+    EXPECT_EQ(form->RefreshTime(), 20000);
+    EXPECT_TRUE(form->DataRefreshTimer()->Enabled());
 }
 
 TEST_F(MainWindowTest, TheRefreshTimerRunsOnlyAboveOneSecond) {
@@ -712,6 +726,7 @@ TEST_F(MainWindowTest, WithoutAShownMatchTheShortcutsDoNothing) {
 }
 
 TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
+    FakeClock clock;
     StartWithMatch();
     TVer ver;
     ver.SetVerCode("101");
@@ -725,7 +740,10 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
     StoreCard("1");
     Item("sbRefresh")->trigger();
 
-    // club names
+    // club names; a rebuild, not an edit: the entry date stays
+    TNaw before;
+    ASSERT_TRUE(before.Load("1", "LG"));
+    clock.Advance(3 * 86400000LL);
     dialogs.QueueAnswer(ModalResult::Yes);
     dialogs.QueueAnswer(ModalResult::OK);
     Item("mnuClubNames")->trigger();
@@ -741,6 +759,7 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
     ASSERT_GT(name.size(), 50);
     EXPECT_EQ(naw.VerNaam(), name.left(50).trimmed());   // cut to the field
     EXPECT_EQ(naw.District(), "07");
+    EXPECT_EQ(naw.InvDatumNaw(), before.InvDatumNaw());
     ASSERT_TRUE(naw.Load("2", "LG"));
     EXPECT_EQ(naw.VerNaam(), "");
 
@@ -761,12 +780,22 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
     EXPECT_EQ(dialogs.Messages()[0].caption, " LET OP !!!");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PSC2") + Count("SELECT COUNT(*) FROM TotPers"), 0);
 
-    // delete the visible shooters
+    // delete the visible shooters: with a filter only those it shows
+    ApplyShooterFilter({"WHERE n.AchterNaam = 'Twee'"}, {}, false);
+    Item("sbRefresh")->trigger();
+    ASSERT_EQ(Column("LicNr"), QStringList{"       2"});
     dialogs.ClearShown();
     dialogs.QueueAnswer(ModalResult::Yes);
     dialogs.QueueAnswer(ModalResult::OK);
     Item("mnuDeleteVisible")->trigger();
     EXPECT_EQ(dialogs.Messages()[1].text, " Klaar met aanmaken data");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SDisciplines"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SNaw WHERE AchterNaam = 'Een'"), 1);
+    EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 0");
+    ApplyShooterFilter({}, {}, false);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("mnuDeleteVisible")->trigger();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SDisciplines"), 0);
     EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 0");
 }
