@@ -14,6 +14,7 @@
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
 #include "gui/match/unitform_Matches.h"
+#include "results/unitform_ResultsOrder.h"
 #include "admin/unit_ShooterRules.h"
 #include "admin/unitform_FilterShooters.h"
 #include "admin/unitform_MakeRugnummers.h"
@@ -536,6 +537,7 @@ void TMainForm::BindCommands() {
     Bind(C::ShooterDelete, &TMainForm::ShooterDeleteExecute);
     Bind(C::RemoveScores, &TMainForm::RemoveScoresExecute);
     Bind(C::YearResults, &TMainForm::YearResultsExecute);
+    Bind(C::ResultsOrder, &TMainForm::ResultsOrderExecute);
     Bind(C::ShooterPrint, &TMainForm::ShooterPrintExecute);
     Bind(C::PrintPersonal, &TMainForm::PrintPersonalExecute);
     Bind(C::PrintPersonalNormal, &TMainForm::PrintPersonalNormalExecute);
@@ -1101,6 +1103,13 @@ void TMainForm::MaintStartNumbersExecute() {
 }
 
 void TMainForm::AboutExecute() { ShowInfo(this); }
+
+// The results show on the screen uses the program's results configuration.
+void TMainForm::ResultsOrderExecute() {
+    TUitslagen* results = GlobalUitslagen();
+    if (!results) results = CreateGlobalUitslagen();
+    ShowResultsOrder(*results, todScreen, this);
+}
 
 void TMainForm::YearResultsExecute() {
     OnCurrentShooter([this](const QString& lic, const QString& disc) {

@@ -211,6 +211,7 @@ private:
     void ShooterDeleteExecute();
     void RemoveScoresExecute();
     void YearResultsExecute();
+    void ResultsOrderExecute();
     void ShooterPrintExecute();
     void PrintPersonalExecute();
     void PrintPersonalNormalExecute();

@@ -31,6 +31,7 @@
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
+#include "results/unitform_ResultsOrder.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GuiHelpers.h"
@@ -51,6 +52,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QStyledItemDelegate>
@@ -1075,6 +1077,29 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
         Stop();
         TMainForm::SetArgumentsForTests({});
     }
+}
+
+TEST_F(MainWindowTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {
+    StartWithMatch();
+    const QString matchFile = TWedstrijd::Current()->FileName();
+    ASSERT_NE(GlobalUitslagen(), nullptr);
+    const QString before = GlobalUitslagen()->StoredWedstrijdFileName();
+    ASSERT_NE(before, matchFile);
+    for (bool ok : {false, true}) {
+        gui_test::ModalScript<TfrmResultsOrder> editor([&](TfrmResultsOrder& form) {
+            EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.tsBeeldscherm2)));
+            gui_test::TypeText(*form.deMatchFileName, matchFile);
+            form.PageControl1->setCurrentWidget(form.tsDiscipline);
+            EXPECT_EQ(form.sgDisciplineBron->findItems("LG", Qt::MatchExactly).size(), 1)
+                << "the disciplines of the open match";
+            if (ok) form.accept();
+            else form.reject();
+        });
+        gui_test::TriggerAction(*form, "mnuResultsOrder");
+        EXPECT_TRUE(editor.Shown());
+        EXPECT_EQ(GlobalUitslagen()->StoredWedstrijdFileName(), ok ? matchFile : before);
+    }
+    EXPECT_EQ(GlobalUitslagen()->OutputDevice(), todScreen);
 }
 
 TEST_F(MainWindowTest, AnAddedMenuComesBeforeHelpOnlyOnce) {
