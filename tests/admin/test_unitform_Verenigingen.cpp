@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,42 @@ TEST_F(ClubWindows, PickerTypesAheadAndChoosesWithEnter) {
     EXPECT_FALSE(ChooseClub(code));
     EXPECT_EQ(code, QString("456"));
     EXPECT_FALSE(dmBasis->QVER2->Active());
+}
+
+TEST_F(ClubWindows, PickerSortsOnAColumnTitleAndEditsFromItsPopUp) {
+    dmBasis->SQLVER2()->SetSort("VerCode", true);
+    auto firstName = [] {
+        dmBasis->QVER2->First();
+        return dmBasis->QVER2->FieldByName("VerNaam").AsString();
+    };
+    WhenModal<TfrmVerSearch>([&](TfrmVerSearch& f) {
+        QTableView* grid = f.Grid();
+        QHeaderView* header = grid->horizontalHeader();
+        int naam = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Naam") naam = c;
+        ASSERT_GE(naam, 0);
+        const QPoint title(header->sectionViewportPosition(naam) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(firstName(), QString("De Roos"));
+        // the same title again turns the order round
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        EXPECT_EQ(firstName(), QString("onbekende vereniging"));
+
+        // "Nieuw" from the pop-up: the new club is in the list at once
+        const int rows = grid->model()->rowCount();
+        WhenModal<TfrmVerEdit>([](TfrmVerEdit& e) {
+            Type(e, "EVerCode", "777");
+            Type(e, "EVerNaam", "Zeven");
+            Click(e, "But_Opslaan");
+        });
+        f.findChild<QAction*>("miNieuw")->trigger();
+        EXPECT_EQ(grid->model()->rowCount(), rows + 1);
+        f.reject();
+    });
+    QString code;
+    EXPECT_FALSE(ChooseClub(code));
+    EXPECT_EQ(Rows("SELECT VerNaam FROM VER2 WHERE VerCode = '     777'"), QStringList{"Zeven"});
 }
 
 TEST_F(ClubWindows, FreeTextSearchFindsAndContinues) {
