@@ -166,6 +166,33 @@ TEST_F(ClubWindows, ListCountsEditsAndDeletes) {
     EXPECT_FALSE(dmBasis->QVER2->SQL().join(" ").contains("WHERE"));
 }
 
+TEST_F(ClubWindows, EnterAndDoubleClickEditTheCurrentClub) {
+    dmBasis->SQLVER2()->SetSort("VerCode", true);
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double click" : "Enter");
+        QString shown;
+        WhenModal<TVerMainForm>([&](TVerMainForm& f) {
+            TQXDBGrid* grid = f.Grid();
+            WhenModal<TfrmVerEdit>([&](TfrmVerEdit& e) {
+                shown = Find<QLineEdit>(e, "EVerNaam")->text();
+                e.reject();
+            });
+            grid->setFocus();
+            if (doubleClick) {
+                // the row of club 789, the last one
+                const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            } else {
+                dmBasis->QVER2->Locate("VerCode", TVer::StoredCode("456"));
+                QTest::keyClick(grid, Qt::Key_Return);
+            }
+            f.reject();
+        });
+        ShowClubList();
+        EXPECT_EQ(shown, doubleClick ? QString("Roosendaal SV") : QString("Kogel"));
+    }
+}
+
 TEST_F(ClubWindows, CodeTypeAheadSearchesOneDigitLonger) {
     dmBasis->SQLVER2()->SetSort("VerCode", true);
     WhenModal<TVerMainForm>([](TVerMainForm& f) {
