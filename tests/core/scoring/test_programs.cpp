@@ -140,6 +140,11 @@ TEST(SeveralPrograms, Child) {
         // stores that must never fail nor ask anything (the strict dialogs
         // of the test main fail the program on any box)
         TSchutter& s = program.Facade(1000);
+        // SQLite's busy wait is not fair: on a machine loaded by a parallel
+        // build one of four programs may keep losing the lock for longer than
+        // the ten seconds a user is given before the retry question. This test
+        // is about what lands, so it waits longer than a user would.
+        dmBasis->Database1->SetBusyTimeout(60000);
         for (int i = 0; i < count; ++i) StoreCard(s, QString::number(first + i), 1 + (first + i) % 7, first + i);
     } else if (job == "team") {
         // one member for each of the teams, every full-team question answered No
