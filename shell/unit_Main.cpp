@@ -32,6 +32,7 @@
 #include "platform/interact/EventLoop.h"
 #include "platform/ui/Timer.h"
 #include "platform/interact/WaitCursor.h"
+#include "results/unitform_PrintResults.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -542,6 +543,7 @@ void TMainForm::BindCommands() {
     Bind(C::PrintPersonal, &TMainForm::PrintPersonalExecute);
     Bind(C::PrintPersonalNormal, &TMainForm::PrintPersonalNormalExecute);
     Bind(C::PrintTeam, &TMainForm::PrintTeamExecute);
+    Bind(C::ResultsPrint, &TMainForm::ResultsPrintExecute);
     Bind(C::ChoosePrinter, &TMainForm::ChoosePrinterExecute);
     Bind(C::VisibleStartCards, &TMainForm::VisibleStartCardsExecute);
     Bind(C::EditCopy, &TMainForm::EditCopyExecute);
@@ -1127,6 +1129,11 @@ void TMainForm::ChoosePrinterExecute() {
     fPrinterName = Printer().EffectivePrinter();
     fFormStorage->SetStoredValue(QStringLiteral("PrinterToUse"), fPrinterName);
     fFormStorage->SaveFormPlacement();
+}
+
+void TMainForm::ResultsPrintExecute() {
+    if (!MatchShown()) return;
+    ShowPrintResults(this);
 }
 
 void TMainForm::ShooterPrintExecute() {

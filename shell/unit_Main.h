@@ -216,6 +216,7 @@ private:
     void PrintPersonalExecute();
     void PrintPersonalNormalExecute();
     void PrintTeamExecute();
+    void ResultsPrintExecute();
     // The personal score form of the current shooter, with or without the shot pictures.
     void PrintPersonalForm(bool normal);
     void ChoosePrinterExecute();

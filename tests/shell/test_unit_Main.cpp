@@ -26,6 +26,8 @@
 #include "admin/unitform_NawOptions.h"
 #include "admin/unitform_Rebuild.h"
 #include "admin/unitform_Verenigingen.h"
+#include "core/model/unit_Uitslagen.h"
+#include "results/unitform_PrintResults.h"
 #include "cardreader/unit_TargetReader.h"
 #include "gui/match/unit_Matches.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
@@ -52,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -583,6 +586,37 @@ TEST_F(MainWindowTest, TheMatchCommandsOpenTheListInTheirMode) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(MainWindowTest, TheResultsListPrintsFromBothItsMenuItems) {
+    InstalledPrinters none({});   // the lists become PDF files in the match's Export folder
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    StoreCard("123");
+    TUitslagen results;   // the match's results file: the personal list of LG
+    results.Volgorde().AddVorm("Persoonlijk");
+    results.Volgorde().AddKlasse(results.Volgorde().AddDiscipline("LG"), "A");
+    ASSERT_TRUE(results.SaveToFile(dir.File("match/Config/default.zqr")));
+    for (const char* item : {"mnuResultsPrint", "mnuPrintResults"}) {
+        SCOPED_TRACE(item);
+        gui_test::ModalScript<TfrmPrintResults> print([&](TfrmPrintResults& window) {
+            EXPECT_EQ(gui_test::FindControl<QLineEdit>(window, "feResultsFileName").text(),
+                      dir.File("match/Config/default.zqr"));
+            dialogs.QueueAnswer(ModalResult::OK);   // where the list went
+            gui_test::Click(gui_test::FindControl<QPushButton>(window, "but_Printen"));
+            gui_test::Click(gui_test::FindControl<QPushButton>(window, "but_Close"));
+        });
+        Item(item)->trigger();
+        EXPECT_TRUE(print.Shown());
+    }
+    const QString exportDir = dir.File("match/Export/");
+    for (const char* file : {"Uitslagen Lijst-1.pdf", "Uitslagen Lijst-2.pdf"}) {
+        const QString text = PdfText(exportDir + file);
+        EXPECT_TRUE(text.contains("Clubkampioenschap")) << file;
+        EXPECT_TRUE(text.contains(QRegularExpression("\\* 1 +Jansen, Piet"))) << file;
+    }
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains("Uitslagen Lijst-1.pdf"));
+}
+
 TEST_F(MainWindowTest, StartCardsOfTheCurrentShooterAndOfEveryVisibleShooter) {
     InstalledPrinters none({});   // the cards become PDF files in the match's Export folder
     StartWithMatch();
@@ -953,7 +987,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBShooterCopy",  "SBShooterDelete", "SBShooterPrint",     "SBResultsYearsEdit", "SBResultsDelete",
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
-        "mnuVisibleStartCards"};
+        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults"};
     // "Jaar Resultaten" prints nothing; the hidden target settings have no window
     const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "mnuTargets"};
 
@@ -1000,6 +1034,8 @@ TEST_F(MainWindowTest, TheItemsOfOtherWindowsOpenThem) {
         {"mnuRebuild", &OpensWindow<TRebuildForm>, true},
         {"mnuStartNumbers", &OpensWindow<TfrmMakeRugnummers>, true},
         {"mnuAbout", &OpensWindow<TInfoForm>, true},
+        {"mnuResultsPrint", &OpensWindow<TfrmPrintResults>, true},
+        {"mnuPrintResults", &OpensWindow<TfrmPrintResults>, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -1,0 +1,114 @@
+// Printing the results list of a match of 5,000 shooters in 20 classes to a
+// PDF file: personal, team, fixed-lane and championship lists of every class.
+// The floor is running the same ranking queries alone: every block's query
+// opened and every row made into its texts (ReadRow), as the print reads
+// them, without drawing.
+//
+// Wall clock, three rounds each; the medians and their ratio are printed at
+// the end (the aim: printing adds no more than three times the queries).
+
+#include "core/model/unit_Uitslagen.h"
+#include "core/scoring/unit_ZQTotalen.h"
+#include "platform/print/Printer.h"
+#include "results/unit_PrintUitslagen.h"
+
+#include "bench/BenchMatch.h"
+#include "bench/BenchMedians.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kShooters = 5000;
+constexpr int kClasses = 20;
+constexpr int kRounds = 3;
+const int kKinds[] = {dvPersoonlijk, dvKorps, dvVasteBanen, dvKampioenschap};
+
+// The order: every kind, each class of "LG".
+TVolgordeList Order()
+{
+    TVolgordeList order;
+    for (int kind : kKinds)
+        order.AddVorm(DisciplineVormToString(kind));
+    const int lg = order.AddDiscipline(QStringLiteral("LG"));
+    for (int c = 0; c < kClasses; ++c)
+        order.AddKlasse(lg, bench::ClassCode(c, kClasses));
+    return order;
+}
+
+// Every block of the order through the ranking query, each row made into
+// its texts; the rows read.
+int RunQueries(const TVolgordeList& order)
+{
+    TZQTotalen ranking;
+    int rows = 0;
+    for (const QString& name : order.Vormen()) {
+        const int kind = StringToDisciplineVorm(name);
+        for (int d = 0; d < order.DisciplineCount(); ++d)
+            for (int k = 0; k < order.KlassenCount(d); ++k) {
+                ranking.RunQuery(kind, order.GetDiscipline(d), order.GetKlasse(d, k));
+                for (ranking.First(); !ranking.Eof(); ranking.Next()) {
+                    ranking.ReadRow(kind);
+                    ++rows;
+                }
+            }
+    }
+    return rows;
+}
+
+void BM_PrintResultsToPdf(benchmark::State& state)
+{
+    const bench::Match match(kShooters, kClasses);
+    TWedstrijd::Current()->SetTitel(QStringLiteral("Bondskampioenschap"));
+    const TVolgordeList order = Order();
+    TPrinter printer;
+    TPrintUitslagen print;
+    print.SetPrinter(&printer);
+    print.Uitslagen().Volgorde().Assign(order);
+    const QString pdf = match.File(QStringLiteral("uitslagen.pdf"));
+    printer.SetOutputFileName(pdf);
+    int pages = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const bench::Stopwatch queries;
+            const int rows = RunQueries(order);
+            if (rows < kShooters) {
+                state.SkipWithError("the ranking read too few rows");
+                return;
+            }
+            bench::AddRound("queries", kShooters, queries, 1);
+            const bench::Stopwatch printing;
+            print.Print();
+            bench::AddRound("print to PDF", kShooters, printing, 1);
+            pages = printer.PageNumber();
+            if (!QFile::exists(pdf)) {
+                state.SkipWithError("no PDF was written");
+                return;
+            }
+        }
+    }
+    state.counters["pages"] = pages;
+    const double own = bench::MedianOf("print to PDF", kShooters);
+    const double floor = bench::MedianOf("queries", kShooters);
+    state.counters["ratio"] = floor > 0 ? own / floor : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_PrintResultsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::PrintRatios("print to PDF", "queries", "list");
+    return 0;
+}
