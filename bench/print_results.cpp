@@ -2,7 +2,8 @@
 // PDF file: personal, team, fixed-lane and championship lists of every class.
 // The floor is running the same ranking queries alone: every block's query
 // opened and every row made into its texts (ReadRow), as the print reads
-// them, without drawing.
+// them, without drawing. Beside it the same print to a recording canvas
+// only: the list's own layout work without the PDF writer.
 //
 // Wall clock, three rounds each; the medians and their ratio are printed at
 // the end (the aim: printing adds no more than three times the queries).
@@ -84,6 +85,14 @@ void BM_PrintResultsToPdf(benchmark::State& state)
             print.Print();
             bench::AddRound("print to PDF", kShooters, printing, 1);
             pages = printer.PageNumber();
+            {
+                TCanvasRecording rec;
+                printer.SetRecording(&rec);
+                const bench::Stopwatch r;
+                print.Print();
+                bench::AddRound("print to recording", kShooters, r, 1);
+                printer.SetRecording(nullptr);
+            }
             if (!QFile::exists(pdf)) {
                 state.SkipWithError("no PDF was written");
                 return;
@@ -110,5 +119,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::PrintRatios("print to PDF", "queries", "list");
+    bench::PrintRatios("print to recording", "queries", "list");
     return 0;
 }

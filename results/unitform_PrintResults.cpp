@@ -8,6 +8,7 @@
 #include "platform/interact/WaitCursor.h"
 #include "platform/rtl/Exceptions.h"
 #include "results/unit_PrintUitslagen.h"
+#include "results/unitform_ResultsOrder.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -66,8 +67,6 @@ TfrmPrintResults::TfrmPrintResults(QWidget* parent)
 
     but_EditUitslagen = new QPushButton(QStringLiteral("Bewerk uitslagen lijst"), this);
     but_EditUitslagen->setObjectName(QStringLiteral("but_EditUitslagen"));
-    // the order editor is not in the program yet: the button says so by being off
-    but_EditUitslagen->setEnabled(false);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(but_EditUitslagen);
     editRow->addStretch();
@@ -170,9 +169,8 @@ void TfrmPrintResults::BrowseClick()
 
 void TfrmPrintResults::EditUitslagenClick()
 {
-    if (!but_EditUitslagen->isEnabled())
-        return;
     TStatusWhile status(fStatus, QStringLiteral(" Bewerken uitslagen"));
+    ShowResultsOrder(fPrint->Uitslagen(), todPrinter, this);
 }
 
 void TfrmPrintResults::CopyCheckBoxes()

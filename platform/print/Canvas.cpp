@@ -196,6 +196,8 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Bind(QPainter* painter, TCanvasPage* page, int dpi)
 {
+    fMeasures.clear();
+    fMeasuredTexts = 0;
     fPainter = painter;
     fPage = page;
     fDpi = std::max(dpi, 1);
@@ -213,8 +215,38 @@ void TCanvas::Bind(QPainter* painter, TCanvasPage* page, int dpi)
 
 void TCanvas::Unbind()
 {
+    fMeasures.clear();
+    fMeasuredTexts = 0;
     fPainter = nullptr;
     fPage = nullptr;
+}
+
+TCanvas::TFontMeasures& TCanvas::Measures() const
+{
+    auto it = fMeasures.find(fFont);
+    if (it == fMeasures.end()) {
+        const QFontMetrics metrics(fFont, MetricsDevice());
+        TFontMeasures m;
+        m.height = metrics.height();
+        m.ascent = metrics.ascent();
+        it = fMeasures.insert(fFont, std::move(m));
+    }
+    return *it;
+}
+
+int TCanvas::MeasuredWidth(const QString& text) const
+{
+    // a long run of different texts (every name of a big list) starts afresh
+    if (fMeasuredTexts > 100000) {
+        fMeasures.clear();
+        fMeasuredTexts = 0;
+    }
+    QHash<QString, int>& widths = Measures().widths;
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    ++fMeasuredTexts;
+    return *widths.insert(text, QFontMetrics(fFont, MetricsDevice()).horizontalAdvance(text));
 }
 
 const QPaintDevice* TCanvas::MetricsDevice() const
@@ -316,18 +348,25 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 
 void TCanvas::TextRect(const QRect& box, int x, int y, const QString& text)
 {
-    const QFontMetrics metrics(fFont, MetricsDevice());
-    const QRect area(x, y, metrics.horizontalAdvance(text), metrics.height());
+    const int width = MeasuredWidth(text);
+    const TFontMeasures& measures = Measures();
+    const QRect area(x, y, width, measures.height);
     if (fPainter) {
-        fPainter->save();
-        if (!box.isEmpty())
+        // Only a clip needs the painter's state saved: font and pen are set
+        // for every text and shape anyway, and every save and restore would
+        // stand in the printer's page as well.
+        const bool clipped = !box.isEmpty();
+        if (clipped) {
+            fPainter->save();
             fPainter->setClipRect(box);
+        }
         if (fBrush.style() != Qt::NoBrush)
             fPainter->fillRect(area, fBrush);
         fPainter->setFont(fFont);
         fPainter->setPen(fTextColor);
-        canvas::TextOut(*fPainter, x, y, text);
-        fPainter->restore();
+        fPainter->drawText(QPoint(x, y + measures.ascent), text);
+        if (clipped)
+            fPainter->restore();
     }
     TCanvasItem item;
     item.kind = TCanvasItem::Kind::Text;
@@ -342,12 +381,12 @@ void TCanvas::TextRect(const QRect& box, int x, int y, const QString& text)
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    return QFontMetrics(fFont, MetricsDevice()).horizontalAdvance(text);
+    return MeasuredWidth(text);
 }
 
 int TCanvas::TextHeight(const QString&) const
 {
-    return QFontMetrics(fFont, MetricsDevice()).height();
+    return Measures().height;
 }
 
 void TCanvas::MoveTo(int x, int y) { fPenPos = QPoint(x, y); }

@@ -16,6 +16,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPen>
 #include <QPolygon>
@@ -167,6 +168,16 @@ public:
     void StretchDraw(const QRect& rect, const QImage& picture);
 
 private:
+    // What text in one font measures on the canvas's device. Shaping a text
+    // to learn its width costs far more than looking it up, and printouts
+    // measure the same numbers and names over and over.
+    struct TFontMeasures {
+        int height = 0;
+        int ascent = 0;
+        QHash<QString, int> widths;
+    };
+    TFontMeasures& Measures() const;
+    int MeasuredWidth(const QString& text) const;
     const QPaintDevice* MetricsDevice() const;
     void Record(TCanvasItem item);
     void ApplyShapeState();
@@ -177,6 +188,8 @@ private:
     int fDpi = 96;
     QImage fMetrics; // a device measuring at fDpi when there is no painter
     QFont fFont;
+    mutable QHash<QFont, TFontMeasures> fMeasures; // emptied when the device changes
+    mutable int fMeasuredTexts = 0;
     QColor fTextColor = Qt::black;
     QPen fPen;
     QBrush fBrush;

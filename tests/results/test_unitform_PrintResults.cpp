@@ -2,6 +2,7 @@
 // file it starts with, a file chosen or typed, the page-break boxes, the
 // print to a PDF, and a print that fails.
 #include "results/unitform_PrintResults.h"
+#include "results/unitform_ResultsOrder.h"
 
 #include "tests/results/PrintResultsMatch.h"
 #include "tests/support/GuiHelpers.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -111,6 +113,26 @@ TEST_F(PrintResultsFormTest, TheProgramsResultsFileFirstThenAFileChosenOrTyped)
     gui_test::TypeText(FileField(form), dir.File("kampioen.zqr"));
     QTest::keyClick(&FileField(form), Qt::Key_Return);
     EXPECT_EQ(form.PrintUitslagen().Uitslagen().Volgorde().Vormen(), QStringList{"Korps"});
+}
+
+TEST_F(PrintResultsFormTest, TheOrderEditorOpensOnThePrintedOrderForThePrinter)
+{
+    TfrmPrintResults form;
+    gui_test::ShowActive(form);
+    bool shown = false;
+    gui_test::WhenModal<TfrmResultsOrder>([&](TfrmResultsOrder& editor) {
+        shown = true;
+        EXPECT_EQ(Status(form), " Bewerken uitslagen");
+        // the printer has no screen pages
+        auto& pages = FindControl<QTabWidget>(editor, "PageControl1");
+        EXPECT_FALSE(pages.isTabVisible(4));
+        EXPECT_FALSE(pages.isTabVisible(5));
+        editor.reject();
+    });
+    Click(FindControl<QPushButton>(form, "but_EditUitslagen"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Status(form), " geen actie");
+    EXPECT_EQ(form.PrintUitslagen().Uitslagen().Volgorde().Vormen(), QStringList{"Persoonlijk"});
 }
 
 TEST_F(PrintResultsFormTest, AFailedPrintSaysWhyAndGivesTheCursorAndStatusBack)
