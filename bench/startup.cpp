@@ -9,6 +9,7 @@
 // made beforehand by the demo-match tool's code and recorded as the last
 // match with its database open.
 
+#include "bench/BenchMedians.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "tools/unit_DemoMatch.h"
 
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-std::map<int, double> secondsPerStart;   // shooters -> seconds
 
 struct Case {
     QTemporaryDir dir;
@@ -61,31 +60,35 @@ struct Case {
     }
 };
 
+// Each round starts the empty match and then the large one, so that a
+// machine busy with other work slows both alike; the medians of the rounds
+// are compared.
 void BM_StartUp(benchmark::State& state) {
-    const int shooters = int(state.range(0));
-    auto c = std::make_unique<Case>(shooters);
-    if (c->Run() < 0) {   // a first start outside the timing (files into the cache)
+    auto empty = std::make_unique<Case>(0);
+    auto large = std::make_unique<Case>(5000);
+    // a first start of each outside the timing (files into the cache)
+    if (empty->Run() < 0 || large->Run() < 0) {
         state.SkipWithError("ZQ did not start");
         return;
     }
-    double seconds = 0;
     int rows = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rows = c->Run();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (rows < 0) {
-            state.SkipWithError("ZQ did not show its grid");
-            return;
+        for (Case* c : {empty.get(), large.get()}) {
+            const bench::Stopwatch clock;
+            rows = c->Run();
+            if (rows < 0) {
+                state.SkipWithError("ZQ did not show its grid");
+                return;
+            }
+            bench::AddRound("start", c == empty.get() ? 0 : 5000, clock.Seconds());
         }
     }
     state.counters["rows"] = rows;
-    secondsPerStart[shooters] = seconds / double(state.iterations());
 }
 
 } // namespace
 
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -94,8 +97,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (secondsPerStart.count(0) && secondsPerStart.count(5000) && secondsPerStart[0] > 0)
-        std::printf("start-up: empty match %.0f ms, 5,000 shooters %.0f ms, ratio %.2f (aim: below 2)\n",
-                    secondsPerStart[0] * 1000, secondsPerStart[5000] * 1000, secondsPerStart[5000] / secondsPerStart[0]);
+    const double emptyStart = bench::MedianOf("start", 0);
+    const double largeStart = bench::MedianOf("start", 5000);
+    if (emptyStart > 0 && largeStart > 0)
+        std::printf("start-up, medians of %zu rounds: empty match %.0f ms (floor), 5,000 shooters %.0f ms, "
+                    "ratio %.2f (aim: below 2)\n",
+                    bench::Rounds()[{"start", 0}].size(), emptyStart * 1000, largeStart * 1000,
+                    largeStart / emptyStart);
     return 0;
 }

@@ -200,6 +200,23 @@ void TShooterGrid::SetStoredOrderBy(const QString& value) {
     }
 }
 
+void TShooterGrid::RememberOrder() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    fLastOrderBy = OrderBy();
+    fLastAscending = Ascending();
+}
+
+QString TShooterGrid::StoredOrderBy() {
+    RememberOrder();
+    return fLastOrderBy;
+}
+
+bool TShooterGrid::StoredAscending() {
+    RememberOrder();
+    return fLastAscending;
+}
+
 void TShooterGrid::keyPressEvent(QKeyEvent* event) {
     TQXDBGrid::keyPressEvent(event);
     if (OnKeyPressed) OnKeyPressed(event);
@@ -301,8 +318,7 @@ void TMainForm::CreateGrid() {
     // after the grid's own re-sort: the type-ahead searches the column just chosen
     connect(fGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
         SetSearchText(QString());
-        if (!dmBasis || !dmBasis->SQLNAW2() || !fGrid->DataSet()) return;
-        if (TField* f = fGrid->DataSet()->FindField(fGrid->OrderBy())) dmBasis->SQLNAW2()->SetSortField(f->FieldName());
+        TellListTheGridsSort();
     });
     layout->addWidget(fGrid);
     fGrid->hide();
@@ -738,6 +754,7 @@ void TMainForm::RestorePrinter() {
     QString stored;
     try {
         fFormStorage->RestoreFormPlacement();
+        TellListTheGridsSort();
         stored = fFormStorage->StoredValue(QStringLiteral("PrinterToUse"), QString()).toString();
     } catch (...) {
         stored.clear();
@@ -769,6 +786,7 @@ void TMainForm::FirstShow() {
 bool TMainForm::MatchShown() const { return fMatchShown && dmBasis && dmBasis->IsOpen(); }
 
 void TMainForm::CloseMatchView() {
+    fGrid->RememberOrder();
     fGrid->SaveLayout();
     TDataSet* ds = fGrid->DataSet();
     if (!ds) return;
@@ -779,6 +797,15 @@ void TMainForm::CloseMatchView() {
     fMatchShown = false;
     if (dmBasis) dmBasis->CloseDatabase();
     DisableMatchCommands();
+}
+
+void TMainForm::TellListTheGridsSort() {
+    if (!dmBasis || !dmBasis->SQLNAW2() || !fGrid->DataSet() || !fGrid->DataSet()->Active()) return;
+    // the direction too: the data module stores both for the next start
+    if (TField* f = fGrid->DataSet()->FindField(fGrid->OrderBy())) {
+        dmBasis->SQLNAW2()->SetSortField(f->FieldName());
+        dmBasis->SQLNAW2()->SetSortAscending(fGrid->Ascending());
+    }
 }
 
 void TMainForm::ShowDesignedColumns() {
@@ -844,6 +871,7 @@ void TMainForm::ShowMatch() {
     } catch (...) {
         // a stored layout never stops the match from showing
     }
+    TellListTheGridsSort();
     fGrid->setFocus();
     ShowShooterCount();
     RestartRefreshTimer();
@@ -865,6 +893,7 @@ void TMainForm::FormClose() {
     if (TWedstrijd* match = TWedstrijd::Current()) {
         switch (MainRules::CloseDecision(true, match->FileLoaded())) {
         case MainRules::TCloseRecord::SaveAsDefault:
+            fGrid->RememberOrder();
             fGrid->SaveLayout();
             match->SaveAsDefault(QString());
             break;
@@ -1008,6 +1037,7 @@ void TMainForm::MatchDeleteExecute() { ShowMatchList(2); }
 void TMainForm::MatchCloseExecute() {
     if (!MatchShown()) return;
     fDataRefreshTimer->SetEnabled(false);
+    fGrid->RememberOrder();
     fGrid->SaveLayout();
     dmBasis->SaveSortOrders();
     fGrid->hide();

@@ -69,13 +69,18 @@ enum class TMainCommand {
 // needs after the grid's own key and mouse handling.
 class TShooterGrid : public TQXDBGrid {
     Q_OBJECT
-    Q_PROPERTY(QString OrderBy READ OrderBy WRITE SetStoredOrderBy)
-    Q_PROPERTY(bool Ascending READ Ascending WRITE SetAscending)
+    Q_PROPERTY(QString OrderBy READ StoredOrderBy WRITE SetStoredOrderBy)
+    Q_PROPERTY(bool Ascending READ StoredAscending WRITE SetAscending)
 public:
     explicit TShooterGrid(QWidget* parent = nullptr);
 
     // A stored order that names no column of the list sorts on its first column.
     void SetStoredOrderBy(const QString& value);
+    // The order to store: the list's while it is open, else the last it had
+    // (the window stores it after the match's list has gone).
+    QString StoredOrderBy();
+    bool StoredAscending();
+    void RememberOrder();
 
     std::function<void(QKeyEvent*)> OnKeyPressed;   // after the grid's own handling
     std::function<void()> OnMouseAction;            // press, click, wheel
@@ -84,6 +89,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QString fLastOrderBy;
+    bool fLastAscending = true;
 };
 
 // A menu that another window brings into the main menu ("Importeren",
@@ -183,6 +192,9 @@ private:
     // Only the grid's designed columns, with their titles, order and widths,
     // whenever the list's fields change (a filter may join other tables).
     void ShowDesignedColumns();
+    // The shooter list's filter takes the grid's sort column and direction
+    // (the grid sorts the list itself), so the data module stores the sort shown.
+    void TellListTheGridsSort();
     void FormClose();
     void ShowReaderButtons();
     // Runs a command on the current shooter between SaveGridPosition and RestoreGridPosition.

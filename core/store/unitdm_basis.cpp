@@ -133,12 +133,23 @@ void TSQLFilter::SortOn(const QString& Field) {
     SetSort(Field, Field != fSortField ? true : !fAscending);
 }
 
-void TSQLFilter::SetSort(const QString& Field, bool Ascending) {
+void TSQLFilter::TakeSort(const QString& Field, bool Ascending) {
     fNameSort = IsShooterList() && (Field == QLatin1String("Naam") || Field == QLatin1String("AchterNaam"));
     fAscending = Ascending;
     fSortField = Field;
     fSorted = true;
+}
+
+void TSQLFilter::SetSort(const QString& Field, bool Ascending) {
+    TakeSort(Field, Ascending);
     Execute();
+}
+
+void TSQLFilter::RestoreSort(const QString& Field, bool Ascending) {
+    const bool wasOpen = fQuery && fQuery->Active();
+    const QStringList before = fQuery ? fQuery->SQL() : QStringList();
+    TakeSort(Field, Ascending);
+    if (!wasOpen || before != BuildSQL(true)) Execute();
 }
 
 void TSQLFilter::Execute() {
@@ -543,6 +554,12 @@ bool TdmBasis::OpenDatabase() {
     tblSDisciplines->Open();
     if (convert) TZQConvertNaw_v1(tblNAW_v1, tblSNaw, tblSDisciplines).Execute();
 
+    // The shooter list opens in its stored order, so that restoring the
+    // sort orders next does not read a large list a second time.
+    const auto [field, asc] = StoredSort(kSectionNAW2, QStringLiteral("SNaw"), QStringLiteral("LicNr"));
+    fSQLNAW2->SetSortField(field);
+    fSQLNAW2->SetSortAscending(asc);
+    QNAW2->SetSQL(fSQLNAW2->BuildSQL(true));
     QNAW2->Open();
     tmpVER2->Open();
     fIsOpen = true;
@@ -604,26 +621,26 @@ void TdmBasis::SaveSortOrders() {
     }
 }
 
-void TdmBasis::LoadSortOrders() {
+std::pair<QString, bool> TdmBasis::StoredSort(const QString& section, const QString& table,
+                                              const QString& fallback) const {
     const TRegIniFile reg(QString::fromLatin1(RegistryKey));
-    auto firstField = [&](const QString& table, const QString& fallback) {
-        if (Database1->Connected() && Database1->TableExists(table)) {
-            const TFieldDefs defs = Database1->ReadFieldDefs(table);
-            if (defs.Count() > 0) return defs[0].Name;
-        }
-        return fallback;
-    };
+    QString field = reg.ReadString(section, QStringLiteral("SortField"), QString());
+    const bool asc = reg.ReadBool(section, QStringLiteral("SortAscending"), true);
+    if (field.isEmpty() && Database1->Connected() && Database1->TableExists(table)) {
+        const TFieldDefs defs = Database1->ReadFieldDefs(table);
+        if (defs.Count() > 0) field = defs[0].Name;
+    }
+    return {field.isEmpty() ? fallback : field, asc};
+}
+
+void TdmBasis::LoadSortOrders() {
     if (fSQLNAW2) {
-        QString field = reg.ReadString(kSectionNAW2, QStringLiteral("SortField"), QString());
-        const bool asc = reg.ReadBool(kSectionNAW2, QStringLiteral("SortAscending"), true);
-        if (field.isEmpty()) field = firstField(QStringLiteral("SNaw"), QStringLiteral("LicNr"));
-        fSQLNAW2->SetSort(field, asc);
+        const auto [field, asc] = StoredSort(kSectionNAW2, QStringLiteral("SNaw"), QStringLiteral("LicNr"));
+        fSQLNAW2->RestoreSort(field, asc);
     }
     if (fSQLVER2) {
-        QString field = reg.ReadString(kSectionVER2, QStringLiteral("SortField"), QString());
-        const bool asc = reg.ReadBool(kSectionVER2, QStringLiteral("SortAscending"), true);
-        if (field.isEmpty()) field = firstField(QStringLiteral("VER2"), QStringLiteral("VerCode"));
-        fSQLVER2->SetSort(field, asc);
+        const auto [field, asc] = StoredSort(kSectionVER2, QStringLiteral("VER2"), QStringLiteral("VerCode"));
+        fSQLVER2->RestoreSort(field, asc);
     }
 }
 

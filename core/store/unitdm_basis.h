@@ -31,6 +31,10 @@ public:
     // the direction; then Execute.
     void SortOn(const QString& Field);
     void SetSort(const QString& Field, bool Ascending);
+    // The same for a stored sort, but a list already open on the statement
+    // it gives is not read again (the database has just opened it in that
+    // order; a large list takes a while).
+    void RestoreSort(const QString& Field, bool Ascending);
     // Type-ahead: moves to the first row whose sort field starts with the
     // text (case-insensitive). A licence or club code is right-aligned in 8
     // first. Does nothing before the first sort; failures are ignored.
@@ -49,6 +53,7 @@ public:
     QString SortField() const { return fSortField; }
     void SetSortField(const QString& field) { fSortField = field; }
     bool SortAscending() const { return fAscending; }
+    void SetSortAscending(bool ascending) { fAscending = ascending; }
     bool Sorted() const { return fSorted; }
 
     TQuery* Query() const { return fQuery; }
@@ -61,6 +66,7 @@ public:
 
 private:
     bool IsShooterList() const;
+    void TakeSort(const QString& Field, bool Ascending);
     // The sort field when it is a known column (its known spelling), else the
     // first column of the list.
     QString CheckedSortField() const;
@@ -197,6 +203,9 @@ private:
     void UpgradeTables();
     TTable* MakeTable(const char* objectName, const QString& tableName);
     TQuery* MakeQuery(const char* objectName, const QStringList& sql);
+    // The sort order a list had when its settings were last saved: the
+    // stored field and direction, else the table's first field ascending.
+    std::pair<QString, bool> StoredSort(const QString& section, const QString& table, const QString& fallback) const;
 
     QString fDataDirectory;
     QString fNetFileDirectory;

@@ -388,6 +388,28 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadStartsWithDefaultsAndSaysSo)
     EXPECT_TRUE(form->DataRefreshTimer()->Enabled());
 }
 
+// A sort direction chosen by clicking a title is the direction of the next
+// start.
+TEST_F(MainWindowTest, TheSortChosenOnATitleComesBackAtTheNextStart) {
+    StartWithMatch();
+    for (const char* lic : {"5", "77", "123"}) AddShooter(lic, "Schutter");
+    Item("sbRefresh")->trigger();
+    QHeaderView* header = form->Grid()->horizontalHeader();
+    const int licence = header->logicalIndex(0);
+    ASSERT_TRUE(form->Grid()->Ascending());
+    // a click on the title of the sorted column turns its direction
+    const QPoint at(header->sectionViewportPosition(licence) + header->sectionSize(licence) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Column("LicNr"), (QStringList{"     123", "      77", "       5"}));
+    Stop();
+
+    Start();
+    ASSERT_TRUE(form->Grid()->isVisible());
+    EXPECT_EQ(Column("LicNr"), (QStringList{"     123", "      77", "       5"}));
+    EXPECT_FALSE(form->Grid()->Ascending());
+    EXPECT_FALSE(dmBasis->SQLNAW2()->SortAscending());
+}
+
 TEST_F(MainWindowTest, TheRefreshTimerRunsOnlyAboveOneSecond) {
     struct Case {
         const char* ini;
