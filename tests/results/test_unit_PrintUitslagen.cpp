@@ -197,6 +197,47 @@ TEST_F(PrintResultsTest, TheFinalsLineUnderEachFinalist)
     EXPECT_EQ(LineOf(page, "Bakker, Anna").last(), "600"); // no final: the total on its own row
 }
 
+TEST_F(PrintResultsTest, UnderTheFederationsRankingEqualResultsFromPlaceNineShowNoNumber)
+{
+    match->DB().SetISSFSort(true);
+    // KG/A beside Kok (564): places 7 and 8 equal in total, places 9 to 11 equal
+    const std::vector<Entry> more = {
+        {"20", "Jan", "Aarts", "12", "KG", "A", {99, 99, 99, 99, 99, 99}, false},
+        {"21", "Jan", "Boer", "12", "KG", "A", {98, 98, 98, 98, 98, 98}, false},
+        {"22", "Jan", "Claes", "12", "KG", "A", {97, 97, 97, 97, 97, 97}, false},
+        {"23", "Jan", "Dam", "12", "KG", "A", {96, 96, 96, 96, 96, 96}, false},
+        {"24", "Jan", "Eck", "12", "KG", "A", {95, 95, 95, 95, 95, 95}, false},
+        {"25", "Jan", "Groen", "12", "KG", "A", {92, 94, 93, 93, 93, 93}, false},
+        {"26", "Jan", "Haan", "12", "KG", "A", {94, 92, 93, 93, 93, 93}, false},
+        {"27", "Jan", "Oosting", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+        {"28", "Jan", "Mulder", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+        {"29", "Jan", "Nijhof", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+    };
+    for (const Entry& e : more)
+        Shoot(e);
+    TVolgordeList& order = print.Uitslagen().Volgorde();
+    order.Clear();
+    order.AddVorm(DisciplineVormToString(dvPersoonlijk));
+    order.AddKlasse(order.AddDiscipline("KG"), "A");
+    print.Print();
+    const TCanvasPage& page = recording.pages[0];
+    const struct {
+        const char* name;
+        const char* place; // empty: no number
+    } rows[] = {{"Aarts, Jan", "* 1"}, {"Boer, Jan", "* 2"}, {"Claes, Jan", "* 3"}, {"Dam, Jan", "4"},
+                {"Eck, Jan", "5"},     {"Kok, Ids", "6"},    {"Groen, Jan", "7"},   {"Haan, Jan", "8"},
+                // from place 9 equal totals by name, numbered once
+                {"Mulder, Jan", "9"},  {"Nijhof, Jan", ""},  {"Oosting, Jan", ""}};
+    int previous = -1;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QStringList line = LineOf(page, r.name);
+        EXPECT_EQ(line.value(0), *r.place ? QString::fromLatin1(r.place) : QString::fromLatin1(r.name));
+        EXPECT_GT(TopOf(page, r.name), previous);
+        previous = TopOf(page, r.name);
+    }
+}
+
 TEST_F(PrintResultsTest, TheThreePageBreakOptions)
 {
     TVolgordeList& order = print.Uitslagen().Volgorde();
