@@ -865,8 +865,10 @@ void TTargetReader::RaiseShot(const ShotData& shot) {
     QPointer<TTargetReader> self(this);
     if (fOnRecieveStringSchot)
         fOnRecieveStringSchot(shot.x, shot.y, shot.schotText, shot.delerText, shot.schotNrText, shot.controle);
-    if (self && fOnRecieveSchot)
-        fOnRecieveSchot(shot.x, shot.y, shot.schot, shot.deler, shot.schotNr, shot.controle);
+    // a copy: the handler may take itself away while it runs (a card that closes)
+    const TRecieveSchot handler = self ? fOnRecieveSchot : TRecieveSchot();
+    if (handler)
+        handler(shot.x, shot.y, shot.schot, shot.deler, shot.schotNr, shot.controle);
 }
 
 void TTargetReader::RaiseError(int number, const QString& text) {

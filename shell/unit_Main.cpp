@@ -8,6 +8,10 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "core/model/unit_ZQStore.h"
 #include "cardreader/unit_TargetReader.h"
+#include "capture/unit_QXShootingShotPlacing.h"
+#include "capture/unitform_QXShootingShotConfigure.h"
+#include "capture/unitform_ScoreEdit.h"
+#include "core/model/unit_Klassen.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unit_JRes.h"
@@ -566,6 +570,10 @@ void TMainForm::BindCommands() {
     Bind(C::ReaderOn, &TMainForm::ReaderOnExecute);
     Bind(C::ReaderOff, &TMainForm::ReaderOffExecute);
     Bind(C::ReaderSettings, &TMainForm::ReaderSettingsExecute);
+    Bind(C::TargetSettings, &TMainForm::TargetSettingsExecute);
+    Bind(C::ScoreEdit, &TMainForm::ScoreEditExecute);
+    Bind(C::ScoreEditNext, &TMainForm::ScoreEditNextExecute);
+    Bind(C::ScoreEditNextOne, &TMainForm::ScoreEditNextOneExecute);
     Bind(C::MaintClubNames, &TMainForm::MaintClubNamesExecute);
     Bind(C::MaintRecompute, &TMainForm::MaintRecomputeExecute);
     Bind(C::MaintDeleteVisible, &TMainForm::MaintDeleteVisibleExecute);
@@ -1274,6 +1282,105 @@ void TMainForm::ReaderSettingsExecute() {
     if (match->TargetReader().EditSettings())
         match->TargetReader().SaveToRegistry(QString::fromLatin1(TargetReaderProgramName));
 }
+
+void TMainForm::TargetSettingsExecute() {
+    // a placing of its own: what is edited lasts through "Opslaan &Als .."
+    TShotPlacing placing;
+    ConfigureTarget(placing);
+}
+
+void TMainForm::SwitchReaderOnForScoreEntry() {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (match && match->TargetReader().TargetReader() != 0 && !ProgramTargetReader().TargetReaderOn())
+        ReaderOnExecute();
+}
+
+bool TMainForm::OpenScoreEntry(const QString& licence, const QString& discipline, bool oneShot) {
+    TWedstrijd* match = TWedstrijd::Current();
+    const TKlassenList* d = match ? match->Klassen().DisciplineByCode(discipline) : nullptr;
+    if (d && d->DrieHoudingen()) {
+        MessageDlg(QStringLiteral("Informatie "),
+                   QStringLiteral("De score-invoer van een discipline met drie houdingen is in deze versie nog niet "
+                                  "beschikbaar."),
+                   MsgIcon::Information);
+        return false;
+    }
+    return ShowPersScoreEdit(TNaw::FromKeyForm(licence), discipline, oneShot);
+}
+
+namespace {
+
+// The match commands wait while a score card is open and come back after it, on every path.
+class TMatchCommandsPause {
+public:
+    explicit TMatchCommandsPause(TMainForm& form) : fForm(form) { form.DisableMatchCommands(); }
+    ~TMatchCommandsPause() {
+        if (fForm.MatchShown()) fForm.EnableMatchCommands();
+    }
+    TMatchCommandsPause(const TMatchCommandsPause&) = delete;
+    TMatchCommandsPause& operator=(const TMatchCommandsPause&) = delete;
+
+private:
+    TMainForm& fForm;
+};
+
+void ScoreEntryFailed() {
+    QString why;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        why = e.Message();
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    QString text = QStringLiteral("Fout tijdens aanmaken score-bewerk scherm");
+    if (!why.isEmpty()) text += QStringLiteral("\n") + why;
+    MessageDlg(QStringLiteral("Fout"), text, MsgIcon::Error);
+}
+
+} // namespace
+
+void TMainForm::ScoreEditExecute() {
+    if (!MatchShown() || !Schutter) return;
+    const TMatchCommandsPause pause(*this);
+    SwitchReaderOnForScoreEntry();
+    SaveGridPosition();
+    RestoreGridPositionAfter([&] {
+        try {
+            if (!fSavedLicNr.isEmpty()) OpenScoreEntry(fSavedLicNr, fSavedDiscipline, false);
+        } catch (...) {
+            ScoreEntryFailed();
+        }
+    });
+}
+
+void TMainForm::ScoreEntryLoop(bool oneShot) {
+    if (!MatchShown() || !Schutter) return;
+    const TMatchCommandsPause pause(*this);
+    SwitchReaderOnForScoreEntry();
+    for (;;) {
+        SaveGridPosition();
+        bool stored = false;
+        bool failed = false;
+        RestoreGridPositionAfter([&] {
+            try {
+                stored = !fSavedLicNr.isEmpty() && OpenScoreEntry(fSavedLicNr, fSavedDiscipline, oneShot);
+            } catch (...) {
+                failed = true;
+                ScoreEntryFailed();
+            }
+        });
+        if (failed || !stored) return;
+        // round the visible list: after the last row comes the first
+        TQuery* q = dmBasis->QNAW2;
+        q->Next();
+        if (q->Eof()) q->First();
+    }
+}
+
+void TMainForm::ScoreEditNextExecute() { ScoreEntryLoop(false); }
+void TMainForm::ScoreEditNextOneExecute() { ScoreEntryLoop(true); }
 
 void TMainForm::RunMaintenance(const QString& question, const QString& done,
                                const std::function<void(const QList<MainRules::TShooterKey>&)>& work) {

@@ -237,6 +237,16 @@ private:
     void ReaderOnExecute();
     void ReaderOffExecute();
     void ReaderSettingsExecute();
+    void TargetSettingsExecute();
+    void ScoreEditExecute();
+    void ScoreEditNextExecute();
+    void ScoreEditNextOneExecute();
+    // The score entry of one shooter (the card of its discipline); true when closed with OK.
+    bool OpenScoreEntry(const QString& licence, const QString& discipline, bool oneShot);
+    // The edit-and-next loop over the visible shooters.
+    void ScoreEntryLoop(bool oneShot);
+    // Score entry switches on the match's card reader when it has one.
+    void SwitchReaderOnForScoreEntry();
     void MaintClubNamesExecute();
     void MaintRecomputeExecute();
     void MaintDeleteVisibleExecute();

@@ -28,6 +28,8 @@
 #include "admin/unitform_Verenigingen.h"
 #include "core/model/unit_Uitslagen.h"
 #include "results/unitform_PrintResults.h"
+#include "capture/unitform_QXShootingShotConfigure.h"
+#include "capture/unitform_ScoreEdit.h"
 #include "cardreader/unit_TargetReader.h"
 #include "gui/match/unit_Matches.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
@@ -1003,15 +1005,17 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
     const char* const programItems[] = {"mnuReaderSettings", "mnuChoosePrinter", "mnuQuit",    "mnuMatchOpen",
                                         "mnuMatchEdit",      "mnuMatchDelete",   "mnuMatchClose", "mnuHelpContents",
                                         "mnuAbout",          "ShooterNew1",      "ShooterDelete1", "ShooterJResEdit",
-                                        "ShooterDumpResults", "pmShooterNew",    "pmShooterDelete"};
+                                        "ShooterDumpResults", "pmShooterNew",    "pmShooterDelete", "ShooterScoreEdit",
+                                        "mnuTargets"};
     const char* const builtMatchItems[] = {
         "SBMatchOpen",    "SBMatchClose",    "sbRefresh",          "SBShooterNew",     "SBShooterEdit",
         "SBShooterCopy",  "SBShooterDelete", "SBShooterPrint",     "SBResultsYearsEdit", "SBResultsDelete",
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
-        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults"};
-    // "Jaar Resultaten" prints nothing; the hidden target settings have no window
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "mnuTargets"};
+        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "SBScoreEditPersonal",
+        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
+    // "Jaar Resultaten" prints nothing
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1254,3 +1258,121 @@ TEST_F(MainWindowTest, TheRealMatchListMakesANewMatchThatIsShownEmpty) {
 }
 
 } // namespace
+
+// ------------------------------------------------------------ score entry
+
+namespace {
+
+QString CardLicence(TPersScoreEditForm& f) { return gui_test::FindControl<QLabel>(f, "STLicentie").text(); }
+// Types a whole card of nines; the last shot's question is answered Yes.
+void TypeNines(ScriptedDialogs& dialogs, TPersScoreEditForm& f) {
+    dialogs.QueueAnswer(ModalResult::Yes);
+    QTest::keyClicks(&gui_test::FindControl<QTableWidget>(f, "SGScores"), QString("9").repeated(f.Layout().CardSize));
+    // a card that did not close stops here instead of waiting for ever
+    if (f.isVisible()) {
+        ADD_FAILURE() << "the card is still open, at shot " << f.CurrentCell().Col << " of " << f.Layout().CardSize;
+        f.reject();
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, F5ButtonAndPopupOpenTheCardOfTheCurrentShooter) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    AddShooter("9", "Bos");
+    Item("sbRefresh")->trigger();
+    GoTo("9");
+    QStringList opened;
+    gui_test::WhenModal<TPersScoreEditForm>([&](TPersScoreEditForm& f) {
+        opened << CardLicence(f);
+        // the match commands wait while the card is open
+        EXPECT_FALSE(Item("SBShooterDelete")->isEnabled());
+        TypeNines(dialogs, f);
+    });
+    QTest::keyClick(form->Grid(), Qt::Key_F5);
+    EXPECT_EQ(CurrentLicence(), "9");
+    EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
+    EXPECT_EQ(Count("SELECT \"Totaal\" FROM \"TotPers\" WHERE \"LicNr\" = '       9'"), 90);
+    // without a card-reader model no reader is switched on
+    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_TRUE(Item("SBTelComputerOn")->isVisible());
+
+    GoTo("123");
+    for (const char* item : {"SBScoreEditPersonal", "pmScoreEditPersonal"}) {
+        gui_test::WhenModal<TPersScoreEditForm>([&](TPersScoreEditForm& f) {
+            opened << CardLicence(f);
+            f.reject();
+        });
+        Item(item)->trigger();
+    }
+    EXPECT_EQ(opened, (QStringList{"9", "123", "123"}));
+    EXPECT_EQ(Count("SELECT count(*) FROM \"PSC2\""), 1);
+}
+
+TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
+    StartWithMatch();
+    AddShooter("1", "Aa");
+    AddShooter("2", "Bb");
+    Item("sbRefresh")->trigger();
+    const QStringList rows = Column("LicNr");
+    ASSERT_EQ(rows.size(), 2);
+    const QString last = rows[1].trimmed(), first = rows[0].trimmed();
+    GoTo(last);
+    QStringList opened;
+    std::function<void()> next = [&] {
+        gui_test::WhenModal<TPersScoreEditForm>([&](TPersScoreEditForm& f) {
+            opened << CardLicence(f);
+            if (opened.size() == 3) {
+                f.reject();
+                return;
+            }
+            TypeNines(dialogs, f);
+            next();
+        });
+    };
+    next();
+    Item("pmScoreEditNext")->trigger();
+    // from the last row on to the first, then the second again, which was cancelled
+    EXPECT_EQ(opened, (QStringList{last, first, last}));
+    EXPECT_EQ(Count("SELECT count(*) FROM \"TotPers\""), 2);
+    EXPECT_EQ(CurrentLicence(), last);
+    EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ScoreEntryThatCannotOpenSaysSo) {
+    StartWithMatch();
+    AddShooter("7", "Claes");
+    {
+        TNaw naw;
+        ASSERT_TRUE(naw.Load("7", "LG"));
+        naw.SetKlPers("Z");   // a class the discipline lacks
+        naw.SaveToTable(QString(), QString());
+    }
+    Item("sbRefresh")->trigger();
+    GoTo("7");
+    dialogs.QueueAnswer(ModalResult::OK);
+    Item("pmScoreEditNextOne")->trigger();
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+    EXPECT_EQ(dialogs.Messages()[0].text, "Fout tijdens aanmaken score-bewerk scherm\nKlasse 'Z' niet gevonden!");
+    EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
+
+    // a three-position discipline has a card of its own, not this one
+    TWedstrijd::Current()->Klassen().DisciplineByCode("LG")->SetDrieHoudingen(true);
+    dialogs.QueueAnswer(ModalResult::OK);
+    QTest::keyClick(form->Grid(), Qt::Key_F5);
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    EXPECT_TRUE(dialogs.Messages()[1].text.contains("drie houdingen"));
+}
+
+TEST_F(MainWindowTest, TheTargetsCommandOpensTheTargetDialog) {
+    Start();
+    bool shown = false;
+    gui_test::WhenModal<TfrmConfigureTarget>([&](TfrmConfigureTarget& d) {
+        shown = d.windowTitle() == "Bewerk schotbeeld / kaart parameters";
+        d.reject();
+    });
+    Item("mnuTargets")->trigger();
+    EXPECT_TRUE(shown);
+}
