@@ -1,5 +1,6 @@
 #include "capture/unitform_ScoreEdit.h"
 
+#include "capture/unit_PrintResults.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
@@ -37,9 +38,22 @@ constexpr int kCellWidth = 46;
 constexpr int kLabelWidth = 70;
 
 int gOneShotPause = 500;
-TPersScoreEditForm::TScoreFormPrinter& ScoreFormPrinter() {
-    static TPersScoreEditForm::TScoreFormPrinter printer;
-    return printer;
+TPersScoreEditForm::TScoreFormPrint& ScoreFormPrintOverride() {
+    static TPersScoreEditForm::TScoreFormPrint print;
+    return print;
+}
+
+// A score form on the program's printer: the personal form of the shooter,
+// or the form of his team.
+void PrintScoreForm(const scorecard::TPrintJob& job, const QString& licence, const QString& discipline) {
+    if (job.Form == scorecard::TPrintJob::Kind::Personal) {
+        TPrintPersoonlijk form;
+        form.SetNormal(job.Normal);
+        form.Print(licence, discipline);
+    } else {
+        TPrintKorps form;
+        form.Print(licence, discipline);
+    }
 }
 
 QChar Separator() { return rtl::Formats().DecimalSeparator; }
@@ -63,7 +77,9 @@ QLabel* TotalLabel(QWidget* parent, const QString& name) {
 } // namespace
 
 void TPersScoreEditForm::SetOneShotPauseForTests(int ms) { gOneShotPause = ms < 0 ? 500 : ms; }
-void TPersScoreEditForm::SetScoreFormPrinter(TScoreFormPrinter printer) { ScoreFormPrinter() = std::move(printer); }
+void TPersScoreEditForm::SetScoreFormPrintForTests(TScoreFormPrint print) {
+    ScoreFormPrintOverride() = std::move(print);
+}
 
 TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PersScoreEditForm"));
@@ -489,9 +505,9 @@ bool TPersScoreEditForm::OkClick() {
 }
 
 void TPersScoreEditForm::PrintScoreForms() {
-    const TScoreFormPrinter& printer = ScoreFormPrinter();
-    if (!printer) return;
-    for (const scorecard::TPrintJob& job : fLastPlan.Prints) RunGuarded([&] { printer(job, fLicence, fDiscipline); });
+    const TScoreFormPrint& print = ScoreFormPrintOverride() ? ScoreFormPrintOverride() : PrintScoreForm;
+    // the card is stored: a form that fails to print says so and the next one still comes
+    for (const scorecard::TPrintJob& job : fLastPlan.Prints) RunGuarded([&] { print(job, fLicence, fDiscipline); });
 }
 
 void TPersScoreEditForm::AttachReader() {

@@ -64,10 +64,11 @@ public:
 
     // The pause after a one-shot card was stored (ms); tests shorten it.
     static void SetOneShotPauseForTests(int ms);
-    // What prints a score form after OK; empty: none is printed.
-    using TScoreFormPrinter = std::function<void(const scorecard::TPrintJob&, const QString& licence,
-                                                 const QString& discipline)>;
-    static void SetScoreFormPrinter(TScoreFormPrinter printer);
+    // Replaces the printing of the score forms after OK (tests see the jobs);
+    // an empty function prints them again.
+    using TScoreFormPrint = std::function<void(const scorecard::TPrintJob&, const QString& licence,
+                                               const QString& discipline)>;
+    static void SetScoreFormPrintForTests(TScoreFormPrint print);
 
     void done(int result) override;
 

@@ -15,6 +15,8 @@
 #include "core/store/unit_Naw.h"
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDatabase.h"
+#include "platform/print/Canvas.h"
+#include "platform/print/Printer.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "tests/support/GuiHelpers.h"
@@ -86,7 +88,7 @@ protected:
     }
     void TearDown() override {
         TPersScoreEditForm::SetOneShotPauseForTests(-1);
-        TPersScoreEditForm::SetScoreFormPrinter({});
+        TPersScoreEditForm::SetScoreFormPrintForTests({});
         ProgramTargetReader().Disconnect();
         ProgramTargetReader().SetOnRecieveSchot({});
         TemporaryMatchTest::TearDown();
@@ -411,7 +413,7 @@ TEST_F(ScoreEditTest, OkPrintsTheFormsTheOptionsAskForOnACompleteCard) {
     o.SetShowShotGraphic(false);
     QList<scorecard::TPrintJob> printed;
     QString licence;
-    TPersScoreEditForm::SetScoreFormPrinter(
+    TPersScoreEditForm::SetScoreFormPrintForTests(
         [&](const scorecard::TPrintJob& job, const QString& lic, const QString&) {
             printed << job;
             licence = lic;
@@ -422,6 +424,38 @@ TEST_F(ScoreEditTest, OkPrintsTheFormsTheOptionsAskForOnACompleteCard) {
     EXPECT_EQ(printed[0].Form, scorecard::TPrintJob::Kind::Personal);
     EXPECT_TRUE(printed[0].Normal);
     EXPECT_EQ(licence.trimmed(), kLic);
+}
+
+TEST_F(ScoreEditTest, OkPrintsThePersonalAndTeamFormsOfATeamMember) {
+    Put({"A", "K", 1, 10, 10});
+    for (const char* mate : {"4712", "4713"}) {
+        Put({"A", "K", 1, 10, 10}, mate);
+        ASSERT_TRUE(s->Naw().Load(mate, "LG"));
+        TPscShots shots;
+        for (int i = 0; i < 10; ++i) shots[size_t(i)].SetShot(80);
+        s->StorePscShots(shots, true);
+    }
+    // each form is a job of its own: one form asked for at a time
+    TScoreFormulierOptions& o = match->Print().ScoreFormulier();
+    o.SetAutoPrintShooter(true);
+    TCanvasRecording recording;
+    Printer().SetRecording(&recording);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    EXPECT_TRUE(Run([&](TPersScoreEditForm& f) { Type(f, QString("9").repeated(10)); }));
+    ASSERT_EQ(recording.PageCount(), 1);
+    EXPECT_TRUE(recording.pages[0].Texts().join(' ').contains("Jansen"));
+    EXPECT_FALSE(recording.pages[0].Texts().join(' ').contains("Handtekening teamleider"));
+
+    o.SetAutoPrintShooter(false);
+    o.SetAutoPrintTeam(true);
+    recording.pages.clear();
+    // the full card opens on its first shot; Enter stores it again
+    EXPECT_TRUE(Run([&](TPersScoreEditForm& f) {
+        QTest::keyClick(&FindControl<QTableWidget>(f, "SGScores"), Qt::Key_Return);
+    }));
+    Printer().SetRecording(nullptr);
+    ASSERT_EQ(recording.PageCount(), 1);
+    EXPECT_TRUE(recording.pages[0].Texts().join(' ').contains("Handtekening teamleider"));
 }
 
 // ------------------------------------------------------------ the card reader

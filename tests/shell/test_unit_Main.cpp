@@ -16,6 +16,8 @@
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
+#include "platform/print/Canvas.h"
+#include "platform/print/Printer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
@@ -1283,6 +1285,9 @@ TEST_F(MainWindowTest, F5ButtonAndPopupOpenTheCardOfTheCurrentShooter) {
     AddShooter("9", "Bos");
     Item("sbRefresh")->trigger();
     GoTo("9");
+    // the match prints the personal forms after a complete card
+    TCanvasRecording recording;
+    Printer().SetRecording(&recording);
     QStringList opened;
     gui_test::WhenModal<TPersScoreEditForm>([&](TPersScoreEditForm& f) {
         opened << CardLicence(f);
@@ -1294,6 +1299,10 @@ TEST_F(MainWindowTest, F5ButtonAndPopupOpenTheCardOfTheCurrentShooter) {
     EXPECT_EQ(CurrentLicence(), "9");
     EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
     EXPECT_EQ(Count("SELECT \"Totaal\" FROM \"TotPers\" WHERE \"LicNr\" = '       9'"), 90);
+    Printer().SetRecording(nullptr);
+    // the last of the forms printed: the counting office's copy of the shooter's form
+    ASSERT_EQ(recording.PageCount(), 1);
+    EXPECT_TRUE(recording.pages[0].Texts().join(' ').contains("Bos"));
     // without a card-reader model no reader is switched on
     EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
     EXPECT_TRUE(Item("SBTelComputerOn")->isVisible());
@@ -1319,6 +1328,8 @@ TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
     ASSERT_EQ(rows.size(), 2);
     const QString last = rows[1].trimmed(), first = rows[0].trimmed();
     GoTo(last);
+    TCanvasRecording recording;   // the score forms printed after each card
+    Printer().SetRecording(&recording);
     QStringList opened;
     std::function<void()> next = [&] {
         gui_test::WhenModal<TPersScoreEditForm>([&](TPersScoreEditForm& f) {
@@ -1334,6 +1345,7 @@ TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
     next();
     Item("pmScoreEditNext")->trigger();
     // from the last row on to the first, then the second again, which was cancelled
+    Printer().SetRecording(nullptr);
     EXPECT_EQ(opened, (QStringList{last, first, last}));
     EXPECT_EQ(Count("SELECT count(*) FROM \"TotPers\""), 2);
     EXPECT_EQ(CurrentLicence(), last);
