@@ -133,22 +133,23 @@ void TSQLFilter::SortOn(const QString& Field) {
     SetSort(Field, Field != fSortField ? true : !fAscending);
 }
 
-void TSQLFilter::TakeSort(const QString& Field, bool Ascending) {
+void TSQLFilter::PresetSort(const QString& Field, bool Ascending) {
     fNameSort = IsShooterList() && (Field == QLatin1String("Naam") || Field == QLatin1String("AchterNaam"));
     fAscending = Ascending;
     fSortField = Field;
-    fSorted = true;
 }
 
 void TSQLFilter::SetSort(const QString& Field, bool Ascending) {
-    TakeSort(Field, Ascending);
+    PresetSort(Field, Ascending);
+    fSorted = true;
     Execute();
 }
 
 void TSQLFilter::RestoreSort(const QString& Field, bool Ascending) {
     const bool wasOpen = fQuery && fQuery->Active();
     const QStringList before = fQuery ? fQuery->SQL() : QStringList();
-    TakeSort(Field, Ascending);
+    PresetSort(Field, Ascending);
+    fSorted = true;
     if (!wasOpen || before != BuildSQL(true)) Execute();
 }
 
@@ -557,8 +558,7 @@ bool TdmBasis::OpenDatabase() {
     // The shooter list opens in its stored order, so that restoring the
     // sort orders next does not read a large list a second time.
     const auto [field, asc] = StoredSort(kSectionNAW2, QStringLiteral("SNaw"), QStringLiteral("LicNr"));
-    fSQLNAW2->SetSortField(field);
-    fSQLNAW2->SetSortAscending(asc);
+    fSQLNAW2->PresetSort(field, asc);
     QNAW2->SetSQL(fSQLNAW2->BuildSQL(true));
     QNAW2->Open();
     tmpVER2->Open();

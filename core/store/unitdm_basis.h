@@ -35,6 +35,9 @@ public:
     // it gives is not read again (the database has just opened it in that
     // order; a large list takes a while).
     void RestoreSort(const QString& Field, bool Ascending);
+    // Takes the sort for the next Execute without reading the list (the
+    // type-ahead still waits for the first sort).
+    void PresetSort(const QString& Field, bool Ascending);
     // Type-ahead: moves to the first row whose sort field starts with the
     // text (case-insensitive). A licence or club code is right-aligned in 8
     // first. Does nothing before the first sort; failures are ignored.
@@ -66,7 +69,6 @@ public:
 
 private:
     bool IsShooterList() const;
-    void TakeSort(const QString& Field, bool Ascending);
     // The sort field when it is a known column (its known spelling), else the
     // first column of the list.
     QString CheckedSortField() const;

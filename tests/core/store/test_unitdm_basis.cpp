@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -614,6 +615,8 @@ TEST_F(DmBasisTest, SortOrdersAndOpenStateSurviveARestart) {
         AddClub("       1", "Bravo", "");
         AddClub("       2", "Alfa", "");
         AddClub("       3", "Charlie", "");
+        AddShooter("       1", "Piet", "Zomer", "       1");
+        AddShooter("       2", "Jan", "Aalders", "       1");
         dmBasis->LoadSortOrders();   // nothing stored yet: the first fields, ascending
         EXPECT_EQ(dmBasis->SQLNAW2()->SortField(), "LicNr");
         EXPECT_EQ(dmBasis->SQLVER2()->SortField(), "VerCode");
@@ -638,11 +641,21 @@ TEST_F(DmBasisTest, SortOrdersAndOpenStateSurviveARestart) {
     dmBasis->SetDataDirectory(DataDir());
     ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
     ASSERT_TRUE(dmBasis->OpenDatabase());
+    // the shooter list opens in its stored order, and restoring the orders
+    // does not read it a second time
+    EXPECT_EQ(Column(dmBasis->QNAW2, "AchterNaam"), QStringList({"Aalders", "Zomer"}));
+    QSignalSpy reads(dmBasis->QNAW2, &TDataSet::DataChanged);
     dmBasis->LoadSortOrders();
+    EXPECT_EQ(reads.count(), 0);
     EXPECT_EQ(dmBasis->SQLVER2()->SortField(), "VerNaam");
     EXPECT_FALSE(dmBasis->SQLVER2()->SortAscending());
     EXPECT_EQ(Column(dmBasis->QVER2, "VerNaam"), QStringList({"Charlie", "Bravo", "Alfa"}));
     EXPECT_EQ(dmBasis->SQLNAW2()->SortField(), "AchterNaam");
+    // another stored order is read
+    TRegIniFile("SOFTWARE\\Quenvix\\Zequor").WriteBool("dmBasis\\SQLNAW2", "SortAscending", false);
+    dmBasis->LoadSortOrders();
+    EXPECT_GT(reads.count(), 0);
+    EXPECT_EQ(Column(dmBasis->QNAW2, "AchterNaam"), QStringList({"Zomer", "Aalders"}));
 
     // a program that does not save settings leaves them alone
     dmBasis->CloseDatabase();
