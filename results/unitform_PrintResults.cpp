@@ -117,7 +117,14 @@ TfrmPrintResults::TfrmPrintResults(QWidget* parent)
     CopyCheckBoxes();
 }
 
-TfrmPrintResults::~TfrmPrintResults() = default;
+TfrmPrintResults::~TfrmPrintResults()
+{
+    // A window still shown is hidden by the dialog's own destructor, when the
+    // printout is gone already: the file field losing its focus then must
+    // not reach it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TfrmPrintResults::showEvent(QShowEvent* event)
 {

@@ -115,6 +115,25 @@ TEST_F(PrintResultsFormTest, TheProgramsResultsFileFirstThenAFileChosenOrTyped)
     EXPECT_EQ(form.PrintUitslagen().Uitslagen().Volgorde().Vormen(), QStringList{"Korps"});
 }
 
+TEST_F(PrintResultsFormTest, ThePageBreakBoxesAreKeptForTheNextTime)
+{
+    {
+        TfrmPrintResults form;
+        gui_test::ShowActive(form);
+        Click(FindControl<QCheckBox>(form, "CBNewPageByDisciplineVorm"));
+        Click(FindControl<QCheckBox>(form, "CBNewPageByDiscipline"));
+        Click(FindControl<QPushButton>(form, "but_Close"));
+    }
+    TfrmPrintResults again;
+    gui_test::ShowActive(again);
+    EXPECT_FALSE(FindControl<QCheckBox>(again, "CBNewPageByDisciplineVorm").isChecked());
+    EXPECT_TRUE(FindControl<QCheckBox>(again, "CBNewPageByDiscipline").isChecked());
+    EXPECT_FALSE(FindControl<QCheckBox>(again, "CBNewPageByKlasse").isChecked());
+    // and the print takes them as they stand
+    EXPECT_FALSE(again.PrintUitslagen().NewPageByDisciplineVorm());
+    EXPECT_TRUE(again.PrintUitslagen().NewPageByDiscipline());
+}
+
 TEST_F(PrintResultsFormTest, TheOrderEditorOpensOnThePrintedOrderForThePrinter)
 {
     TfrmPrintResults form;
