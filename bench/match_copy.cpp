@@ -8,6 +8,7 @@
 // "floor_synced_ms" is the same file copy made durable (flushed to disk), as
 // every commit of the copy is: it shows how much of the gap is the disk.
 
+#include "bench/BenchMedians.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unitdm_basis.h"
@@ -25,6 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -67,20 +70,22 @@ void BM_CopyMatch(benchmark::State& state) {
                                   dmBasis->Database1->Open();
                               }};
 
-    double copySeconds = 0, floorSeconds = 0, syncedSeconds = 0;
+    // medians of the rounds: on a machine shared with other work a round
+    // that waited for the processor says nothing about the copy
+    std::vector<double> copySeconds, floorSeconds, syncedSeconds;
     int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Kopie%1").arg(round);
         QElapsedTimer t;
         t.start();
         CopyMatch(source.file, base, name, name, all, events);
-        copySeconds += t.nsecsElapsed() / 1e9;
+        copySeconds.push_back(t.nsecsElapsed() / 1e9);
 
         state.PauseTiming();
         const QString floorFile = dir.filePath(QStringLiteral("floor%1.sqlite").arg(round));
         t.restart();
         QFile::copy(source.database, floorFile);
-        floorSeconds += t.nsecsElapsed() / 1e9;
+        floorSeconds.push_back(t.nsecsElapsed() / 1e9);
         t.restart();
         QFile::copy(source.database, floorFile + QStringLiteral(".synced"));
         {
@@ -88,7 +93,7 @@ void BM_CopyMatch(benchmark::State& state) {
             synced.open(QIODevice::ReadWrite);
             ::fsync(synced.handle());
         }
-        syncedSeconds += t.nsecsElapsed() / 1e9;
+        syncedSeconds.push_back(t.nsecsElapsed() / 1e9);
         QFile::remove(floorFile + QStringLiteral(".synced"));
         dmBasis->CloseDatabase();
         QDir(MatchFolderFor(base, name)).removeRecursively();
@@ -96,15 +101,15 @@ void BM_CopyMatch(benchmark::State& state) {
         ++round;
         state.ResumeTiming();
     }
-    state.counters["copy_ms"] = copySeconds * 1000 / round;
-    state.counters["floor_ms"] = floorSeconds * 1000 / round;
-    state.counters["floor_synced_ms"] = syncedSeconds * 1000 / round;
-    state.counters["ratio"] = copySeconds / floorSeconds;
+    state.counters["copy_ms"] = bench::Median(copySeconds) * 1000;
+    state.counters["floor_ms"] = bench::Median(floorSeconds) * 1000;
+    state.counters["floor_synced_ms"] = bench::Median(syncedSeconds) * 1000;
+    state.counters["ratio"] = bench::Median(copySeconds) / bench::Median(floorSeconds);
     TWedstrijd::FreeCurrent();
     TdmBasis::FreeGlobal(false);
     rtl::SetBesideProgramFolderForTests(QString());
 }
-BENCHMARK(BM_CopyMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyMatch)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -453,16 +453,47 @@ QStringList SourceColumns(TDatabase& db, const QString& table) {
     return names;
 }
 
+QStringList TargetColumns(TDatabase& db, const QString& table) {
+    QStringList names;
+    for (const TFieldDef& field : db.ReadFieldDefs(table)) names << field.Name;
+    return names;
+}
+
+bool SameNames(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+// INSERT INTO main.<table> (<columns>) SELECT <values> FROM src.<table>.
+// When every column is copied as it is and both tables have the same columns
+// in the same order, the statement says "SELECT *": then SQLite copies the
+// stored rows and index entries as they are instead of decoding and encoding
+// every value, several times faster, with the same rows as a result.
+void InsertFromSource(TDatabase& db, const QString& table, const QStringList& columns, const QStringList& values,
+                      bool replace, const QStringList& sourceColumns) {
+    const QString verb = replace ? QStringLiteral("INSERT OR REPLACE INTO") : QStringLiteral("INSERT INTO");
+    if (values == columns && SameNames(columns, TargetColumns(db, table)) && SameNames(columns, sourceColumns)) {
+        db.ExecSQL(QStringLiteral("%1 main.%2 SELECT * FROM %3.%2").arg(verb, Quoted(table), Quoted(kSourceAlias)));
+        return;
+    }
+    QStringList target, select;
+    for (const QString& c : columns) target << Quoted(c);
+    for (const QString& v : values) select << (v.front().isLetter() ? Quoted(v) : v);
+    db.ExecSQL(QStringLiteral("%1 main.%2 (%3) SELECT %4 FROM %5.%2")
+                   .arg(verb, Quoted(table), target.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
+                        Quoted(kSourceAlias)));
+}
+
 // Copies every row of a table of the source into the same table of the
 // target, column by name (a column one of them lacks is left out).
 void CopyTable(TDatabase& db, const QString& table, bool replace) {
     const QStringList source = SourceColumns(db, table);
     QStringList columns;
-    for (const TFieldDef& field : db.ReadFieldDefs(table))
-        if (source.contains(field.Name, Qt::CaseInsensitive)) columns << Quoted(field.Name);
-    const QString list = columns.join(QStringLiteral(", "));
-    db.ExecSQL(QStringLiteral("INSERT %1INTO main.%2 (%3) SELECT %3 FROM %4.%2")
-                   .arg(replace ? QStringLiteral("OR REPLACE ") : QString(), Quoted(table), list, Quoted(kSourceAlias)));
+    for (const QString& name : TargetColumns(db, table))
+        if (source.contains(name, Qt::CaseInsensitive)) columns << name;
+    InsertFromSource(db, table, columns, columns, replace, source);
 }
 
 // The shooters' discipline rows, with their classes and card ranges, or with
@@ -476,15 +507,19 @@ void CopyDisciplines(TDatabase& db, bool withClassData) {
     static const QStringList startValues{
         "LicNr",  "Discipline", "'NB'", "'NB'", "'NB'", "'NB'", "1", "0", "0", "10", "10", "10", "0", "0",
         "0",      "1",          "10",   "Persoonlijk", "0", "0", "0", "0", "0", "0", "0", "InvDatum", "IntervalPrijs"};
-    QStringList target;
-    for (const QString& c : columns) target << Quoted(c);
-    QStringList select;
-    for (const QString& c : withClassData ? columns : startValues)
-        select << (c.front().isLetter() ? Quoted(c) : c);
-    db.ExecSQL(QStringLiteral("INSERT INTO main.\"SDisciplines\" (%1) SELECT %2 FROM %3.\"SDisciplines\"")
-                   .arg(target.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), Quoted(kSourceAlias)));
+    const QString table = QStringLiteral("SDisciplines");
+    const QStringList source = SourceColumns(db, table);
+    // the rows as they are when the table holds exactly these columns, in
+    // whatever order both tables share
+    const QStringList target = TargetColumns(db, table);
+    QStringList sorted = columns, ordered = target;
+    sorted.sort(Qt::CaseInsensitive);
+    ordered.sort(Qt::CaseInsensitive);
+    if (withClassData && SameNames(sorted, ordered))
+        InsertFromSource(db, table, target, target, false, source);
+    else
+        InsertFromSource(db, table, columns, withClassData ? columns : startValues, false, source);
 }
-
 } // namespace
 
 void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCopyChoice& choice) {
@@ -495,7 +530,10 @@ void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCo
                                  .arg(QDir::toNativeSeparators(sourceFile)));
     target.Attach(QLatin1String(kSourceAlias), sourceFile);
     try {
-        TTransaction transaction(target);
+        // only the new match is written: the source gets a read lock, so a
+        // program writing it is not waited for, and the commit is this
+        // database's alone
+        TTransaction transaction(target, TTransaction::TKind::Deferred);
         if (choice.Shooters) {
             CopyTable(target, QStringLiteral("SNaw"), false);
             CopyDisciplines(target, choice.ClassData);

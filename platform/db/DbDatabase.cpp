@@ -368,6 +368,14 @@ void TDatabase::StartTransaction() {
     fInTransaction = true;
 }
 
+void TDatabase::StartDeferredTransaction() {
+    CheckConnected();
+    if (fInTransaction)
+        throw EDatabaseError(QStringLiteral("Er loopt al een transactie op deze database."));
+    ExecPlain(QStringLiteral("BEGIN DEFERRED"));
+    fInTransaction = true;
+}
+
 void TDatabase::Commit() {
     CheckConnected();
     if (!fInTransaction) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
@@ -737,9 +745,9 @@ void TDatabase::Detach(const QString& alias) {
 
 // ================================================================ TTransaction
 
-TTransaction::TTransaction(TDatabase& db) : fDb(db) {
+TTransaction::TTransaction(TDatabase& db, TKind kind) : fDb(db) {
     if (!fDb.InTransaction()) {
-        fDb.StartTransaction();
+        kind == TKind::Deferred ? fDb.StartDeferredTransaction() : fDb.StartTransaction();
         fOwns = true;
     }
 }

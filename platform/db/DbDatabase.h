@@ -149,6 +149,12 @@ public:
     // stays taken past the timeout, the user is asked whether to try again
     // (nothing is locked while he answers); Cancel raises EDatabaseError.
     void StartTransaction();
+    // A transaction that locks each database only when a statement uses it,
+    // for writing a database that no other program writes (a new match's)
+    // from attached ones it only reads: those get a read lock, so another
+    // program writing them is neither waited for nor blocked, and the commit
+    // concerns this database alone.
+    void StartDeferredTransaction();
     void Commit();
     void Rollback();
     bool InTransaction() const { return fInTransaction; }
@@ -238,7 +244,8 @@ private:
 // a transaction that is already running it does nothing: the outer one decides.
 class TTransaction {
 public:
-    explicit TTransaction(TDatabase& db);
+    enum class TKind { Immediate, Deferred };
+    explicit TTransaction(TDatabase& db, TKind kind = TKind::Immediate);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;

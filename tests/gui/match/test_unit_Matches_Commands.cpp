@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProcess>
 #include <QTreeView>
@@ -195,6 +196,84 @@ TEST_F(MatchCommandsTest, EveryCopyChoiceCopiesWhatItSaysAndNothingElse) {
             EXPECT_EQ(row, choice.ClassData ? "A/B/3/5-8/1/1/2024-01-02 10:00:00" : "NB/NB/1/1-10/1/0/2024-01-02 10:00:00");
         }
     }
+}
+
+TEST_F(MatchCommandsTest, ASourceTableOfAnOlderLayoutIsCopiedColumnByColumn) {
+    const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
+    FillSource(base + "/Bron/Data");
+    {
+        TDatabase db;   // as a match made before the column existed
+        db.SetDirectory(base + "/Bron/Data");
+        db.Open();
+        db.ExecSQL("ALTER TABLE \"SNaw\" DROP COLUMN \"Tussenvoegsel\"");
+    }
+    ASSERT_EQ(CopyMatch(source, base, "Kopie", "Kopie", TCopyChoice{true, false, false, true}, Recording()),
+              TMatchCreation::Opened);
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    const QString data = base + "/Kopie/Data";
+    EXPECT_EQ(Value(data, "SELECT group_concat(\"Naam\" || '/' || \"VerCode\" || '/' || "
+                          "coalesce(\"Tussenvoegsel\", '-'), ',') FROM \"SNaw\"")
+                  .toString(),
+              "Jansen/      12/-,Pietersen/      34/-,Smit/      12/-");
+}
+
+TEST_F(MatchCommandsTest, ASourceAnotherProgramIsWritingIsCopiedAsLastCommittedAndLeftAsItWas) {
+    const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
+    FillSource(base + "/Bron/Data");
+    auto fileHash = [this] {
+        QFile file(base + "/Bron/Data/zequor.sqlite");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = fileHash();
+
+    TDatabase writer;   // another program in the middle of a change of the source
+    writer.SetDirectory(base + "/Bron/Data");
+    writer.Open();
+    writer.StartTransaction();
+    writer.ExecSQL("INSERT INTO \"SNaw\" (\"LicNr\", \"Naam\") VALUES ('     104', 'Half')");
+    writer.ExecSQL("UPDATE \"VER2\" SET \"VerNaam\" = 'Half' WHERE \"VerCode\" = '      12'");
+
+    ASSERT_EQ(CopyMatch(source, base, "Kopie", "Kopie", TCopyChoice{true, true, true, true}, Recording()),
+              TMatchCreation::Opened);
+    EXPECT_EQ(dialogs.MessageCount(), 0);   // neither waited for nor refused
+    const QString data = base + "/Kopie/Data";
+    EXPECT_EQ(Value(data, "SELECT group_concat(\"LicNr\", ',') FROM \"SNaw\"").toString(),
+              "     101,     102,     103");
+    EXPECT_EQ(Value(data, "SELECT \"VerNaam\" FROM \"VER2\" WHERE \"VerCode\" = '      12'").toString(), "De Roos");
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"SDisciplines\"").toInt(), 3);
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"JRES2\"").toInt(), 2);
+
+    // the writer was not blocked and ends its change itself; the copy changed nothing
+    writer.Rollback();
+    writer.Close();
+    EXPECT_EQ(fileHash(), before);
+    EXPECT_FALSE(QFileInfo::exists(base + "/Bron/Data/zequor.sqlite-journal"));
+}
+
+TEST_F(MatchCommandsTest, ASourceLockedPastTheWaitIsNotCopiedAndTheUserIsTold) {
+    const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
+    FillSource(base + "/Bron/Data");
+    TDatabase holder;   // another program writing the source out, for longer than the copy waits
+    holder.SetDirectory(base + "/Bron/Data");
+    holder.Open();
+    holder.ExecSQL("BEGIN EXCLUSIVE");
+    dmBasis->Database1->SetBusyTimeout(50);
+
+    dialogs.QueueAnswer(ModalResult::OK);
+    ASSERT_EQ(CopyMatch(source, base, "Kopie", "Kopie", TCopyChoice{true, true, true, true}, Recording()),
+              TMatchCreation::Opened);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+    EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(
+        "De gegevens van de wedstrijd konden niet worden gekopieerd; er is niets gekopieerd."));
+    // the new match is whole and empty: its tables, its default club, no half copy
+    const QString data = base + "/Kopie/Data";
+    EXPECT_TRUE(dmBasis->MissingTables().isEmpty());
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"SNaw\"").toInt(), 0);
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"VER2\"").toInt(), 1);
+    EXPECT_EQ(CurrentMatch().FileName(), base + "/Kopie/Config/default.zqc");
+    holder.ExecSQL("ROLLBACK");
 }
 
 TEST_F(MatchCommandsTest, DeleteRemovesExactlyTheMatchFolder) {
