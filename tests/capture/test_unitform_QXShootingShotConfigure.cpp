@@ -149,6 +149,11 @@ TEST_F(ConfigureTargetTest, DialogEditsAndSavesAsAFileThatLoadsAgain) {
     EXPECT_TRUE(preview.Form()->isVisible());
     EXPECT_EQ(preview.Placing().CurrentTarget()->TargetName(), "MIJN KAART");
     EXPECT_EQ(preview.LastShot(), 2);
+    if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR")) {
+        const QString out = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+        dialog.grab().save(out + "/configure-target.png");
+        preview.Form()->grab().save(out + "/configure-preview.png");
+    }
     // "&Opslaan" saves to the file it came from
     gui_test::TypeText(name, "Anders");
     gui_test::TriggerAction(dialog, "mnuSave");

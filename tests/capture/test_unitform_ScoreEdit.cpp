@@ -491,7 +491,10 @@ TEST_F(ScoreEditReaderTest, ShotsFromTheReaderFillTheCardAndShowOnTheTargetWindo
         // the reader was asked for the air-rifle target, a card of 10, in tenths
         EXPECT_TRUE(sim->WaitForReceived("1112")) << sim->Received().toStdString();
         const char* values[] = {"10.4", "9.8", "8.7", "10.9", "7.3", "9.9", "10.0", "9.1", "8.8"};
-        for (int i = 0; i < 9; ++i) Shot(i + 1, values[i], "1.00", "-2.00");
+        // a group of hits around the centre, as the machine measures them
+        const char* xs[] = {"0.20", "-0.90", "1.60", "0.00", "-2.40", "0.70", "-0.30", "1.10", "-1.50"};
+        const char* ys[] = {"-0.40", "0.80", "1.20", "0.10", "-1.80", "-0.60", "0.30", "-1.10", "1.90"};
+        for (int i = 0; i < 9; ++i) Shot(i + 1, values[i], xs[i], ys[i]);
         ASSERT_TRUE(PumpUntil([&] { return Cell(f, 1, 9) == "8,8"; }, 5000));
         EXPECT_EQ(Cell(f, 1, 1), "10,4");
         EXPECT_EQ(Cell(f, 1, 5), "7,3");
