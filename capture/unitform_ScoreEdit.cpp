@@ -59,8 +59,10 @@ void PrintScoreForm(const scorecard::TPrintJob& job, const QString& licence, con
 QChar Separator() { return rtl::Formats().DecimalSeparator; }
 
 void SetBlue(QLabel* label, bool blue) {
+    const QColor color = blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText);
+    if (label->palette().color(QPalette::WindowText) == color) return;
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText));
+    p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
 }
 
@@ -239,7 +241,6 @@ bool TPersScoreEditForm::Prepare(const QString& licence, const QString& discipli
     if (!s.Naw().Load(licence, discipline))
         throw Exception(QStringLiteral("Schutter ") + licence.trimmed() + QStringLiteral(" niet gevonden"));
     TNaw& n = s.Naw();
-    s.LoadPsc(n.Licentie(), n.Discipline());
     const bool noClass = TBaseSchutter::IsEmptyKlasse(n.KlPers()) && TBaseSchutter::IsEmptyKlasse(n.KlKorps()) &&
                          TBaseSchutter::IsEmptyKlasse(n.KlKvX()) && TBaseSchutter::IsEmptyKlasse(n.KlVB());
     if (noClass) {
@@ -285,6 +286,7 @@ bool TPersScoreEditForm::Prepare(const QString& licence, const QString& discipli
     STVasteBaan->setVisible(vasteBaan);
     fVasteBaanCaption->setVisible(vasteBaan);
 
+    // the shooter's stored card (loaded into Psc as well)
     for (TShotItem& shot : fShots) shot = TShotItem();
     s.GetPscShots(fShots);
     BuildGrid();
@@ -419,18 +421,19 @@ void TPersScoreEditForm::GridKey(QChar key) {
     if (out.ConversionFailed)
         MessageDlg(QStringLiteral("Fout !"), QStringLiteral(" Error in string conversie bij invoer"), MsgIcon::Error, mbOK);
     if (!out.Accepted) return;
+    TShotItem& shot = fShots[size_t(nr - 1)];
     if (out.Text != old) {
         item->setText(out.Text);
         // a typed value is no longer the hit the reader measured
-        TShotItem& shot = fShots[size_t(nr - 1)];
         shot.SetXOffset(TShotItem::NoOffset);
         shot.SetYOffset(TShotItem::NoOffset);
     }
-    ReadCells();
+    // only this cell changed
+    shot.SetShot(scorecard::CellToShot(out.Text));
     ShowTotals();
     fTargetLayout->Update(true);
     if (!out.Complete) return;
-    if (fLayout.IsLastShot(cell) && fShots[size_t(nr - 1)].Shot() >= 0) {
+    if (fLayout.IsLastShot(cell) && shot.Shot() >= 0) {
         SetCurrentCell({1, 1});
         AskSave();
         return;
