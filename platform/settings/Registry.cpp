@@ -422,7 +422,7 @@ QStringList TRegistryData::ValueNames(const QString& path) const {
     return names;
 }
 
-void TRegistryData::SetValue(const QString& path, const TRegValue& value) {
+bool TRegistryData::SetValue(const QString& path, const TRegValue& value) {
     const QString norm = NormalizePath(path);
     const QString lower = LowerPath(norm);
     auto it = fKeys.find(lower);
@@ -435,13 +435,16 @@ void TRegistryData::SetValue(const QString& path, const TRegValue& value) {
     const auto at = key.index.constFind(lowerName);
     if (at != key.index.constEnd()) {
         TRegValue& v = key.values[*at];
+        if (v.type == value.type && v.text == value.text && v.integer == value.integer && v.binary == value.binary)
+            return false;
         const QString name = v.name;
         v = value;
         v.name = name;
-        return;
+        return true;
     }
     key.index.insert(lowerName, int(key.values.size()));
     key.values.push_back(value);
+    return true;
 }
 
 bool TRegistryData::DeleteValue(const QString& path, const QString& name) {
@@ -488,7 +491,9 @@ void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
         return;
     }
     TRegistryData& data = contents.data;
-    if (!change(data))
+    // a write that changes nothing leaves the file alone (a damaged file is
+    // still rewritten, with its copy kept aside)
+    if (!change(data) && !contents.damaged)
         return;
     if (contents.damaged) {
         const QString copy = CopyAside(fileName);
@@ -587,8 +592,7 @@ TRegValue TRegistry::Get(const QString& name) const {
 void TRegistry::Put(const TRegValue& value) {
     const QString path = fCurrent;
     RegistryStore::Update([&](TRegistryData& d) {
-        d.SetValue(path, value);
-        return true;
+        return d.SetValue(path, value);
     });
 }
 
@@ -712,8 +716,7 @@ void TRegIniFile::WriteString(const QString& section, const QString& name, const
     v.text = value;
     const QString path = SectionPath(section);
     RegistryStore::Update([&](TRegistryData& d) {
-        d.SetValue(path, v);
-        return true;
+        return d.SetValue(path, v);
     });
 }
 
@@ -724,8 +727,7 @@ void TRegIniFile::WriteInteger(const QString& section, const QString& name, qint
     v.integer = value;
     const QString path = SectionPath(section);
     RegistryStore::Update([&](TRegistryData& d) {
-        d.SetValue(path, v);
-        return true;
+        return d.SetValue(path, v);
     });
 }
 
@@ -736,8 +738,7 @@ void TRegIniFile::WriteBool(const QString& section, const QString& name, bool va
     v.integer = value ? 1 : 0;
     const QString path = SectionPath(section);
     RegistryStore::Update([&](TRegistryData& d) {
-        d.SetValue(path, v);
-        return true;
+        return d.SetValue(path, v);
     });
 }
 

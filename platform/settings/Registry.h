@@ -95,7 +95,8 @@ public:
     const TRegValue* Value(const QString& path, const QString& name) const;
     QStringList ValueNames(const QString& path) const;
     // Sets a value, creating the key when needed. A value of another type is replaced.
-    void SetValue(const QString& path, const TRegValue& value);
+    // False when the value was there already, as given.
+    bool SetValue(const QString& path, const TRegValue& value);
     bool DeleteValue(const QString& path, const QString& name);
 
 private:

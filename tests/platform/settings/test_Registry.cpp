@@ -367,6 +367,29 @@ TEST(RegIniFile, SectionsAreSubKeys) {
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("Default")));
 }
 
+TEST(RegIniFile, AWriteThatChangesNothingLeavesTheFileAlone) {
+    TempRegistry temp;
+    TRegIniFile ini(QStringLiteral("SOFTWARE\\Quenvix\\TargetReader\\Zequor"));
+    ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("Comport"), 3);
+    ini.WriteBool(QStringLiteral("Default"), QStringLiteral("PrinterOn"), true);
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("Naam"), QStringLiteral("Zaal 1"));
+    {
+        QFile f(temp.FileName());   // a note the programs do not write: gone at the next save
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("; aantekening\n");
+    }
+    const QByteArray noted = FileText(temp.FileName());
+    ini.WriteInteger(QStringLiteral("DEFAULT"), QStringLiteral("comport"), 3);
+    ini.WriteBool(QStringLiteral("Default"), QStringLiteral("PrinterOn"), true);
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("Naam"), QStringLiteral("Zaal 1"));
+    EXPECT_EQ(FileText(temp.FileName()), noted);
+
+    // another value, or the same number as another type, is written
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("Comport"), QStringLiteral("3"));
+    EXPECT_FALSE(FileText(temp.FileName()).contains("aantekening"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Default"), QStringLiteral("Comport"), QString()), QStringLiteral("3"));
+}
+
 TEST(RegIniFile, NumbersStoredAsTextAreRead) {
     TempRegistry temp;
     TRegistry reg;
