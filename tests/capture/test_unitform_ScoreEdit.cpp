@@ -535,6 +535,20 @@ TEST_F(ScoreEditReaderTest, ShotsFromTheReaderFillTheCardAndShowOnTheTargetWindo
     EXPECT_FALSE(ProgramTargetReader().OnRecieveSchot());
 }
 
+TEST_F(ScoreEditReaderTest, TheReaderIsAskedForTheShotsToGoAndHerinitializerenForTheWholeCard) {
+    Put({"A", "NB", 0, 10, 10});
+    StoreCard(90, 4);
+    const bool ok = Run([&](TPersScoreEditForm& f) {
+        // air rifle, 6 shots to go (a count the machine has no key for: 0), whole rings
+        EXPECT_TRUE(sim->WaitForReceived("1101")) << sim->Received().toStdString();
+        sim->ClearReceived();
+        QTest::mouseClick(&FindControl<QPushButton>(f, "btnInitialize"), Qt::LeftButton);
+        EXPECT_TRUE(sim->WaitForReceived("1111")) << sim->Received().toStdString();
+        f.reject();
+    });
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(ScoreEditReaderTest, OneShotStoresEachShotAndCloses) {
     Put({});
     StoreCard(90, 3);
