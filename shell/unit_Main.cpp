@@ -376,8 +376,9 @@ void TMainForm::CreateCommands() {
     program->addAction(AddItem("mnuQuit", "&Sluiten", C::Quit, false));
 
     QMenu* special = menu(nullptr, QStringLiteral("mnuSpecial"), QStringLiteral("&Speciaal"));
+    // Shown, although it was once a hidden menu: it is the only way to the
+    // target configuration dialog, where a club edits and saves its targets.
     special->addAction(AddItem("mnuTargets", "&Kaarten", C::TargetSettings, false));
-    special->menuAction()->setVisible(false);
 
     QMenu* match = menu(nullptr, QStringLiteral("mnuMatch"), QStringLiteral("&Wedstrijd"));
     match->addAction(AddItem("mnuMatchOpen", "&Openen...", C::MatchOpen, false));

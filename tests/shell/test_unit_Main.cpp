@@ -916,7 +916,7 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
     EXPECT_EQ(menu, (QStringList{
                         "Programma",          "  Kaartlezer...",
                         "  Printer...",       "  &Sluiten",
-                        "&Speciaal (verborgen)", "  &Kaarten",
+                        "&Speciaal",          "  &Kaarten",
                         "&Wedstrijd",         "  &Openen...",
                         "  &Bewerken...",     "  &Verwijderen...",
                         "  &Sluiten",         "Speciaal &Beheer",
