@@ -8,6 +8,7 @@
 // "floor_synced_ms" is the same file copy made durable (flushed to disk), as
 // every commit of the copy is: it shows how much of the gap is the disk.
 
+#include "bench/BenchMain.h"
 #include "bench/BenchMedians.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -114,10 +115,5 @@ BENCHMARK(BM_CopyMatch)->Unit(benchmark::kMillisecond)->Iterations(15);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreen(argc, argv) ? 0 : 1;
 }

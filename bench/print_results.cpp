@@ -8,6 +8,7 @@
 // Wall clock, three rounds each; the medians and their ratio are printed at
 // the end (the aim: printing adds no more than three times the queries).
 
+#include "bench/BenchMain.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/print/Printer.h"
@@ -109,15 +110,8 @@ void BM_PrintResultsToPdf(benchmark::State& state)
 
 BENCHMARK(BM_PrintResultsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+int main(int argc, char** argv) {
+    if (!bench::RunOffscreen(argc, argv)) return 1;
     bench::PrintRatios("print to PDF", "queries", "list");
     bench::PrintRatios("print to recording", "queries", "list");
     return 0;

@@ -9,6 +9,7 @@
 // the end (the aim is within three times the floor). The time per row must
 // stay flat from 1,000 to 10,000 shooters.
 
+#include "bench/BenchMain.h"
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/db/DbQuery.h"
 
@@ -112,12 +113,7 @@ void BM_RankingReadToTheEnd(benchmark::State& state) {
 BENCHMARK(BM_RankingReadToTheEnd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunOffscreen(argc, argv)) return 1;
     for (const auto& k : kKinds) {
         bench::PrintRatios(k.name, std::string(k.name) + " floor", "row");
         bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " floor", "row");

@@ -21,6 +21,7 @@
 // floor (see EveryTotalFloor), which commits in the batches the recompute
 // commits in.
 
+#include "bench/BenchMain.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unitdm_basis.h"
 
@@ -316,12 +317,7 @@ BENCHMARK(BM_StoreCardAndRecompute)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 BENCHMARK(BM_RecomputeEveryTotal)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);   // the recompute shows the wait cursor
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunOffscreen(argc, argv)) return 1;
     bench::PrintRatios("card", "floor", "card");
     bench::PrintRatios("every total", "every total floor", "shooter");
     return 0;

@@ -12,6 +12,7 @@
 // The card may add at most as much again as the store itself costs
 // (ratio 2).
 
+#include "bench/BenchMain.h"
 #include "capture/unitform_ScoreEdit.h"
 
 #include "bench/BenchMatch.h"
@@ -121,12 +122,7 @@ BENCHMARK(BM_StoreThroughTSchutter)->Unit(benchmark::kMillisecond)->Iterations(1
     ->UseManualTime()->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunOffscreen(argc, argv)) return 1;
     bench::PrintRatios("score card", "TSchutter", "card");
     return 0;
 }

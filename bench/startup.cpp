@@ -9,6 +9,7 @@
 // made beforehand by the demo-match tool's code and recorded as the last
 // match with its database open.
 
+#include "bench/BenchMain.h"
 #include "bench/BenchMedians.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "tools/unit_DemoMatch.h"
@@ -91,12 +92,7 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::RunOffscreen(argc, argv)) return 1;
     const double emptyStart = bench::MedianOf("start", 0);
     const double largeStart = bench::MedianOf("start", 5000);
     if (emptyStart > 0 && largeStart > 0)

@@ -1326,15 +1326,7 @@ private:
 };
 
 void ScoreEntryFailed() {
-    QString why;
-    try {
-        throw;
-    } catch (const Exception& e) {
-        why = e.Message();
-    } catch (const std::exception& e) {
-        why = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
+    const QString why = CurrentErrorText();
     QString text = QStringLiteral("Fout tijdens aanmaken score-bewerk scherm");
     if (!why.isEmpty()) text += QStringLiteral("\n") + why;
     MessageDlg(QStringLiteral("Fout"), text, MsgIcon::Error);

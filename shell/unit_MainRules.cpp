@@ -71,10 +71,8 @@ int LoadRefreshSettings(const QString& iniFile, QString* error) {
             ini.WriteInteger(kSystem, QStringLiteral("RefreshTime"), kDefaultRefreshTime);
             ini.WriteString(kSystem, QStringLiteral("Version"), QStringLiteral("1.1"));
         }
-    } catch (const Exception& e) {
-        if (error) *error = e.Message();
     } catch (const std::exception& e) {
-        if (error) *error = QString::fromLocal8Bit(e.what());
+        if (error) *error = ErrorText(e);
     }
     return refreshTime;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/print/Report.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/interact/EventLoop.h"
 #include "platform/ui/FormStorage.h"
@@ -357,10 +358,8 @@ void TfrmQXPreview::PrintReport()
             Printer().SetCopies(fCopies);
         }
         fReport->Print(Printer(), from, to);
-    } catch (const Exception& e) {
-        MessageDlg(QStringLiteral("Fout"), e.Message(), MsgIcon::Error);
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Fout"), QString::fromUtf8(e.what()), MsgIcon::Error);
+        MessageDlg(QStringLiteral("Fout"), ErrorText(e), MsgIcon::Error);
     }
 }
 

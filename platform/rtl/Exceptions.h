@@ -31,3 +31,22 @@ class EFCreateError : public Exception { using Exception::Exception; };
 class ERangeError : public Exception { using Exception::Exception; };
 // An error raised by the database layer.
 class EDatabaseError : public Exception { using Exception::Exception; };
+
+// The text of an error as the user is to read it: our own error's message,
+// another error's what().
+inline QString ErrorText(const std::exception& error) {
+    if (auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
+    return QString::fromUtf8(error.what());
+}
+
+// The same for the error being handled (call inside a catch block); empty for
+// one that is no std::exception.
+inline QString CurrentErrorText() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return ErrorText(error);
+    } catch (...) {
+        return QString();
+    }
+}

@@ -39,12 +39,7 @@ void ShowError(QString message) {
 
 } // namespace
 
-void HandleException(const std::exception& error) {
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        ShowError(own->Message());
-    else
-        ShowError(QString::fromUtf8(error.what()));
-}
+void HandleException(const std::exception& error) { ShowError(ErrorText(error)); }
 
 void HandleCurrentException() {
     try {
