@@ -1,11 +1,11 @@
 #include "results/unit_PrintUitslagen.h"
 
-#include "admin/unit_PrintStartkaart.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/scoring/unit_ZQTotalen.h"
+#include "platform/print/ExportFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberText.h"
@@ -200,99 +200,6 @@ QString ResultColumnSection(int column)
     case rcShooterCity: return QStringLiteral("ShooterCity");
     default: return QString();
     }
-}
-
-// ---------------------------------------------------------------- rules
-
-double ResultNumber(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok ? value : 0;
-}
-
-void SetPositionSums(TZQTotalen& row, int shots)
-{
-    const int n = shots / 10;
-    double sums[3] = {0, 0, 0};
-    for (int position = 0; position < 3; ++position)
-        for (int s = position * n + 1; s <= (position + 1) * n && s <= TZQTotalen::MaxSerie; ++s)
-            sums[position] += ResultNumber(row.Serie(s));
-    for (int position = 0; position < 3; ++position)
-        row.SetSerie(position + 1, rtl::FloatToStr(sums[position]));
-    for (int s = 4; s <= TZQTotalen::MaxSerie; ++s)
-        row.SetSerie(s, QString());
-}
-
-bool IsIntervalWinner(int place, int start, int interval, bool markFirst)
-{
-    if (markFirst && place == 1)
-        return true;
-    // an interval of 0 would divide by zero; a negative one is no interval
-    if (interval < 1)
-        return false;
-    return (place - start) % interval == 0;
-}
-
-TBlockBreak DecideBlockBreak(bool byKind, bool byDiscipline, bool byClass, bool kindChanged,
-                             bool disciplineChanged, bool classChanged)
-{
-    if (byKind && kindChanged)
-        return TBlockBreak::NewPage;
-    // With pages by discipline a change of class alone never begins a page.
-    if (byDiscipline ? disciplineChanged : byClass && classChanged)
-        return TBlockBreak::NewPage;
-    // A new kind without a new page still gets its heading and column
-    // titles, so its rows never print under the previous kind's titles.
-    return kindChanged ? TBlockBreak::KindHeader : TBlockBreak::None;
-}
-
-void TTieBreakWalk::Start(bool forwards, bool always, bool full)
-{
-    fForwards = forwards;
-    fAlways = always;
-    fFull = full;
-    fBound = First();
-    fTieShown = false;
-}
-
-std::vector<int> TTieBreakWalk::Row(bool tied, const TSeries& row, const TSeries& next,
-                                    const std::array<bool, 6>& printable)
-{
-    auto shows = [&](int s) {
-        const QString& text = row[size_t(s - 1)];
-        return printable[size_t(s - 1)] && !text.isEmpty() && ResultNumber(text) > 0;
-    };
-    std::vector<int> printed;
-    if (tied || fAlways) {
-        fBound = LastSeries();
-        for (int s = First();; s += Step()) {
-            if (shows(s)) {
-                printed.push_back(s);
-                if (!fFull && row[size_t(s - 1)] != next[size_t(s - 1)]) {
-                    fBound = s;
-                    break;
-                }
-            }
-            if (s == LastSeries())
-                break;
-        }
-        fTieShown = true;
-    } else if (fTieShown) {
-        // the row that ends a tie group shows what the row before it showed
-        const int bound = std::clamp(fBound, 1, 6);
-        for (int s = First();; s += Step()) {
-            if (shows(s))
-                printed.push_back(s);
-            if (s == bound)
-                break;
-        }
-        fTieShown = false;
-        fBound = First();
-    }
-    return printed;
 }
 
 // ---------------------------------------------------------------- object
@@ -554,13 +461,8 @@ void TPrintUitslagen::PrintOrder(const TWedstrijd& match, const TVolgordeList& o
 
 void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QString& klasse)
 {
-    TZQTotalen& next = *fPrevTotalen;
-    next.RunQuery(kind, discipline, klasse);
-    fPreviousTotal.reset();
-    next.Last();
-    const int count = next.RecordCount();
-    next.First();
-    if (count == 0 || next.Eof())
+    TRankedWalk rows(*fTotalen, *fPrevTotalen);
+    if (!rows.Open(kind, discipline, klasse))
         return;
     fDisciplineVorm = kind;
     fDiscipline = discipline;
@@ -569,13 +471,7 @@ void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QStr
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(discipline);
     const TKlassenItem* klasseItem = kind == dvIntervalPrijs ? nullptr : lijst->KlasseByCode(klasse);
     // Known before the headings, whose room checks count the prize holders.
-    switch (kind) {
-    case dvPersoonlijk: fPrizeHolders = klasseItem->PrijsPers(); break;
-    case dvKorps: fPrizeHolders = klasseItem->PrijsKorps(); break;
-    case dvVasteBanen: fPrizeHolders = klasseItem->PrijsVB(); break;
-    case dvKampioenschap: fPrizeHolders = klasseItem->PrijsKvX(); break;
-    default: fPrizeHolders = 0; break;
-    }
+    fPrizeHolders = PrizeHolders(kind, klasseItem);
 
     if (fFirstPage && !fPageHeaderPrinted) {
         // The first rows of the list: the page holds only its header yet,
@@ -596,39 +492,19 @@ void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QStr
     }
 
     fResultPos = 1;
+    fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(),
+                  kind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
     fTieBreak.Start(kind == dvVasteBanen, fPrintSeriesAlways, fPrintSeriesFull);
 
     PrintDisciplineHeader();
 
-    int positionShots = 0;
     if (lijst->DrieHoudingen() && (kind == dvPersoonlijk || kind == dvKorps))
-        positionShots = kind == dvPersoonlijk ? klasseItem->SchotenPers() : klasseItem->SchotenKorps();
-    auto readNext = [&] {
-        next.ReadRow(kind);
-        if (positionShots > 0)
-            SetPositionSums(next, positionShots);
-    };
-    auto secondSum = [&] {
-        if (kind == dvKampioenschap && fSecondSum)
-            fTotalen->SetSerie(1, fTotalen->Totaal2());
-    };
-
-    readNext();
-    fTotalen->Clear();
-    next.Next();
-    while (!next.Eof()) {
-        fTotalen->Assign(next);
-        readNext();
-        secondSum();
+        rows.SetPositionShots(kind == dvPersoonlijk ? klasseItem->SchotenPers() : klasseItem->SchotenKorps());
+    rows.SetSecondSum(kind == dvKampioenschap && fSecondSum);
+    while (rows.Next()) {
         PrintRow();
         ++fResultPos;
-        next.Next();
     }
-    fTotalen->Assign(next);
-    next.Clear();
-    secondSum();
-    PrintRow();
-    ++fResultPos;
 
     fLastKind = kind;
     fLastDiscipline = discipline;
@@ -637,24 +513,12 @@ void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QStr
 
 QString TPrintUitslagen::PositionText()
 {
-    const QString place = QString::number(fResultPos);
-    const QString winner = QStringLiteral("* ") + place;
+    const TPlaceWalk::TPlace place = fPlaces.Next(fTotalen->Totaal());
     if (fDisciplineVorm == dvIntervalPrijs) {
-        const TIntervalPrijsOptions& o = fMatch->IntervalPrijs();
-        const bool wins = IsIntervalWinner(fResultPos, o.StartNumber(), o.IntervalNumber(), o.MarkAlwaysNrOne());
-        UseFont(wins ? fResultsWinnerFont : fResultsFont);
+        UseFont(place.winner ? fResultsWinnerFont : fResultsFont);
         SetFontPixels(fRowFontHeight);
-        return wins ? winner : place;
     }
-    if (fResultPos <= fPrizeHolders)
-        return winner;
-    // Under the federation's ranking equal results from place 9 on share the
-    // number of the first of them.
-    const QString total = fTotalen->Totaal();
-    const bool blank = fMatch->DB().ISSFSort() && fResultPos > TZQTotalen::IssfFixedPlaces &&
-                       fPreviousTotal && total == *fPreviousTotal;
-    fPreviousTotal = total;
-    return blank ? QString() : place;
+    return place.text;
 }
 
 int TPrintUitslagen::RowLines() const

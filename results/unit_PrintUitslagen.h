@@ -4,7 +4,8 @@
 // on the printer's canvas: a page header with the match title, a heading per
 // kind with its column titles, a heading per discipline and class, the ranked
 // rows (prize holders in their own font, the tie-break series, the final's
-// line) and page breaks by kind, discipline or class.
+// line) and page breaks by kind, discipline or class. The rules of the rows
+// and of the page breaks are in core/ranking/unit_RankingRules.
 //
 // Page geometry, columns and fonts come from the layout file
 // "PrintResults.ini" beside the program. It is read at the start of every
@@ -13,12 +14,12 @@
 
 #include "core/model/unit_QXDefine.h"
 #include "core/model/unit_Uitslagen.h"
+#include "core/ranking/unit_RankingRules.h"
 #include "platform/rtl/Graphics.h"
 
 #include <QString>
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class TPrinter;
@@ -85,54 +86,6 @@ static_assert(rcColumnCount == 37);
 
 // The section name of a column ("Serie3", "FinalShot10", ...).
 QString ResultColumnSection(int column);
-
-// ---------------------------------------------------------------- rules
-
-// A number text of the ranking rows: "," or "." as the decimal separator,
-// 0 for a text that is no number.
-double ResultNumber(const QString& text);
-
-// Sums the series of a three-position row per position: series 1..n, n+1..2n
-// and 2n+1..3n (n = shots div 10) become series 1, 2 and 3 (as FloatToStr
-// texts with the program's decimal separator); series 4 to 18 are emptied.
-void SetPositionSums(TZQTotalen& row, int shots);
-
-// Whether a place wins the interval prize: (place - start) is a multiple of
-// the interval, or the first place when it is always marked. An interval
-// below 1 never divides: then only the first-place rule applies.
-bool IsIntervalWinner(int place, int start, int interval, bool markFirst);
-
-// What a block does before its rows, by the page-break options and what
-// changed since the last block that printed.
-enum class TBlockBreak { None, NewPage, KindHeader };
-TBlockBreak DecideBlockBreak(bool byKind, bool byDiscipline, bool byClass, bool kindChanged,
-                             bool disciplineChanged, bool classChanged);
-
-// The tie-break series of consecutive rows of one block. Each row of a tie
-// group shows its series from the last one backwards (fixed lanes: from the
-// first one on) down to the series that separates it from the next row; the
-// last row of the group shows the same range as the row before it. With
-// "always" every row shows its series, with "full" the whole walk.
-class TTieBreakWalk {
-public:
-    using TSeries = std::array<QString, 6>;
-    // forwards: fixed lanes walk series 1 to 6, the other kinds 6 to 1.
-    void Start(bool forwards, bool always, bool full);
-    // The series numbers (1..6) the row prints, in walking order. printable:
-    // the column of that series is enabled.
-    std::vector<int> Row(bool tied, const TSeries& row, const TSeries& next, const std::array<bool, 6>& printable);
-
-private:
-    int First() const { return fForwards ? 1 : 6; }
-    int LastSeries() const { return fForwards ? 6 : 1; }
-    int Step() const { return fForwards ? 1 : -1; }
-
-    bool fForwards = false;
-    bool fAlways = true;
-    bool fFull = true;
-    int fBound = 6;
-    bool fTieShown = false;
-};
 
 // ---------------------------------------------------------------- the printout
 
@@ -299,7 +252,7 @@ private:
     QString fLastDiscipline, fLastKlasse;
     int fPrizeHolders = 0;
     TTieBreakWalk fTieBreak;
-    std::optional<QString> fPreviousTotal; // of the last numbered row (ISSF blank places)
+    TPlaceWalk fPlaces;
     bool fSecondSum = false;
     int fRowFontHeight = 0;
 };

@@ -5,7 +5,7 @@
 // It works on a private copy of the results configuration (and a private
 // match for the lists of disciplines and classes); only OK assigns the copy
 // back. The order rules are in unit_ResultsOrderRules, the checks and
-// pictures of the screen pages in unit_ResultsScreenRules.
+// pictures of the screen pages in core/ranking/unit_ResultsScreenRules.
 
 // moc cannot read the number headers these bring along; it needs none of them.
 #ifndef Q_MOC_RUN

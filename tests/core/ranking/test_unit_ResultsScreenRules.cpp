@@ -1,7 +1,7 @@
 // The checks and pictures of the results show's settings pages, without a
 // screen: field checks, titles, the contrast rule, where a picture stands,
 // and the pixels of the slide preview and the font example.
-#include "results/unit_ResultsScreenRules.h"
+#include "core/ranking/unit_ResultsScreenRules.h"
 
 #include "tests/support/TempDir.h"
 

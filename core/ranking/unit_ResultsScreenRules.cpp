@@ -1,4 +1,4 @@
-#include "results/unit_ResultsScreenRules.h"
+#include "core/ranking/unit_ResultsScreenRules.h"
 
 #include <QDir>
 #include <QFileInfo>
