@@ -1,12 +1,12 @@
 #include "admin/unit_PrintClubs.h"
 
-#include "admin/unit_PrintStartkaart.h"
 #include "admin/unitform_Verenigingen.h"
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDataSet.h"
 #include "platform/db/DbQuery.h"
 #include "platform/interact/EventLoop.h"
+#include "platform/print/ExportFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/print/unitform_QXPreview.h"
 #include "platform/rtl/DateTime.h"

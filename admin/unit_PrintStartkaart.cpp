@@ -6,6 +6,7 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/store/unit_Naw.h"
+#include "platform/print/ExportFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -105,14 +106,6 @@ TStartKaartFields StartKaartFields(const TNaw& naw, const QString& name, const T
                               "QRShapeKledingShadow", "QRLKleding"})
             f.disabled.insert(QString::fromLatin1(c));
     return f;
-}
-
-void UseMatchExportFolder()
-{
-    Printer().SetExportFolderProvider([] {
-        const TWedstrijd* match = TWedstrijd::Current();
-        return match ? match->GetMatchDir() + QStringLiteral("Export") : QString();
-    });
 }
 
 TPrintStartKaart::TPrintStartKaart() : fForm(std::make_unique<TQRStartKaartForm>()) {}

@@ -21,10 +21,6 @@ class TWedstrijd;
 TStartKaartFields StartKaartFields(const TNaw& naw, const QString& name, const TWedstrijd& match,
                                    rtl::TDateTime now);
 
-// Makes the program's printer put jobs, when no printer is installed, into
-// the Export folder of the match that is open at the time of the job.
-void UseMatchExportFolder();
-
 class TPrintStartKaart {
 public:
     TPrintStartKaart();

@@ -1,6 +1,7 @@
 #include "admin/unitform_FilterShooters.h"
 
-#include "admin/unit_FormParts.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "core/model/unit_QXalgemeen.h"
 #include "core/model/unit_ZQStore.h"
 #include "core/store/unit_BaseSchutter.h"

@@ -1,6 +1,7 @@
 #include "admin/unitform_MakeRugnummers.h"
 
-#include "admin/unit_FormParts.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "admin/unit_Rugnummers.h"
 #include "core/model/unit_QXalgemeen.h"
 #include "core/model/unit_ZQStore.h"

@@ -1,6 +1,7 @@
 #include "admin/unitform_NawOptions.h"
 
-#include "admin/unit_FormParts.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "admin/unit_PrintStartkaart.h"
 #include "admin/unitform_Verenigingen.h"
 #include "core/model/unit_Klassen.h"

@@ -1,7 +1,8 @@
 #include "admin/unitform_Verenigingen.h"
 
 #include "admin/unit_ClubRules.h"
-#include "admin/unit_FormParts.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "core/model/unit_ZQStore.h"
 #include "core/store/unitdm_basis.h"
 #include "gui/widgets/unit_QXDBGrids.h"

@@ -1,9 +1,10 @@
 #include "results/unitform_PrintResults.h"
 
-#include "admin/unit_FormParts.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
+#include "gui/match/unit_SettingsForms.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
-#include "gui/match/unit_SettingsForms.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/interact/WaitCursor.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "results/unitform_ScreenFont.h"
 
-#include "gui/match/unit_SettingsForms.h"
+#include "gui/widgets/unit_FormParts.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>

@@ -27,6 +27,7 @@
 #include "admin/unitform_Verenigingen.h"
 #include "platform/db/DbDataSetModel.h"
 #include "platform/db/DbQuery.h"
+#include "platform/print/ExportFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"

@@ -3,6 +3,7 @@
 #include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/OpenFolder.h"
 #include "platform/settings/Registry.h"
 #include "core/reader/unit_TargetReaderSettings.h"
 #include "core/model/unit_ConfigSave.h"
@@ -344,6 +345,12 @@ TWedstrijd& TWedstrijd::OpenCurrent(const QString& subkey)
     TWedstrijd*& current = CurrentObject();
     if (!current)
         current = new TWedstrijd();
+    // The layers below the core (a job without a printer goes to the match's
+    // Export folder) find the open match's folder here.
+    rtl::SetOpenFolderProvider([]() -> std::optional<QString> {
+        const TWedstrijd* match = Current();
+        return match ? std::optional<QString>(match->GetMatchDir()) : std::nullopt;
+    });
     current->ClearFileState();
     current->OpenDefault(subkey);
     return *current;

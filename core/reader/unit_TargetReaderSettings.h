@@ -6,7 +6,7 @@
 
 #include "core/reader/unit_TargetReaderDefs.h"
 #include "platform/interact/WindowHooks.h"
-#include "platform/serial/ComPortTypes.h"
+#include "platform/rtl/ComPortTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "gui/match/unit_KlassenControls.h"
 
-#include "gui/match/unit_SettingsForms.h"
+#include "gui/widgets/unit_FormParts.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "core/reader/unit_TargetReaderDefs.h"
 #include "core/model/unit_QXalgemeen.h"

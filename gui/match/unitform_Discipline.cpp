@@ -1,6 +1,7 @@
 #include "gui/match/unitform_Discipline.h"
 
-#include "gui/match/unit_SettingsForms.h"
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "core/model/unit_Klassen.h"
 #include "core/reader/unit_TargetReaderDefs.h"

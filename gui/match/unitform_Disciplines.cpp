@@ -1,5 +1,6 @@
 #include "gui/match/unitform_Disciplines.h"
 
+#include "gui/widgets/unit_FormParts.h"
 #include "gui/match/unit_SettingsForms.h"
 #include "gui/match/unitform_Discipline.h"
 #include "gui/match/unitform_KlassenItem.h"

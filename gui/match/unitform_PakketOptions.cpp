@@ -1,5 +1,7 @@
 #include "gui/match/unitform_PakketOptions.h"
 
+#include "gui/widgets/unit_FormParts.h"
+#include "gui/core/unit_ZQFormStorage.h"
 #include "gui/match/unit_SettingsForms.h"
 #include "core/model/unit_Options.h"
 

@@ -16,7 +16,7 @@
 // the port is closed, the error event reports it, and Connect may be called
 // again.
 
-#include "platform/serial/ComPortTypes.h"
+#include "platform/rtl/ComPortTypes.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

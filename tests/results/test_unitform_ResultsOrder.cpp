@@ -3,8 +3,8 @@
 // the menu "Bestand", and what OK, Cancel and saving leave behind.
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_ScreenFont.h"
-#include "results/unit_ResultsScreenRules.h"
-#include "gui/match/unit_SettingsForms.h"
+#include "core/ranking/unit_ResultsScreenRules.h"
+#include "gui/widgets/unit_FormParts.h"
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"

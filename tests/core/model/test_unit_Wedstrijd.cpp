@@ -2,6 +2,7 @@
 // gates, the card reader's registry values, the folders of a match and the
 // default and current match.
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/OpenFolder.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -922,7 +923,11 @@ TEST_F(WedstrijdTest, CurrentMatchOpensTheDefaultOfTheProgram)
     EXPECT_TRUE(again.VersionName().isEmpty());
     EXPECT_EQ(again.VB().VBSchoten(), 15);
     EXPECT_EQ(dialogs.MessageCount(), 0);
+    // the layers below the core (a job without a printer) find the open match's folder
+    ASSERT_TRUE(rtl::OpenFolder().has_value());
+    EXPECT_EQ(*rtl::OpenFolder(), again.GetMatchDir());
 
     TWedstrijd::FreeCurrent();
     EXPECT_EQ(TWedstrijd::Current(), nullptr);
+    EXPECT_FALSE(rtl::OpenFolder().has_value());
 }

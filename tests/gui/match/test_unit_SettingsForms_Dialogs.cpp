@@ -1,7 +1,7 @@
 // The championship, input and print dialogs driven as a user would, and an
 // untouched OK of every option dialog, which must give back its object
 // unchanged.
-#include "gui/match/unit_SettingsForms.h"
+#include "gui/widgets/unit_FormParts.h"
 #include "gui/match/unit_SettingsRules.h"
 #include "gui/match/unitform_DatabaseOptions.h"
 #include "gui/match/unitform_InputOptions.h"

@@ -4,7 +4,6 @@
 // nothing; the file menu loads, saves and sets the default match.
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_VBOptions.h"
-#include "gui/match/unit_SettingsForms.h"
 #include "core/model/unit_Options.h"
 #include "platform/settings/Registry.h"
 #include "tests/gui/match/SettingsDriver.h"
