@@ -82,12 +82,6 @@ void StoreSharedPlacement(QDialog* dialog) {
     AttachFormStorage(storage, TStoreScope::SharedWindow);
 }
 
-void SetHelpKeyword(QWidget* window, const QString& keyword) {
-    window->setProperty("helpKeyword", keyword);
-}
-
-QString HelpKeyword(const QWidget* window) { return window->property("helpKeyword").toString(); }
-
 void SelectOrKeep(QComboBox* combo, const QString& text) {
     int index = combo->findText(text);
     if (index < 0) {

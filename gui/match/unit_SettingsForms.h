@@ -4,6 +4,7 @@
 // window, drop-downs that keep a value they do not offer, and the help
 // keyword of a window.
 
+#include "platform/ui/Help.h"
 #include <QString>
 #include <QStringList>
 
@@ -36,9 +37,7 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr, QPushB
 // The window keeps its placement under the shared windows' root.
 void StoreSharedPlacement(QDialog* dialog);
 
-// The help keyword of a window (the "helpKeyword" property).
-void SetHelpKeyword(QWidget* window, const QString& keyword);
-QString HelpKeyword(const QWidget* window);
+// The help keyword of a window: SetHelpKeyword and HelpKeyword of platform/ui/Help.h.
 
 // Selects the item whose text is `text`; a value the list does not offer is
 // added as an extra item and selected, so an untouched OK writes it back.

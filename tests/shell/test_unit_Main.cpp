@@ -22,6 +22,7 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/Help.h"
 #include "platform/ui/Timer.h"
 #include "admin/unitform_FilterShooters.h"
 #include "admin/unitform_MakeRugnummers.h"
@@ -79,6 +80,7 @@ public:
         QDir().mkpath(dir.File("program"));
         rtl::SetBesideProgramFolderForTests(dir.File("program"));
         WriteIni("[System]\r\nShowSplash=0\r\nVersion=1.1\r\nRefreshTime=20000\r\n");
+        InstallProgramHelp(QString::fromLatin1(kZQHelpFile));   // as the program's start-up does
         TMainForm::SetMatchListForTests([this](int mode, std::function<void()> before, std::function<void()> after) {
             listModes.push_back(mode);
             if (onList) onList(mode, before, after);
@@ -87,7 +89,7 @@ public:
     void TearDown() override {
         form.reset();
         TMainForm::SetMatchListForTests({});
-        TMainForm::SetHelpViewerForTests({});
+        SetHelpViewerForTests({});
         TMainForm::SetArgumentsForTests({});
         TJRes::EditWindow().Install({});
         TTargetReaderSettings::EditWindow().Install({});
@@ -878,7 +880,7 @@ TEST_F(MainWindowTest, CardReaderSettingsAreSavedAfterOk) {
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     StartWithMatch();
     QStringList asked;
-    TMainForm::SetHelpViewerForTests([&](const QString& file, const QString& keyword) {
+    SetHelpViewerForTests([&](const QString& file, const QString& keyword) {
         asked << QFileInfo(file).fileName() + ":" + keyword;
         return false;
     });
@@ -897,6 +899,16 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     EXPECT_EQ(asked, QStringList{"zequorix.chm:hoofdscherm"});
     ASSERT_EQ(dialogs.MessageCount(), 2);   // no viewer: a clear message
     EXPECT_TRUE(dialogs.Messages()[1].text.contains("geen programma"));
+
+    // F1 in a modal window of a subsystem asks for that window's keyword
+    dialogs.QueueAnswer(ModalResult::OK);
+    gui_test::ModalScript<TfrmPrintResults> print([&](TfrmPrintResults& window) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
+        window.reject();
+    });
+    Item("mnuResultsPrint")->trigger();
+    EXPECT_TRUE(print.Shown());
+    EXPECT_EQ(asked, (QStringList{"zequorix.chm:hoofdscherm", "zequorix.chm:afdrukken uitslagen"}));
 }
 
 // The captions of a menu and its sub-menus, one line each, indented by
@@ -940,6 +952,12 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
                         "    Rugnummers",     "    Rugnummers (alleen plaatjes)",
                         "    Rugnummers (zonder plaatjes)", "    Startkaarten",
                         "  &Statistieken...", "  Serie...",
+                        "Importeren",         "  Dos versie pirnel (verborgen)",
+                        "    Schutter gegevens", "    Vereniging gegevens",
+                        "  Windows versie pirnel (verborgen)", "  Zequorix v1.x ... (verborgen)",
+                        "  CSV formaat...",   "  Zequorix v2.x ...",
+                        "  Sius Ascor...",    "Exporteren",
+                        "  Uitslagen...",     "  Zichtbare gegevens...",
                         "&Help",              "  Zequor Help",
                         "  &Info",
                     }));
@@ -1016,14 +1034,17 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "SBScoreEditPersonal",
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults"};
+    // "Jaar Resultaten" prints nothing; the imports and exports wait for their dialogs
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
+                                      "SiusAscor1", "miExportResults_", "miExportScreen_"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"}) {
+    const char* const matchMenus[] = {"mnuMaintenanceItem", "mnuViewItem",  "mnuClubsItem", "mnuLeagueItem",
+                                      "mnuPrintItem",       "mnuImportItem", "mnuExportItem"};
+    for (const char* menu : matchMenus) {
         auto* a = form->findChild<QAction*>(menu);
         ASSERT_NE(a, nullptr) << menu;
         EXPECT_FALSE(a->isEnabled()) << menu;
@@ -1034,7 +1055,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"})
+    for (const char* menu : matchMenus)
         EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled()) << menu;
 }
 
@@ -1166,21 +1187,28 @@ TEST_F(MainWindowTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {
     EXPECT_EQ(GlobalUitslagen()->OutputDevice(), todScreen);
 }
 
-TEST_F(MainWindowTest, AnAddedMenuComesBeforeHelpOnlyOnce) {
-    Start();
-    QMenu importMenu;
-    QAction* csv = importMenu.addAction("CSV bestand...");
-    form->AddMenu("Importeren", &importMenu);
-    form->AddMenu("&importeren", &importMenu);
+// The import and export menus, brought by their subsystems, sit once each
+// just before "&Help" and follow the match; their items wait for their dialogs.
+TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
+    StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
-    ASSERT_GE(top.size(), 2);
-    EXPECT_EQ(top[top.size() - 2]->text(), "Importeren");
+    ASSERT_GE(top.size(), 3);
+    EXPECT_EQ(top[top.size() - 3]->text(), "Importeren");
+    EXPECT_EQ(top[top.size() - 2]->text(), "Exporteren");
     EXPECT_EQ(top.last()->text(), "&Help");
-    int count = 0;
-    for (QAction* a : top) count += a->text().compare("importeren", Qt::CaseInsensitive) == 0;
-    EXPECT_EQ(count, 1);
-    EXPECT_TRUE(top[top.size() - 2]->menu()->actions().contains(csv));   // shared, not copied
-    EXPECT_FALSE(top[top.size() - 2]->isEnabled());                      // no match shown
+    for (const char* caption : {"importeren", "exporteren"}) {
+        int count = 0;
+        for (QAction* a : top) count += a->text().remove('&').compare(caption, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(count, 1) << caption;
+    }
+    for (int i : {3, 2}) {
+        QAction* menu = top[top.size() - i];
+        EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
+        for (QAction* item : menu->menu()->actions()) EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    Item("SBMatchClose")->trigger();
+    EXPECT_FALSE(top[top.size() - 3]->isEnabled());
+    EXPECT_FALSE(top[top.size() - 2]->isEnabled());
 }
 
 TEST_F(MainWindowTest, CtrlCInAnEditCopiesItsTextNotTheShooter) {
