@@ -864,18 +864,6 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
     EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 0");
 }
 
-TEST_F(MainWindowTest, CardReaderSettingsAreSavedAfterOk) {
-    StartWithMatch();
-    int shown = 0;
-    TTargetReaderSettings::EditWindow().Install([&](TTargetReaderSettings& reader) {
-        ++shown;
-        reader.SetComport(4);
-        return true;
-    });
-    Item("mnuReaderSettings")->trigger();
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(TRegIniFile("SOFTWARE\\Quenvix\\TargetReader\\Zequor").ReadInteger("Default", "Comport", 0), 4);
-}
 
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     StartWithMatch();
@@ -1097,46 +1085,6 @@ TEST_F(MainWindowTest, TheItemsOfOtherWindowsOpenThem) {
     }
 }
 
-TEST_F(MainWindowTest, TheCardReaderButtonsConnectAndDisconnect) {
-    ReaderSimulator machine(trdDisagRMIII);
-    ASSERT_TRUE(machine.IsOpen()) << machine.Error().toStdString();
-    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", machine.Device());
-    StartWithMatch();
-    QAction* on = Item("SBTelComputerOn");
-    QAction* off = Item("SBTelComputerOff");
-
-    // no machine set for the match: the user is told so, the button stays
-    dialogs.QueueAnswer(ModalResult::OK);
-    on->trigger();
-    ASSERT_EQ(dialogs.MessageCount(), 1);
-    EXPECT_TRUE(dialogs.Texts()[0].contains("geen kaartlezer ingesteld")) << dialogs.Texts()[0].toStdString();
-    EXPECT_TRUE(on->isVisible());
-    EXPECT_FALSE(off->isVisible());
-
-    // a machine on a port that is not there
-    TWedstrijd::Current()->TargetReader().SetTargetReader(trdDisagRMIII);
-    TWedstrijd::Current()->TargetReader().SetComport(3);
-    dialogs.QueueAnswer(ModalResult::OK);
-    on->trigger();
-    ASSERT_EQ(dialogs.MessageCount(), 2);
-    EXPECT_TRUE(dialogs.Texts()[1].contains("kon niet worden aangesloten")) << dialogs.Texts()[1].toStdString();
-    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(on->isVisible());
-
-    // the machine on its port: on, and the "off" button in the place of "on"
-    TWedstrijd::Current()->TargetReader().SetComport(2);
-    on->trigger();
-    EXPECT_TRUE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(machine.WaitForReceived("V\r"));
-    EXPECT_FALSE(on->isVisible());
-    EXPECT_TRUE(off->isVisible());
-    off->trigger();
-    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(machine.WaitForReceived("EXIT\r"));
-    EXPECT_TRUE(on->isVisible());
-    EXPECT_FALSE(off->isVisible());
-    EXPECT_EQ(dialogs.MessageCount(), 2);
-}
 
 // The switches as the program is started with them: RESET forgets the match
 // (the list opens as on a first run), CLEANFORMS only the window placements.
@@ -1164,28 +1112,6 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
     }
 }
 
-TEST_F(MainWindowTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {
-    StartWithMatch();
-    const QString matchFile = TWedstrijd::Current()->FileName();
-    ASSERT_NE(GlobalUitslagen(), nullptr);
-    const QString before = GlobalUitslagen()->StoredWedstrijdFileName();
-    ASSERT_NE(before, matchFile);
-    for (bool ok : {false, true}) {
-        gui_test::ModalScript<TfrmResultsOrder> editor([&](TfrmResultsOrder& form) {
-            EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.tsBeeldscherm2)));
-            gui_test::TypeText(*form.deMatchFileName, matchFile);
-            form.PageControl1->setCurrentWidget(form.tsDiscipline);
-            EXPECT_EQ(form.sgDisciplineBron->findItems("LG", Qt::MatchExactly).size(), 1)
-                << "the disciplines of the open match";
-            if (ok) form.accept();
-            else form.reject();
-        });
-        gui_test::TriggerAction(*form, "mnuResultsOrder");
-        EXPECT_TRUE(editor.Shown());
-        EXPECT_EQ(GlobalUitslagen()->StoredWedstrijdFileName(), ok ? matchFile : before);
-    }
-    EXPECT_EQ(GlobalUitslagen()->OutputDevice(), todScreen);
-}
 
 // The import and export menus, brought by their subsystems, sit once each
 // just before "&Help" and follow the match; their items wait for their dialogs.
@@ -1380,39 +1306,4 @@ TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
     EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
 }
 
-TEST_F(MainWindowTest, ScoreEntryThatCannotOpenSaysSo) {
-    StartWithMatch();
-    AddShooter("7", "Claes");
-    {
-        TNaw naw;
-        ASSERT_TRUE(naw.Load("7", "LG"));
-        naw.SetKlPers("Z");   // a class the discipline lacks
-        naw.SaveToTable(QString(), QString());
-    }
-    Item("sbRefresh")->trigger();
-    GoTo("7");
-    dialogs.QueueAnswer(ModalResult::OK);
-    Item("pmScoreEditNextOne")->trigger();
-    ASSERT_EQ(dialogs.Messages().size(), 1);
-    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
-    EXPECT_EQ(dialogs.Messages()[0].text, "Fout tijdens aanmaken score-bewerk scherm\nKlasse 'Z' niet gevonden!");
-    EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
 
-    // a three-position discipline has a card of its own, not this one
-    TWedstrijd::Current()->Klassen().DisciplineByCode("LG")->SetDrieHoudingen(true);
-    dialogs.QueueAnswer(ModalResult::OK);
-    QTest::keyClick(form->Grid(), Qt::Key_F5);
-    ASSERT_EQ(dialogs.Messages().size(), 2);
-    EXPECT_TRUE(dialogs.Messages()[1].text.contains("drie houdingen"));
-}
-
-TEST_F(MainWindowTest, TheTargetsCommandOpensTheTargetDialog) {
-    Start();
-    bool shown = false;
-    gui_test::WhenModal<TfrmConfigureTarget>([&](TfrmConfigureTarget& d) {
-        shown = d.windowTitle() == "Bewerk schotbeeld / kaart parameters";
-        d.reject();
-    });
-    Item("mnuTargets")->trigger();
-    EXPECT_TRUE(shown);
-}

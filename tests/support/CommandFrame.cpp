@@ -1,5 +1,7 @@
 #include "tests/support/CommandFrame.h"
 
+#include <QAction>
+
 void TTestCommandFrame::Execute(const QString& name) {
     const TCommand* command = registry.Command(name);
     if (!command || !command->Run) return;
@@ -41,4 +43,16 @@ QStringList TTestCommandFrame::Captions(const QString& place) const {
         }
     }
     return captions;
+}
+
+void TTestCommandFrame::BuildActions() {
+    for (const TCommandRegistry::TEntry& e : registry.Entries()) {
+        if (e.Kind != TCommandRegistry::TEntry::TKind::Item) continue;
+        auto* action = new QAction(e.Item.Caption, &window);
+        action->setObjectName(e.Item.Name);
+        action->setVisible(!e.Item.Hidden);
+        const QString command = e.Command;
+        QObject::connect(action, &QAction::triggered, [this, command] { Execute(command); });
+        registry.SetAction(e.Item.Name, action);
+    }
 }

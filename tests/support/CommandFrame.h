@@ -31,6 +31,9 @@ public:
     void ReopenList() override { events << "reopen"; }
     void ShowRowCount() override { events << "row count"; }
 
+    // An action for every item, as the main window makes them (no menus):
+    // hidden as registered, running its command when triggered.
+    void BuildActions();
     // The captions of a place's items and menus in their order, a separator as "-".
     QStringList Captions(const QString& place) const;
 
