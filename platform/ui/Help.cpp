@@ -46,7 +46,8 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-        ShowProgramHelp(CurrentHelpKeyword());
+        // the widget that has the key is the focused control of the window in front
+        ShowProgramHelp(HelpKeywordAt(static_cast<QWidget*>(watched)));
         return true;
     }
 };
@@ -69,12 +70,13 @@ QString ChooseHelpKeyword(bool hasFocusedControl, const QString& controlKeyword,
     return controlKeyword.trimmed().isEmpty() ? windowKeyword : controlKeyword;
 }
 
-QString CurrentHelpKeyword() {
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* window = QApplication::activeWindow();
-    if (!window && focus) window = focus->window();
-    return ChooseHelpKeyword(focus != nullptr, HelpKeyword(focus), HelpKeyword(window));
+QString HelpKeywordAt(const QWidget* control) {
+    if (!control) return QString();
+    const QWidget* window = control->window();
+    return ChooseHelpKeyword(control != window, HelpKeyword(control), HelpKeyword(window));
 }
+
+QString CurrentHelpKeyword() { return HelpKeywordAt(QApplication::focusWidget()); }
 
 void InstallProgramHelp(const QString& helpFileName) {
     HelpFileName() = helpFileName;

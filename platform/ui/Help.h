@@ -22,8 +22,10 @@ QString HelpKeyword(const QWidget* widget);
 // trimming, else the window's; nothing without a focused control.
 QString ChooseHelpKeyword(bool hasFocusedControl, const QString& controlKeyword, const QString& windowKeyword);
 
-// The keyword for the widget that has the focus now (QApplication's focus
-// widget and the active window).
+// The keyword for a control that has the keyboard: its own, else its
+// window's; nothing when the window itself has it (no control focused).
+QString HelpKeywordAt(const QWidget* control);
+// The same for the widget that has the focus now (the help command of a menu).
 QString CurrentHelpKeyword();
 
 // F1 anywhere in the program shows help from this file (a name beside the

@@ -891,7 +891,7 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     // F1 in a modal window of a subsystem asks for that window's keyword
     dialogs.QueueAnswer(ModalResult::OK);
     gui_test::ModalScript<TfrmPrintResults> print([&](TfrmPrintResults& window) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_F1);
+        QTest::keyClick(&gui_test::FindControl<QLineEdit>(window, "feResultsFileName"), Qt::Key_F1);
         window.reject();
     });
     Item("mnuResultsPrint")->trigger();

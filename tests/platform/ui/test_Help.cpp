@@ -68,16 +68,15 @@ TEST_F(HelpTest, F1InAModalDialogAsksForTheDialogsKeyword) {
     layout->addWidget(plain);
     layout->addWidget(licence);
     gui_test::ModalScript<QDialog> script([&](QDialog& shown) {
-        plain->setFocus();
         QTest::keyClick(plain, Qt::Key_F1);   // a field without a keyword: the dialog's
-        licence->setFocus();
         QTest::keyClick(licence, Qt::Key_F1);
         QTest::keyClick(licence, Qt::Key_F1, Qt::ShiftModifier);   // not the help key
+        QTest::keyClick(&shown, Qt::Key_F1);   // no control has the key: no keyword
         shown.reject();
     });
     dialog.exec();
     EXPECT_TRUE(script.Shown());
-    EXPECT_EQ(asked, (QStringList{"hulp.chm:wedstrijden", "hulp.chm:licentie"}));
+    EXPECT_EQ(asked, (QStringList{"hulp.chm:wedstrijden", "hulp.chm:licentie", "hulp.chm:"}));
     EXPECT_EQ(dialogs.MessageCount(), 0);
 }
 
