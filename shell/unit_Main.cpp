@@ -54,6 +54,11 @@ TMainForm::TMatchList& MatchListOverride() {
     return list;
 }
 
+TMainForm::TRegisterCommands& ExtraCommandsOverride() {
+    static TMainForm::TRegisterCommands commands;
+    return commands;
+}
+
 QStringList& ArgumentsOverride() {
     static QStringList arguments;
     return arguments;
@@ -187,6 +192,7 @@ void TShooterGrid::wheelEvent(QWheelEvent* event) {
 
 void TMainForm::SetMatchListForTests(TMatchList list) { MatchListOverride() = std::move(list); }
 void TMainForm::SetArgumentsForTests(QStringList arguments) { ArgumentsOverride() = std::move(arguments); }
+void TMainForm::SetExtraCommandsForTests(TRegisterCommands commands) { ExtraCommandsOverride() = std::move(commands); }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // FormCreate
@@ -297,15 +303,20 @@ void TMainForm::CreateCommands() {
 
     // The frame's own menus and commands first, then each subsystem's; one
     // that fails to register leaves the program without its items only.
-    const struct {
-        void (*Register)(TCommandRegistry&, TCommandFrame&);
-    } subsystems[] = {{&RegisterCaptureCommands}, {&RegisterAdminCommands}, {&RegisterResultsCommands}};
+    const std::function<void(TCommandRegistry&, TCommandFrame&)> subsystems[] = {
+        &RegisterCaptureCommands, &RegisterAdminCommands, &RegisterResultsCommands, ExtraCommandsOverride()};
     RegisterFrameCommands(fRegistry, *this);
+    auto failed = [](const QString& why) {
+        QString text = QStringLiteral("Fout tijdens toevoegen menu-items");
+        if (!why.isEmpty()) text += QStringLiteral("\n") + why;
+        MessageDlg(QStringLiteral("Fout"), text, MsgIcon::Error);
+    };
     for (const auto& subsystem : subsystems) {
+        if (!subsystem) continue;
         try {
-            subsystem.Register(fRegistry, *this);
+            subsystem(fRegistry, *this);
         } catch (...) {
-            MessageDlg(QStringLiteral("Fout"), QStringLiteral("Fout tijdens toevoegen menu-items"), MsgIcon::Error);
+            failed(CurrentErrorText());
         }
     }
 
@@ -320,15 +331,18 @@ void TMainForm::CreateCommands() {
     BuildPlace(QStringLiteral("MainMenu1"), menuBar());
     BuildPlace(QStringLiteral("Taakbalk"), fToolBar);
     BuildPlace(QString(), this);
+    // an item for a menu that no one made is left out, and said
+    QStringList lost;
     for (const TCommandRegistry::TEntry& e : fRegistry.Entries()) {
-        const QString& place = e.Kind == TCommandRegistry::TEntry::TKind::Menu ? e.Menu.Place : e.Item.Place;
+        const bool menu = e.Kind == TCommandRegistry::TEntry::TKind::Menu;
+        const QString& place = menu ? e.Menu.Place : e.Item.Place;
         const bool known = place.isEmpty() || place == QLatin1String("MainMenu1") ||
                            place == QLatin1String("Taakbalk") || fMenus.contains(place);
         if (!known)
-            throw Exception(QStringLiteral("Het menu \"%1\" bestaat niet (voor \"%2\").")
-                                .arg(place, e.Kind == TCommandRegistry::TEntry::TKind::Menu ? e.Menu.Name
-                                                                                          : e.Item.Name));
+            lost << QStringLiteral("Het menu \"%1\" bestaat niet (voor \"%2\").")
+                        .arg(place, menu ? e.Menu.Name : e.Item.Name);
     }
+    if (!lost.isEmpty()) failed(lost.join(QLatin1Char('\n')));
 }
 
 QAction* TMainForm::BuildItem(const TCommandRegistry::TEntry& entry) {

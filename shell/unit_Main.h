@@ -92,6 +92,9 @@ public:
     // The program's arguments as start-up reads its switches (the program
     // first, as QCoreApplication::arguments gives them); empty: the real ones.
     static void SetArgumentsForTests(QStringList arguments);
+    // One more subsystem's registration after the real ones (a test's own commands).
+    using TRegisterCommands = std::function<void(TCommandRegistry&, TCommandFrame&)>;
+    static void SetExtraCommandsForTests(TRegisterCommands commands);
 
     // ------------------------------------------------------------ start-up (window events)
     void FormShow();

@@ -22,7 +22,9 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/CommandRegistry.h"
 #include "platform/ui/Help.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Timer.h"
 #include "admin/unitform_FilterShooters.h"
 #include "admin/unitform_MakeRugnummers.h"
@@ -91,6 +93,7 @@ public:
         TMainForm::SetMatchListForTests({});
         SetHelpViewerForTests({});
         TMainForm::SetArgumentsForTests({});
+        TMainForm::SetExtraCommandsForTests({});
         TJRes::EditWindow().Install({});
         TTargetReaderSettings::EditWindow().Install({});
         rtl::SetBesideProgramFolderForTests(QString());
@@ -1135,6 +1138,43 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     Item("SBMatchClose")->trigger();
     EXPECT_FALSE(top[top.size() - 3]->isEnabled());
     EXPECT_FALSE(top[top.size() - 2]->isEnabled());
+}
+
+// A subsystem whose commands cannot be added, or whose item names a menu no
+// one made, is told once; the program starts with every other command.
+TEST_F(MainWindowTest, CommandsThatCannotBeAddedAreToldAndTheRestWorks) {
+    struct Case {
+        const char* what;
+        TMainForm::TRegisterCommands commands;
+        const char* reason;
+    } cases[] = {
+        {"a registration that fails",
+         [](TCommandRegistry& r, TCommandFrame&) {
+             r.AddCommand({"Half", TCommandUse::Always, [] {}});
+             throw Exception("Het formaat kon niet worden geladen");
+         },
+         "Het formaat kon niet worden geladen"},
+        {"an item in a menu no one made",
+         [](TCommandRegistry& r, TCommandFrame&) {
+             r.AddCommand({"Lost", TCommandUse::Always, [] {}});
+             r.AddItem("Lost", MenuItem("MainMenu1/mnuNergens", 10, "mnuLost", "Kwijt"));
+         },
+         "Het menu \"MainMenu1/mnuNergens\" bestaat niet (voor \"mnuLost\")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMainForm::SetExtraCommandsForTests(c.commands);
+        dialogs.ClearShown();
+        dialogs.QueueAnswer(ModalResult::OK);
+        StartWithMatch();
+        ASSERT_EQ(dialogs.MessageCount(), 1);
+        EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+        EXPECT_EQ(dialogs.Messages()[0].text, QString("Fout tijdens toevoegen menu-items\n") + c.reason);
+        EXPECT_EQ(form->FindAction("mnuLost"), nullptr);
+        EXPECT_NE(form->findChild<QMenu*>("mnuImport"), nullptr);
+        EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
+        Stop();
+    }
 }
 
 TEST_F(MainWindowTest, CtrlCInAnEditCopiesItsTextNotTheShooter) {
