@@ -8,6 +8,7 @@
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Help.h"
 #include "shell/unit_Main.h"
 #include "shell/unitform_StartUp.h"
 #include "core/store/unitdm_basis.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     InstallCoreWindows();
     SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, QApplication::activeWindow()); });
     GlobalVer();
+    // F1 in every window, modal or not
+    InstallProgramHelp(QString::fromLatin1(kZQHelpFile));
 
     TMainForm mainForm;
     mainForm.show();

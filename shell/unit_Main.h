@@ -1,26 +1,29 @@
 #pragma once
-// The main window of ZQ: start-up and close, the shooter grid DBGrid_Naw2
-// with its refresh and type-ahead timers, and every command of the window
-// (main menu, toolbar "Taakbalk", the grid's pop-up PopUpDataGrid and the
-// actions with their shortcuts).
+// The main window of ZQ, the frame of the program: start-up and close, the
+// shooter grid DBGrid_Naw2 with its refresh and type-ahead timers, and the
+// frame of the commands: the main menu, the toolbar "Taakbalk", the grid's
+// pop-up PopUpDataGrid, the window's shortcuts, the enabling of the match
+// commands and the grid position around a command.
 //
 // HOW A COMMAND IS WIRED
-// Every command is one value of TMainCommand. Each menu item, toolbar button
-// and shortcut is a QAction (objectName as in the window's design:
-// "SBShooterDelete", "ShooterDumpResults", "mnuMatchOpen" ...) listed once in
-// the item table of CreateCommands() in unit_Main.cpp, with the command it
-// runs. What a command does is one member slot, bound to its command in
-// BindCommands() (unit_Main.cpp), the one place to look:
-//     Bind(TMainCommand::ShooterNew, &TMainForm::ShooterNewExecute);
-// A command without a bound slot is a window that is not there yet: all its
-// items stay disabled whatever happens. Binding the slot enables them (with
-// the match commands when the command is one). Tests trigger an item by its
-// objectName (FindAction).
+// The commands are not written here. Each subsystem registers its own, with
+// their items (caption, shortcut, hint, the named menu path they sit in) and
+// what they run, from one function of its own: RegisterCaptureCommands
+// (capture/unit_CaptureCommands.h), RegisterAdminCommands (admin/),
+// RegisterResultsCommands (results/); the frame's own menus and commands are
+// RegisterFrameCommands (shell/unit_MainCommands.h). The window builds its
+// menus, toolbar, pop-ups and shortcuts from that registry
+// (platform/ui/CommandRegistry.h) once, and runs a command by name through
+// Execute, with what its TCommandUse asks: nothing while no match is shown,
+// the grid position saved before and restored after. A command without a
+// Run is a window that is not there yet: its items stay disabled. Tests
+// trigger an item by its objectName (FindAction).
 //
 // Match commands are enabled only while a match is shown
 // (EnableMatchCommands / DisableMatchCommands). The shortcut actions stay
 // enabled, as the window was designed, but do nothing while no match is shown.
 
+#include "platform/ui/CommandRegistry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormStorage.h"
 #include "gui/widgets/unit_QXDBGrids.h"
@@ -42,27 +45,8 @@ class QToolBar;
 class QToolButton;
 class TTimer;
 
-enum class TMainCommand {
-    // "Programma"
-    ReaderSettings, ChoosePrinter, Quit,
-    // "&Speciaal" (hidden)
-    TargetSettings,
-    // "&Wedstrijd" and the toolbar
-    MatchOpen, MatchEdit, MatchDelete, MatchClose, Refresh,
-    // the current shooter
-    ShooterNew, ShooterEdit, ShooterCopy, ShooterDelete, ShooterPrint, YearResults, ScoreEdit, ScoreEditNext,
-    ScoreEditNextOne, ExtraFixedLane, RemoveScores, ReaderOn, ReaderOff, EditCopy,
-    // "Speciaal &Beheer"
-    MaintClubNames, MaintRecompute, MaintDeleteVisible, MaintRebuild, MaintClearScores, MaintStartNumbers,
-    // "&Uitslagen", "&Beeld", "&Verenigingen", "&Liga"
-    ResultsOrder, ResultsPrint, Filter, Clubs, League,
-    // "&Afdrukken"
-    PrintStartNumber, PrintYearResults, PrintPersonal, PrintPersonalNormal, PrintFixedLane, PrintTeam,
-    TeamOverview, SpecialTeams, VisibleStartNumbers, VisibleStartNumbersPictures, VisibleStartNumbersText,
-    VisibleStartCards, Statistics, SeriesList,
-    // "&Help"
-    Help, About,
-};
+// ZQ's help file beside the program; its start-up installs the program-wide F1 with it.
+inline constexpr const char* kZQHelpFile = "zequorix.chm";
 
 // The grid of the main window: the sortable grid with its sort order as
 // properties (kept by the window's form storage) and the hooks the window
@@ -95,22 +79,7 @@ private:
     bool fLastAscending = true;
 };
 
-// A menu that another window brings into the main menu ("Importeren",
-// "Exporteren"): its caption, its pop-up menu (its actions are shared, not
-// copied) and what it wants to know of the grid.
-struct TAddedMenuSource {
-    QString Caption;
-    std::function<QMenu*()> Popup;
-    // Set by the main window: reopen the grid (after an import), save and
-    // restore the grid position (around an export).
-    std::function<void(std::function<void()> reopen, std::function<void()> save, std::function<void()> restore)>
-        Connect;
-};
-// The windows that bring a menu register it before the main window starts.
-void RegisterAddedMenu(const TAddedMenuSource& source);
-QList<TAddedMenuSource>& AddedMenuSources();
-
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TCommandFrame {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -120,12 +89,12 @@ public:
     // callbacks; tests replace it.
     using TMatchList = std::function<void(int Mode, std::function<void()> BeforeOpen, std::function<void()> AfterOpen)>;
     static void SetMatchListForTests(TMatchList list);
-    // Opens the help file (with the keyword); false when nothing could show it.
-    using THelpViewer = std::function<bool(const QString& file, const QString& keyword)>;
-    static void SetHelpViewerForTests(THelpViewer viewer);
     // The program's arguments as start-up reads its switches (the program
     // first, as QCoreApplication::arguments gives them); empty: the real ones.
     static void SetArgumentsForTests(QStringList arguments);
+    // One more subsystem's registration after the real ones (a test's own commands).
+    using TRegisterCommands = std::function<void(TCommandRegistry&, TCommandFrame&)>;
+    static void SetExtraCommandsForTests(TRegisterCommands commands);
 
     // ------------------------------------------------------------ start-up (window events)
     void FormShow();
@@ -161,10 +130,28 @@ public:
     void DisableMatchCommands();
     // The item of that objectName (nullptr when there is none).
     QAction* FindAction(const QString& objectName) const;
-    // Brings another window's pop-up menu into the main menu before "&Help",
-    // unless a top-level item of that caption is there already.
-    void AddMenu(const QString& caption, QMenu* popup);
-    void ExecuteCommand(TMainCommand command);
+
+    // TCommandFrame: what the subsystems' commands ask of the window.
+    QWidget* Window() override { return this; }
+    TCommandRegistry& Commands() override { return fRegistry; }
+    void Execute(const QString& command) override;
+    bool IsOpen() const override { return MatchShown(); }
+    QString RowValue(const QString& field) const override;
+    void SavePosition() override { SaveGridPosition(); }
+    void RestorePosition() override { RestoreGridPosition(); }
+    void NextRowAround() override;
+    void PauseOpenCommands() override { DisableMatchCommands(); }
+    void ResumeOpenCommands() override {
+        if (MatchShown()) EnableMatchCommands();
+    }
+    void ClearSearch() override { SetSearchText(QString()); }
+    void ReopenList() override { ReopenGrid(); }
+    void ShowRowCount() override { ShowShooterCount(); }
+
+    // The frame's own commands (shell/unit_MainCommands.cpp registers them).
+    void ShowMatchList(int mode);
+    void MatchCloseExecute();
+    void ChoosePrinterExecute();
 
     // The printer that start-up chose (empty: the system's default or none).
     QString PrinterName() const { return fPrinterName; }
@@ -176,18 +163,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct TCommandItem {
-        QAction* Action;
-        TMainCommand Command;
-        bool MatchCommand;
-    };
-
     void CreateGrid();
+    // Every subsystem registers its commands; then the window builds its items.
     void CreateCommands();
-    void BindCommands();
-    void Bind(TMainCommand command, void (TMainForm::*slot)());
-    QAction* AddItem(const QString& objectName, const QString& caption, TMainCommand command, bool matchCommand,
-                     const QKeySequence& shortcut = QKeySequence(), const QString& hint = QString());
+    void BuildPlace(const QString& place, QWidget* into);
+    QAction* BuildItem(const TCommandRegistry::TEntry& entry);
     void UpdateCommandStates(bool matchShown);
     // Only the grid's designed columns, with their titles, order and widths,
     // whenever the list's fields change (a filter may join other tables).
@@ -196,63 +176,8 @@ private:
     // (the grid sorts the list itself), so the data module stores the sort shown.
     void TellListTheGridsSort();
     void FormClose();
-    void ShowReaderButtons();
-    // Runs a command on the current shooter between SaveGridPosition and RestoreGridPosition.
-    // Runs a command between SaveGridPosition and RestoreGridPosition.
-    void OnGrid(const std::function<void()>& work);
-    void OnCurrentShooter(const std::function<void(const QString& licence, const QString& discipline)>& work);
+    // Runs work between SaveGridPosition and RestoreGridPosition (restored also on failure).
     void RestoreGridPositionAfter(const std::function<void()>& work);
-    void AskAndDeleteResults(const char* firstLine, MsgButton defaultButton, bool deleteShooter);
-    void RunMaintenance(const QString& question, const QString& done,
-                        const std::function<void(const QList<MainRules::TShooterKey>&)>& work);
-
-    // The command slots (unit_Main.cpp, BindCommands).
-    void MatchOpenExecute();
-    void MatchEditExecute();
-    void MatchDeleteExecute();
-    void MatchCloseExecute();
-    void QuitExecute();
-    void ShooterNewExecute();
-    void ShooterEditExecute();
-    void ShooterCopyExecute();
-    void FilterExecute();
-    void ClubsExecute();
-    void MaintRebuildExecute();
-    void MaintStartNumbersExecute();
-    void AboutExecute();
-    void ShooterDeleteExecute();
-    void RemoveScoresExecute();
-    void YearResultsExecute();
-    void ResultsOrderExecute();
-    void ShooterPrintExecute();
-    void PrintPersonalExecute();
-    void PrintPersonalNormalExecute();
-    void PrintTeamExecute();
-    void ResultsPrintExecute();
-    // The personal score form of the current shooter, with or without the shot pictures.
-    void PrintPersonalForm(bool normal);
-    void ChoosePrinterExecute();
-    void VisibleStartCardsExecute();
-    void EditCopyExecute();
-    void ReaderOnExecute();
-    void ReaderOffExecute();
-    void ReaderSettingsExecute();
-    void TargetSettingsExecute();
-    void ScoreEditExecute();
-    void ScoreEditNextExecute();
-    void ScoreEditNextOneExecute();
-    // The score entry of one shooter (the card of its discipline); true when closed with OK.
-    bool OpenScoreEntry(const QString& licence, const QString& discipline, bool oneShot);
-    // The edit-and-next loop over the visible shooters.
-    void ScoreEntryLoop(bool oneShot);
-    // Score entry switches on the match's card reader when it has one.
-    void SwitchReaderOnForScoreEntry();
-    void MaintClubNamesExecute();
-    void MaintRecomputeExecute();
-    void MaintDeleteVisibleExecute();
-    void MaintClearScoresExecute();
-    void HelpExecute();
-    void ShowMatchList(int mode);
 
     TShooterGrid* fGrid = nullptr;
     QStatusBar* fStatusBar = nullptr;
@@ -265,9 +190,15 @@ private:
     TTimer* fKeyTimer = nullptr;
     TFormStorage* fFormStorage = nullptr;
 
-    QList<TCommandItem> fItems;
-    QHash<int, void (TMainForm::*)()> fSlots;
-    QList<QPointer<QMenu>> fAddedMenus;
+    TCommandRegistry fRegistry;
+    struct TBuiltItem {
+        QAction* Action;
+        QString Command;
+        bool FollowsOpen;
+    };
+    QList<TBuiltItem> fItems;
+    QList<QPointer<QMenu>> fOpenMenus;   // whole menus that follow the match
+    QHash<QString, QMenu*> fMenus;       // by path
     int fRefreshTime = 20000;
     QString fSearchText;
     QString fSavedLicNr, fSavedDiscipline, fSavedNaam, fSavedAchterNaam;

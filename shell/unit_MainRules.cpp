@@ -107,28 +107,6 @@ bool ApplyTypeAheadKey(QString& text, QChar key) {
     return true;
 }
 
-QString ShooterQuestion(const QString& firstLine, const QString& licence, const QString& discipline,
-                        const QString& surname, const QString& firstName) {
-    QString lic = licence;
-    while (lic.startsWith(QLatin1Char(' '))) lic.remove(0, 1);
-    return firstLine + QStringLiteral("\n") + QStringLiteral("Schutter :\n") +
-           QStringLiteral(" Licentie = ") + lic + QStringLiteral("\n") + QStringLiteral(" Discipline = ") +
-           discipline + QStringLiteral("\n") + QStringLiteral(" AchterNaam = ") + surname + QStringLiteral(" , ") +
-           firstName;
-}
-
-bool SameMenuCaption(const QString& a, const QString& b) {
-    QString x = a, y = b;
-    x.remove(QLatin1Char('&'));
-    y.remove(QLatin1Char('&'));
-    return x.compare(y, Qt::CaseInsensitive) == 0;
-}
-
-QString HelpKeyword(bool hasFocusedControl, const QString& controlKeyword, const QString& windowKeyword) {
-    if (!hasFocusedControl) return QString();
-    return controlKeyword.trimmed().isEmpty() ? windowKeyword : controlKeyword;
-}
-
 QList<TShooterKey> ShooterKeys(TDataSet& dataSet) {
     QList<TShooterKey> rows;
     if (!dataSet.Active()) return rows;

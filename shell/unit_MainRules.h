@@ -1,9 +1,7 @@
 #pragma once
 // The rules of ZQ's start-up and main window that need no screen: the
 // command-line switches, the settings file, the printer choice, the refresh
-// and type-ahead rules of the shooter grid, the texts of the shooter
-// questions, the menu-caption compare, the help keyword, and
-// the maintenance walks over the visible shooters. The main window
+// and type-ahead rules of the shooter grid, and the maintenance walks over the visible shooters. The main window
 // (unit_Main) calls them and stays thin; the tests call them directly.
 
 #include <QList>
@@ -62,22 +60,6 @@ bool IsTypeAheadKey(QChar key);
 // text of fewer than 2 characters becomes empty), a taken key is appended.
 // False (text unchanged) for a key that is not taken.
 bool ApplyTypeAheadKey(QString& text, QChar key);
-
-// ------------------------------------------------------------ commands
-
-// The five lines of the delete and remove-scores questions; the licence
-// without its leading blanks.
-QString ShooterQuestion(const QString& firstLine, const QString& licence, const QString& discipline,
-                        const QString& surname, const QString& firstName);
-inline const char* const kDeleteShooterLine = "Deze Schutter Verwijderen ? :";
-inline const char* const kRemoveScoresLine = "Resultaten van deze Schutter Verwijderen ? :";
-
-// Menu captions are the same when they differ only in case and hot-key marks.
-bool SameMenuCaption(const QString& a, const QString& b);
-
-// The help keyword: the focused control's when it is not blank, else the
-// window's; nothing without a focused control.
-QString HelpKeyword(bool hasFocusedControl, const QString& controlKeyword, const QString& windowKeyword);
 
 // ------------------------------------------------------------ maintenance
 

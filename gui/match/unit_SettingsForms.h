@@ -1,9 +1,5 @@
 #pragma once
-// The help keyword of a window (the "helpKeyword" property).
+// The settings windows name their help topic with SetHelpKeyword; the one
+// help property and the program-wide F1 are in platform/ui/Help.h.
 
-#include <QString>
-
-class QWidget;
-
-void SetHelpKeyword(QWidget* window, const QString& keyword);
-QString HelpKeyword(const QWidget* window);
+#include "platform/ui/Help.h"

@@ -1,5 +1,6 @@
 #include "gui/match/unitform_Matches.h"
 
+#include "platform/ui/Help.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "gui/match/unitform_AskForMatchBuildInfo.h"
@@ -132,7 +133,7 @@ QWidget* TMatchListView::ActiveView() const { return fStack->currentWidget(); }
 TfrmMatches::TfrmMatches(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMatches"));
     setWindowTitle(QStringLiteral("Wedstrijden"));
-    setProperty("HelpKeyword", QStringLiteral("wedstrijden"));
+    SetHelpKeyword(this, QStringLiteral("wedstrijden"));
     resize(720, 460);
 
     auto* header = new QLabel(QStringLiteral("Overzicht Wedstrijden"), this);

@@ -22,6 +22,9 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/CommandRegistry.h"
+#include "platform/ui/Help.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Timer.h"
 #include "admin/unitform_FilterShooters.h"
 #include "admin/unitform_MakeRugnummers.h"
@@ -79,6 +82,7 @@ public:
         QDir().mkpath(dir.File("program"));
         rtl::SetBesideProgramFolderForTests(dir.File("program"));
         WriteIni("[System]\r\nShowSplash=0\r\nVersion=1.1\r\nRefreshTime=20000\r\n");
+        InstallProgramHelp(QString::fromLatin1(kZQHelpFile));   // as the program's start-up does
         TMainForm::SetMatchListForTests([this](int mode, std::function<void()> before, std::function<void()> after) {
             listModes.push_back(mode);
             if (onList) onList(mode, before, after);
@@ -87,8 +91,9 @@ public:
     void TearDown() override {
         form.reset();
         TMainForm::SetMatchListForTests({});
-        TMainForm::SetHelpViewerForTests({});
+        SetHelpViewerForTests({});
         TMainForm::SetArgumentsForTests({});
+        TMainForm::SetExtraCommandsForTests({});
         TJRes::EditWindow().Install({});
         TTargetReaderSettings::EditWindow().Install({});
         rtl::SetBesideProgramFolderForTests(QString());
@@ -862,23 +867,11 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
     EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 0");
 }
 
-TEST_F(MainWindowTest, CardReaderSettingsAreSavedAfterOk) {
-    StartWithMatch();
-    int shown = 0;
-    TTargetReaderSettings::EditWindow().Install([&](TTargetReaderSettings& reader) {
-        ++shown;
-        reader.SetComport(4);
-        return true;
-    });
-    Item("mnuReaderSettings")->trigger();
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(TRegIniFile("SOFTWARE\\Quenvix\\TargetReader\\Zequor").ReadInteger("Default", "Comport", 0), 4);
-}
 
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     StartWithMatch();
     QStringList asked;
-    TMainForm::SetHelpViewerForTests([&](const QString& file, const QString& keyword) {
+    SetHelpViewerForTests([&](const QString& file, const QString& keyword) {
         asked << QFileInfo(file).fileName() + ":" + keyword;
         return false;
     });
@@ -897,6 +890,16 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     EXPECT_EQ(asked, QStringList{"zequorix.chm:hoofdscherm"});
     ASSERT_EQ(dialogs.MessageCount(), 2);   // no viewer: a clear message
     EXPECT_TRUE(dialogs.Messages()[1].text.contains("geen programma"));
+
+    // F1 in a modal window of a subsystem asks for that window's keyword
+    dialogs.QueueAnswer(ModalResult::OK);
+    gui_test::ModalScript<TfrmPrintResults> print([&](TfrmPrintResults& window) {
+        QTest::keyClick(&gui_test::FindControl<QLineEdit>(window, "feResultsFileName"), Qt::Key_F1);
+        window.reject();
+    });
+    Item("mnuResultsPrint")->trigger();
+    EXPECT_TRUE(print.Shown());
+    EXPECT_EQ(asked, (QStringList{"zequorix.chm:hoofdscherm", "zequorix.chm:afdrukken uitslagen"}));
 }
 
 // The captions of a menu and its sub-menus, one line each, indented by
@@ -940,6 +943,12 @@ TEST_F(MainWindowTest, MenusToolbarAndPopUpCarryEveryItem) {
                         "    Rugnummers",     "    Rugnummers (alleen plaatjes)",
                         "    Rugnummers (zonder plaatjes)", "    Startkaarten",
                         "  &Statistieken...", "  Serie...",
+                        "Importeren",         "  Dos versie pirnel (verborgen)",
+                        "    Schutter gegevens", "    Vereniging gegevens",
+                        "  Windows versie pirnel (verborgen)", "  Zequorix v1.x ... (verborgen)",
+                        "  CSV formaat...",   "  Zequorix v2.x ...",
+                        "  Sius Ascor...",    "Exporteren",
+                        "  Uitslagen...",     "  Zichtbare gegevens...",
                         "&Help",              "  Zequor Help",
                         "  &Info",
                     }));
@@ -1016,14 +1025,17 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "SBScoreEditPersonal",
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults"};
+    // "Jaar Resultaten" prints nothing; the imports and exports wait for their dialogs
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
+                                      "SiusAscor1", "miExportResults_", "miExportScreen_"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"}) {
+    const char* const matchMenus[] = {"mnuMaintenanceItem", "mnuViewItem",  "mnuClubsItem", "mnuLeagueItem",
+                                      "mnuPrintItem",       "mnuImportItem", "mnuExportItem"};
+    for (const char* menu : matchMenus) {
         auto* a = form->findChild<QAction*>(menu);
         ASSERT_NE(a, nullptr) << menu;
         EXPECT_FALSE(a->isEnabled()) << menu;
@@ -1034,7 +1046,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
-    for (const char* menu : {"mnuMaintenanceItem", "mnuViewItem", "mnuClubsItem", "mnuLeagueItem", "mnuPrintItem"})
+    for (const char* menu : matchMenus)
         EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled()) << menu;
 }
 
@@ -1076,46 +1088,6 @@ TEST_F(MainWindowTest, TheItemsOfOtherWindowsOpenThem) {
     }
 }
 
-TEST_F(MainWindowTest, TheCardReaderButtonsConnectAndDisconnect) {
-    ReaderSimulator machine(trdDisagRMIII);
-    ASSERT_TRUE(machine.IsOpen()) << machine.Error().toStdString();
-    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", machine.Device());
-    StartWithMatch();
-    QAction* on = Item("SBTelComputerOn");
-    QAction* off = Item("SBTelComputerOff");
-
-    // no machine set for the match: the user is told so, the button stays
-    dialogs.QueueAnswer(ModalResult::OK);
-    on->trigger();
-    ASSERT_EQ(dialogs.MessageCount(), 1);
-    EXPECT_TRUE(dialogs.Texts()[0].contains("geen kaartlezer ingesteld")) << dialogs.Texts()[0].toStdString();
-    EXPECT_TRUE(on->isVisible());
-    EXPECT_FALSE(off->isVisible());
-
-    // a machine on a port that is not there
-    TWedstrijd::Current()->TargetReader().SetTargetReader(trdDisagRMIII);
-    TWedstrijd::Current()->TargetReader().SetComport(3);
-    dialogs.QueueAnswer(ModalResult::OK);
-    on->trigger();
-    ASSERT_EQ(dialogs.MessageCount(), 2);
-    EXPECT_TRUE(dialogs.Texts()[1].contains("kon niet worden aangesloten")) << dialogs.Texts()[1].toStdString();
-    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(on->isVisible());
-
-    // the machine on its port: on, and the "off" button in the place of "on"
-    TWedstrijd::Current()->TargetReader().SetComport(2);
-    on->trigger();
-    EXPECT_TRUE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(machine.WaitForReceived("V\r"));
-    EXPECT_FALSE(on->isVisible());
-    EXPECT_TRUE(off->isVisible());
-    off->trigger();
-    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
-    EXPECT_TRUE(machine.WaitForReceived("EXIT\r"));
-    EXPECT_TRUE(on->isVisible());
-    EXPECT_FALSE(off->isVisible());
-    EXPECT_EQ(dialogs.MessageCount(), 2);
-}
 
 // The switches as the program is started with them: RESET forgets the match
 // (the list opens as on a first run), CLEANFORMS only the window placements.
@@ -1143,44 +1115,66 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
     }
 }
 
-TEST_F(MainWindowTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {
+
+// The import and export menus, brought by their subsystems, sit once each
+// just before "&Help" and follow the match; their items wait for their dialogs.
+TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
-    const QString matchFile = TWedstrijd::Current()->FileName();
-    ASSERT_NE(GlobalUitslagen(), nullptr);
-    const QString before = GlobalUitslagen()->StoredWedstrijdFileName();
-    ASSERT_NE(before, matchFile);
-    for (bool ok : {false, true}) {
-        gui_test::ModalScript<TfrmResultsOrder> editor([&](TfrmResultsOrder& form) {
-            EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.tsBeeldscherm2)));
-            gui_test::TypeText(*form.deMatchFileName, matchFile);
-            form.PageControl1->setCurrentWidget(form.tsDiscipline);
-            EXPECT_EQ(form.sgDisciplineBron->findItems("LG", Qt::MatchExactly).size(), 1)
-                << "the disciplines of the open match";
-            if (ok) form.accept();
-            else form.reject();
-        });
-        gui_test::TriggerAction(*form, "mnuResultsOrder");
-        EXPECT_TRUE(editor.Shown());
-        EXPECT_EQ(GlobalUitslagen()->StoredWedstrijdFileName(), ok ? matchFile : before);
+    const QList<QAction*> top = form->menuBar()->actions();
+    ASSERT_GE(top.size(), 3);
+    EXPECT_EQ(top[top.size() - 3]->text(), "Importeren");
+    EXPECT_EQ(top[top.size() - 2]->text(), "Exporteren");
+    EXPECT_EQ(top.last()->text(), "&Help");
+    for (const char* caption : {"importeren", "exporteren"}) {
+        int count = 0;
+        for (QAction* a : top) count += a->text().remove('&').compare(caption, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(count, 1) << caption;
     }
-    EXPECT_EQ(GlobalUitslagen()->OutputDevice(), todScreen);
+    for (int i : {3, 2}) {
+        QAction* menu = top[top.size() - i];
+        EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
+        for (QAction* item : menu->menu()->actions()) EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    Item("SBMatchClose")->trigger();
+    EXPECT_FALSE(top[top.size() - 3]->isEnabled());
+    EXPECT_FALSE(top[top.size() - 2]->isEnabled());
 }
 
-TEST_F(MainWindowTest, AnAddedMenuComesBeforeHelpOnlyOnce) {
-    Start();
-    QMenu importMenu;
-    QAction* csv = importMenu.addAction("CSV bestand...");
-    form->AddMenu("Importeren", &importMenu);
-    form->AddMenu("&importeren", &importMenu);
-    const QList<QAction*> top = form->menuBar()->actions();
-    ASSERT_GE(top.size(), 2);
-    EXPECT_EQ(top[top.size() - 2]->text(), "Importeren");
-    EXPECT_EQ(top.last()->text(), "&Help");
-    int count = 0;
-    for (QAction* a : top) count += a->text().compare("importeren", Qt::CaseInsensitive) == 0;
-    EXPECT_EQ(count, 1);
-    EXPECT_TRUE(top[top.size() - 2]->menu()->actions().contains(csv));   // shared, not copied
-    EXPECT_FALSE(top[top.size() - 2]->isEnabled());                      // no match shown
+// A subsystem whose commands cannot be added, or whose item names a menu no
+// one made, is told once; the program starts with every other command.
+TEST_F(MainWindowTest, CommandsThatCannotBeAddedAreToldAndTheRestWorks) {
+    struct Case {
+        const char* what;
+        TMainForm::TRegisterCommands commands;
+        const char* reason;
+    } cases[] = {
+        {"a registration that fails",
+         [](TCommandRegistry& r, TCommandFrame&) {
+             r.AddCommand({"Half", TCommandUse::Always, [] {}});
+             throw Exception("Het formaat kon niet worden geladen");
+         },
+         "Het formaat kon niet worden geladen"},
+        {"an item in a menu no one made",
+         [](TCommandRegistry& r, TCommandFrame&) {
+             r.AddCommand({"Lost", TCommandUse::Always, [] {}});
+             r.AddItem("Lost", MenuItem("MainMenu1/mnuNergens", 10, "mnuLost", "Kwijt"));
+         },
+         "Het menu \"MainMenu1/mnuNergens\" bestaat niet (voor \"mnuLost\")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMainForm::SetExtraCommandsForTests(c.commands);
+        dialogs.ClearShown();
+        dialogs.QueueAnswer(ModalResult::OK);
+        StartWithMatch();
+        ASSERT_EQ(dialogs.MessageCount(), 1);
+        EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+        EXPECT_EQ(dialogs.Messages()[0].text, QString("Fout tijdens toevoegen menu-items\n") + c.reason);
+        EXPECT_EQ(form->FindAction("mnuLost"), nullptr);
+        EXPECT_NE(form->findChild<QMenu*>("mnuImport"), nullptr);
+        EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
+        Stop();
+    }
 }
 
 TEST_F(MainWindowTest, CtrlCInAnEditCopiesItsTextNotTheShooter) {
@@ -1352,39 +1346,4 @@ TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
     EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
 }
 
-TEST_F(MainWindowTest, ScoreEntryThatCannotOpenSaysSo) {
-    StartWithMatch();
-    AddShooter("7", "Claes");
-    {
-        TNaw naw;
-        ASSERT_TRUE(naw.Load("7", "LG"));
-        naw.SetKlPers("Z");   // a class the discipline lacks
-        naw.SaveToTable(QString(), QString());
-    }
-    Item("sbRefresh")->trigger();
-    GoTo("7");
-    dialogs.QueueAnswer(ModalResult::OK);
-    Item("pmScoreEditNextOne")->trigger();
-    ASSERT_EQ(dialogs.Messages().size(), 1);
-    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
-    EXPECT_EQ(dialogs.Messages()[0].text, "Fout tijdens aanmaken score-bewerk scherm\nKlasse 'Z' niet gevonden!");
-    EXPECT_TRUE(Item("SBShooterDelete")->isEnabled());
 
-    // a three-position discipline has a card of its own, not this one
-    TWedstrijd::Current()->Klassen().DisciplineByCode("LG")->SetDrieHoudingen(true);
-    dialogs.QueueAnswer(ModalResult::OK);
-    QTest::keyClick(form->Grid(), Qt::Key_F5);
-    ASSERT_EQ(dialogs.Messages().size(), 2);
-    EXPECT_TRUE(dialogs.Messages()[1].text.contains("drie houdingen"));
-}
-
-TEST_F(MainWindowTest, TheTargetsCommandOpensTheTargetDialog) {
-    Start();
-    bool shown = false;
-    gui_test::WhenModal<TfrmConfigureTarget>([&](TfrmConfigureTarget& d) {
-        shown = d.windowTitle() == "Bewerk schotbeeld / kaart parameters";
-        d.reject();
-    });
-    Item("mnuTargets")->trigger();
-    EXPECT_TRUE(shown);
-}

@@ -128,22 +128,3 @@ TEST(MainRules, TypeAheadTakesOnlyItsCharacters) {
     }
 }
 
-TEST(MainRules, TheShooterQuestionShowsTheLicenceWithoutLeadingBlanks) {
-    EXPECT_EQ(ShooterQuestion(kDeleteShooterLine, "     123", "LG", "Jansen", "Piet"),
-              "Deze Schutter Verwijderen ? :\nSchutter :\n Licentie = 123\n Discipline = LG\n"
-              " AchterNaam = Jansen , Piet");
-    EXPECT_TRUE(ShooterQuestion(kRemoveScoresLine, "  9", "LP", "", "").startsWith(
-        "Resultaten van deze Schutter Verwijderen ? :\nSchutter :\n Licentie = 9\n"));
-}
-
-TEST(MainRules, MenuCaptionsCompareWithoutCaseAndHotKeys) {
-    EXPECT_TRUE(SameMenuCaption("&Importeren", "importeren"));
-    EXPECT_TRUE(SameMenuCaption("Ex&porteren", "EXPORTEREN"));
-    EXPECT_FALSE(SameMenuCaption("Importeren", "Exporteren"));
-}
-
-TEST(MainRules, HelpKeywordFallsBackToTheWindows) {
-    EXPECT_EQ(HelpKeyword(true, "schutters", "hoofdscherm"), "schutters");
-    EXPECT_EQ(HelpKeyword(true, "   ", "hoofdscherm"), "hoofdscherm");
-    EXPECT_EQ(HelpKeyword(false, "schutters", "hoofdscherm"), "");
-}
