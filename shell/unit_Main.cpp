@@ -1,7 +1,7 @@
 #include "shell/unit_Main.h"
 
 #include "admin/unit_PrintStartkaart.h"
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"

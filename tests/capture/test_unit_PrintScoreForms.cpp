@@ -2,7 +2,7 @@
 // printer (what stands where on the page) and in PDF (the text a reader
 // gets back), on a temporary match with shooters whose cards are stored and
 // whose totals are computed as the score card does.
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
@@ -152,7 +152,12 @@ protected:
     }
 
     // The geometry of the recorded A4 page.
-    static TScoreFormGeometry Geo() { return TScoreFormGeometry::Of(2480, 3508); }
+    // the printable area of A4 at 300 dpi, as the recording printer gives it
+    static TScoreFormGeometry Geo()
+    {
+        const TPrinter a4;
+        return TScoreFormGeometry::Of(a4.PageWidth(), a4.PageHeight());
+    }
 };
 
 } // namespace
