@@ -154,6 +154,9 @@ TQRStartKaartForm::TQRStartKaartForm()
             continue;
         line.captionHome = line.caption->Geometry();
         line.valueHome = line.value->Geometry();
+        for (const QString& part : parts.mid(3))
+            if (TReportComponent* extra = b.Find(part))
+                line.withValue.emplace_back(extra, extra->Geometry());
         blocks[{line.colonHome.left(), line.valueHome.left(), line.valueHome.width()}].push_back(line);
     }
     for (auto& block : blocks)
@@ -162,14 +165,16 @@ TQRStartKaartForm::TQRStartKaartForm()
 
 void TQRStartKaartForm::FitCaptions()
 {
+    // the room between a caption that was moved for and its colon
+    constexpr int kCaptionGap = 6;
     for (const std::vector<TLine>& block : fBlocks) {
         int need = 0;
         int room = std::numeric_limits<int>::max();
         for (const TLine& l : block) {
             if (!l.value->Enabled())
                 continue;
-            need = std::max(need, l.captionHome.left() + l.caption->TextWidth(l.caption->Caption()) + 2 -
-                                      l.colonHome.left());
+            need = std::max(need, l.captionHome.left() + l.caption->TextWidth(l.caption->Caption()) +
+                                      kCaptionGap - l.colonHome.left());
             room = std::min(room, l.valueHome.width() - l.value->TextWidth(l.value->Caption()));
         }
         const int shift = std::clamp(need, 0, std::max(room, 0));
@@ -178,6 +183,8 @@ void TQRStartKaartForm::FitCaptions()
             l.value->SetGeometry(l.valueHome.adjusted(shift, 0, 0, 0));
             l.caption->SetGeometry(l.captionHome.adjusted(0, 0, shift, 0));
             l.caption->SetCutOff(true);
+            for (const auto& [component, home] : l.withValue)
+                component->SetGeometry(home.translated(shift, 0));
         }
     }
 }

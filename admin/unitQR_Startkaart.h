@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // What a start card shows: the text of every label that is filled, the lines
@@ -44,6 +45,7 @@ private:
         TReportLabel* colon;
         TReportLabel* value;
         QRect captionHome, colonHome, valueHome;
+        std::vector<std::pair<TReportComponent*, QRect>> withValue; // what moves with the value (a box round it)
     };
     // A caption takes the room it needs: the colon and value columns of its
     // block move right as far as every value of the block still fits in its

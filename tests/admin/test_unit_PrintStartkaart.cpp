@@ -11,7 +11,6 @@
 #include "tests/support/core/TemporaryMatch.h"
 
 #include <QDir>
-#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -394,8 +393,8 @@ TEST_F(StartKaartTest, ALongCaptionTakesTheRoomItNeedsOrIsCutBeforeItsColon)
                 item.rect.top() == report.Margins().top() + colon->Top())
                 text = &item;
         ASSERT_NE(text, nullptr);
-        // never into the colon
-        EXPECT_LE(text->rect.right(), left + colon->Left());
+        // never into the colon; a caption that was moved for keeps some room before it
+        EXPECT_LE(text->rect.right() + (c.whole ? 4 : 0), left + colon->Left());
         EXPECT_EQ(text->text == QString::fromUtf8(c.caption), c.whole) << text->text.toStdString();
         // the colon column moved right of where it was laid out (157), the
         // value still ends in its box
@@ -405,6 +404,9 @@ TEST_F(StartKaartTest, ALongCaptionTakesTheRoomItNeedsOrIsCutBeforeItsColon)
         ASSERT_NE(shown, nullptr);
         EXPECT_LE(shown->rect.right(), left + value->Geometry().right() + 1);
     }
+    // the box round the bank account moves with its value
+    EXPECT_EQ(report.FindComponent("QRShapeBankNr")->Left(), report.FindComponent("QRLBankNr")->Left() - 2);
+    EXPECT_GT(report.FindComponent("QRShapeBankNr")->Left(), 163);
     // the next card with short captions has its columns where they were laid out
     match->VB().SetOmschrijvingEnkelvoud(QStringLiteral("vb"));
     match->VB().SetOmschrijvingMeervoud(QStringLiteral("vb"));
@@ -420,19 +422,9 @@ TEST_F(StartKaartTest, ThePdfPrintsTheCardsFontsAtTheirSize)
     TPrintStartKaart card;
     card.Print();
     Printer().SetOutputFileName(QString());
-    const QString xhtml = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    // a word's box is its font's ascent and descent
+    const std::vector<PdfWord> words = PdfWords(pdf);
     auto size = [&](const QString& word, bool bold) {
-        const QFontMetricsF metrics(PrintFont(QStringLiteral("Arial"), 1000, bold));
-        const double cell = (metrics.ascent() + metrics.descent()) / 1000;
-        static const QRegularExpression box(
-            QStringLiteral("yMin=\"([0-9.]+)\" [^>]*yMax=\"([0-9.]+)\">([^<]*)</word>"));
-        for (auto m = box.globalMatch(xhtml); m.hasNext();) {
-            const auto hit = m.next();
-            if (hit.captured(3) == word)
-                return (hit.captured(2).toDouble() - hit.captured(1).toDouble()) / cell;
-        }
-        return 0.0;
+        return PdfPointSize(words, word, PrintFont(QStringLiteral("Arial"), 10, bold));
     };
     EXPECT_NEAR(size(QStringLiteral("Licentienummer"), true), 9.75, 0.2);
     EXPECT_NEAR(size(QStringLiteral("12345"), false), 9.75, 0.2);
