@@ -68,6 +68,7 @@ int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrin
     int items = 0;
     QFont font;
     QColor color;
+    int ascent = 0;
     bool first = true;
     for (const TCanvasPage& page : recording.pages) {
         if (!first)
@@ -79,12 +80,13 @@ int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrin
             if (items == 0 || item.font != font) {
                 font = item.font;
                 painter.setFont(font);
+                ascent = painter.fontMetrics().ascent();
             }
             if (items == 0 || item.textColor != color) {
                 color = item.textColor;
                 painter.setPen(color);
             }
-            painter.drawText(QPoint(item.rect.left(), item.rect.top() + painter.fontMetrics().ascent()), item.text);
+            painter.drawText(QPoint(item.rect.left(), item.rect.top() + ascent), item.text);
             ++items;
         }
     }
