@@ -19,9 +19,13 @@ protected:
     void SetUp() override
     {
         PrintResultsTest::SetUp();
+        // the match has its folder, and so its Export folder, in the test's folder
+        QDir().mkpath(dir.File(QStringLiteral("match/Config")));
+        ASSERT_TRUE(match->SaveToFile(dir.File(QStringLiteral("match/Config/default.zqc"))));
         print.SetPrinter(&Printer());
         UseMatchExportFolder();
         exportDir = QDir(match->GetMatchDir() + QStringLiteral("Export")).absolutePath();
+        ASSERT_EQ(exportDir, QDir(dir.File(QStringLiteral("match/Export"))).absolutePath());
     }
     void TearDown() override
     {
