@@ -1,5 +1,9 @@
 #include "admin/unitQR_Startkaart.h"
 
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
 namespace {
 
 TReportFont Font(const char* name, int pixels, bool bold = false)
@@ -7,8 +11,6 @@ TReportFont Font(const char* name, int pixels, bool bold = false)
     TReportFont font;
     font.name = QString::fromLatin1(name);
     font.pixels = pixels;
-    // The card's sizes are those of the whole character cell.
-    font.cell = true;
     font.bold = bold;
     return font;
 }
@@ -138,6 +140,53 @@ TQRStartKaartForm::TQRStartKaartForm()
     auto* bottom2 = b.Add<TReportLabel>(QStringLiteral("QRLBottomText2"), QRect(24, 828, 585, 20), QString(),
                                         Font("Arial", 16));
     bottom2->SetAlignment(TReportAlignment::Center);
+
+    // the blocks: lines whose colon and value columns were laid out alike
+    QMap<std::tuple<int, int, int>, std::vector<TLine>> blocks;
+    for (const auto& c : b.Components()) {
+        if (!c->Name().endsWith(QLatin1String("Colon")))
+            continue;
+        const QString valueName = c->Name().chopped(5);
+        const QStringList parts = LineComponents(valueName);
+        TLine line{b.Find<TReportLabel>(parts[0]), static_cast<TReportLabel*>(c.get()),
+                   b.Find<TReportLabel>(valueName), {}, c->Geometry(), {}};
+        if (!line.caption || !line.value)
+            continue;
+        line.captionHome = line.caption->Geometry();
+        line.valueHome = line.value->Geometry();
+        for (const QString& part : parts.mid(3))
+            if (TReportComponent* extra = b.Find(part))
+                line.withValue.emplace_back(extra, extra->Geometry());
+        blocks[{line.colonHome.left(), line.valueHome.left(), line.valueHome.width()}].push_back(line);
+    }
+    for (auto& block : blocks)
+        fBlocks.push_back(block);
+}
+
+void TQRStartKaartForm::FitCaptions()
+{
+    // the room between a caption that was moved for and its colon
+    constexpr int kCaptionGap = 6;
+    for (const std::vector<TLine>& block : fBlocks) {
+        int need = 0;
+        int room = std::numeric_limits<int>::max();
+        for (const TLine& l : block) {
+            if (!l.value->Enabled())
+                continue;
+            need = std::max(need, l.captionHome.left() + l.caption->TextWidth(l.caption->Caption()) +
+                                      kCaptionGap - l.colonHome.left());
+            room = std::min(room, l.valueHome.width() - l.value->TextWidth(l.value->Caption()));
+        }
+        const int shift = std::clamp(need, 0, std::max(room, 0));
+        for (const TLine& l : block) {
+            l.colon->SetGeometry(l.colonHome.translated(shift, 0));
+            l.value->SetGeometry(l.valueHome.adjusted(shift, 0, 0, 0));
+            l.caption->SetGeometry(l.captionHome.adjusted(0, 0, shift, 0));
+            l.caption->SetCutOff(true);
+            for (const auto& [component, home] : l.withValue)
+                component->SetGeometry(home.translated(shift, 0));
+        }
+    }
 }
 
 QStringList TQRStartKaartForm::LineComponents(const QString& value)
@@ -162,5 +211,6 @@ void TQRStartKaartForm::Apply(const TStartKaartFields& fields)
             label->SetCaption(it.value());
     if (auto* memo = band.Find<TReportMemo>(QStringLiteral("qrMemo")))
         memo->SetLines(fields.memo);
+    FitCaptions();
     fReport.SetTitle(fields.title);
 }

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 // What a start card shows: the text of every label that is filled, the lines
 // of the memo, the report title, and the components left out.
@@ -37,5 +39,19 @@ public:
     static QStringList LineComponents(const QString& value);
 
 private:
+    // One line of the card with the places its colon and value were laid out at.
+    struct TLine {
+        TReportLabel* caption;
+        TReportLabel* colon;
+        TReportLabel* value;
+        QRect captionHome, colonHome, valueHome;
+        std::vector<std::pair<TReportComponent*, QRect>> withValue; // what moves with the value (a box round it)
+    };
+    // A caption takes the room it needs: the colon and value columns of its
+    // block move right as far as every value of the block still fits in its
+    // box; a caption still too long is cut before the colon.
+    void FitCaptions();
+
     TReport fReport;
+    std::vector<std::vector<TLine>> fBlocks; // the lines that share a colon column
 };

@@ -7,6 +7,7 @@
 #include "platform/db/DbQuery.h"
 #include "platform/interact/EventLoop.h"
 #include "platform/print/ExportFolder.h"
+#include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
 #include "platform/print/unitform_QXPreview.h"
 #include "platform/rtl/DateTime.h"
@@ -18,7 +19,7 @@ namespace {
 // Arial at a character height in report pixels.
 TReportFont Font(int pixels, bool bold = false, bool italic = false)
 {
-    return TReportFont{QStringLiteral("Arial"), pixels, false, bold, italic};
+    return TReportFont{QStringLiteral("Arial"), pixels, bold, italic};
 }
 
 // The columns of the list (left edge and width in report pixels); the code
@@ -228,18 +229,12 @@ void TPrintVereniging::PrintClub(const QString& VerCode)
     QString naamPlaats, district, regio;
     if (!ver.Lookup(VerCode, naamPlaats, district, regio))
         return;
-    TPrinter& printer = Printer();
-    if (!printer.HasExportFolderProvider())
+    if (!Printer().HasExportFolderProvider())
         UseMatchExportFolder();
-    printer.SetTitle(QStringLiteral("gegevens ") + ver.VerNaam() + QStringLiteral(" - ") + ver.VerPlaats());
-    printer.BeginDoc();
-    try {
-        Draw(printer.Canvas(), ver, printer.PageWidth(), printer.PageHeight());
-        printer.EndDoc();
-    } catch (...) {
-        printer.Abort();
-        throw;
-    }
+    TPrintJob job;
+    job.Title = QStringLiteral("gegevens ") + ver.VerNaam() + QStringLiteral(" - ") + ver.VerPlaats();
+    job.Draw = [&ver](TPrinter& printer) { Draw(printer.Canvas(), ver, printer.PageWidth(), printer.PageHeight()); };
+    RunPrintJob(job);
 }
 
 void PrintClub(const QString& VerCode) { TPrintVereniging().PrintClub(VerCode); }

@@ -1,6 +1,6 @@
 #include "capture/unit_CaptureCommands.h"
 
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "capture/unitform_QXShootingShotConfigure.h"
 #include "capture/unitform_ScoreEdit.h"

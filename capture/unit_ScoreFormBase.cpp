@@ -3,14 +3,12 @@
 #include "core/model/unit_PrintOptions.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/EventLoop.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/print/Canvas.h"
+#include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Graphics.h"
-#include "platform/rtl/TickCount.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -19,9 +17,6 @@
 #include <cmath>
 
 namespace {
-
-// How long a form waits for a job of another window to finish.
-constexpr qint64 kBusyWaitMs = 5000;
 
 int T(double x) { return int(std::trunc(x)); }
 
@@ -104,42 +99,20 @@ void TScoreFormPrinter::ChooseFormPrinter(TPrinter& printer)
 bool TScoreFormPrinter::RunJob(const TJob& job, const std::function<bool()>& prepare,
                                const std::function<void(TCanvas&)>& draw)
 {
-    TWaitCursor wait;
-    TPrinter& printer = Printer();
-    try {
-        if (!prepare())
-            return false;
-    } catch (...) {
-        wait.Restore();
-        MessageDlg(job.ErrorCaption, job.ErrorText, MsgIcon::Error);
-        return false;
-    }
-    // a job of another window may still be running
-    const qint64 start = rtl::GetTickCount64();
-    while (printer.Printing() && rtl::GetTickCount64() - start < kBusyWaitMs)
-        ProcessMessages();
-    if (printer.Printing()) {
-        wait.Restore();
-        MessageDlg(QStringLiteral(" Fout !"), job.BusyText, MsgIcon::Error);
-        return false;
-    }
-    // puts back the program's printer and title and aborts an open job, on every path
-    TPrinterChoiceGuard keep(printer);
-    try {
-        ChooseFormPrinter(printer);
+    TPrintJob print;
+    print.Title = job.Title;
+    print.Prepare = prepare;
+    print.ChoosePrinter = [this](TPrinter& printer) { ChooseFormPrinter(printer); };
+    print.Draw = [&](TPrinter& printer) {
         fFont = canvas::ArialFont(12);
-        printer.SetTitle(job.Title);
-        printer.BeginDoc();
         fGeometry = TScoreFormGeometry::Of(printer.PageWidth(), printer.PageHeight());
         draw(printer.Canvas());
-        printer.EndDoc();
-    } catch (...) {
-        printer.Abort();
-        wait.Restore();
-        MessageDlg(job.ErrorCaption, job.ErrorText, MsgIcon::Error);
-        return false;
-    }
-    return true;
+    };
+    print.BusyCaption = QStringLiteral(" Fout !");
+    print.BusyText = job.BusyText;
+    print.ErrorCaption = job.ErrorCaption;
+    print.ErrorText = job.ErrorText;
+    return RunPrintJob(print);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -1,6 +1,6 @@
 #include "capture/unitform_ScoreEdit.h"
 
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
@@ -10,6 +10,7 @@
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/interact/WaitCursor.h"
+#include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
@@ -509,6 +510,8 @@ bool TPersScoreEditForm::OkClick() {
 
 void TPersScoreEditForm::PrintScoreForms() {
     const TScoreFormPrint& print = ScoreFormPrintOverride() ? ScoreFormPrintOverride() : PrintScoreForm;
+    // without a printer the forms of this card are told in one message
+    TExportNotices notices(Printer());
     // the card is stored: a form that fails to print says so and the next one still comes
     for (const scorecard::TPrintJob& job : fLastPlan.Prints) RunGuarded([&] { print(job, fLicence, fDiscipline); });
 }

@@ -6,6 +6,7 @@
 #include "core/scoring/unit_Schutter.h"
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/print/ExportFolder.h"
+#include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/NumberText.h"
@@ -361,27 +362,29 @@ void TPrintUitslagen::Print()
         const TWedstrijd*& match;
         ~ForgetMatch() { match = nullptr; }
     } forget{fMatch};
-    BeginPrint(*match);
-    try {
+    LoadLayout();
+    TPrintJob job;
+    job.Title = QStringLiteral("Uitslagen Lijst");
+    job.Draw = [&](TPrinter&) {
+        BeginPrint(*match);
         PrintPageHeader();
         PrintOrder(*match, order);
+    };
+    try {
+        RunPrintJob(job, *fPrinter);
     } catch (...) {
-        // the pages printed so far are finished and the layout kept; the
-        // first error is the one the user is told
+        // the layout is kept; the first error is the one the user is told
         try {
-            EndPrint();
+            SaveLayout();
         } catch (...) {
         }
         throw;
     }
-    EndPrint();
+    SaveLayout();
 }
 
 void TPrintUitslagen::BeginPrint(const TWedstrijd& match)
 {
-    LoadLayout();
-    fPrinter->SetTitle(QStringLiteral("Uitslagen Lijst"));
-    fPrinter->BeginDoc();
     // Text leaves what stands under it: a wide text in a shrunk font never
     // wipes out its neighbour.
     Canvas().SetBrushStyle(Qt::NoBrush);
@@ -411,17 +414,6 @@ void TPrintUitslagen::BeginPrint(const TWedstrijd& match)
     fSecondSum = false;
     for (int shot = 1; shot <= TKvXOptions::ShotCount; ++shot)
         fSecondSum = fSecondSum || match.KvX().Optelling2(shot);
-}
-
-void TPrintUitslagen::EndPrint()
-{
-    try {
-        fPrinter->EndDoc();
-    } catch (...) {
-        SaveLayout();
-        throw;
-    }
-    SaveLayout();
 }
 
 void TPrintUitslagen::PrintOrder(const TWedstrijd& match, const TVolgordeList& order)
@@ -823,11 +815,12 @@ void TPrintUitslagen::PrintColumn(int column, const QString& text, int y)
     int top = y < 0 ? fY : y;
     SetFontPixels(fRowFontHeight);
     if (item.FontSize() != 0) {
-        // A smaller size is lowered by a third of the difference, which puts
-        // its base line about on the row's; every such column of the row is
-        // lowered from the same line.
+        // The text stands on the line's bottom, so a smaller size would sit
+        // below the row's base line (its descent is smaller): it is raised by
+        // a third of the difference. Every such column of the row is raised
+        // from the same line.
         Canvas().SetFontSize(item.FontSize());
-        top += (fRowFontHeight - FontPixels()) / 3;
+        top -= (fRowFontHeight - FontPixels()) / 3;
     }
     DrawInRow(ColumnLeft(item), ColumnRight(item), item.Align(), text, top);
 }

@@ -176,7 +176,6 @@ private:
 
     void LayoutDefaults();
     void BeginPrint(const TWedstrijd& match);
-    void EndPrint();
     void PrintOrder(const TWedstrijd& match, const TVolgordeList& order);
     void PrintBlock(int kind, const QString& discipline, const QString& klasse);
     void ReadNextRow(int kind);

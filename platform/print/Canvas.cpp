@@ -122,6 +122,15 @@ QFont PrintFont(const QString& family, int pixelSize, bool bold, bool italic)
     return font;
 }
 
+QImage OffscreenImage(const QSize& size, int dpi)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int perMetre = int(std::lround(std::max(dpi, 1) / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    return image;
+}
+
 QSize A4Size(int dpi)
 {
     return QSize(int(std::lround(210 / 25.4 * dpi)), int(std::lround(297 / 25.4 * dpi)));
@@ -201,10 +210,7 @@ void TCanvas::Bind(QPainter* painter, TCanvasPage* page, int dpi)
     fPainter = painter;
     fPage = page;
     fDpi = std::max(dpi, 1);
-    fMetrics = QImage(1, 1, QImage::Format_RGB32);
-    const int perMetre = int(std::lround(fDpi / 0.0254));
-    fMetrics.setDotsPerMeterX(perMetre);
-    fMetrics.setDotsPerMeterY(perMetre);
+    fMetrics = OffscreenImage(QSize(1, 1), fDpi);
     fPen = QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     fBrush = QBrush(Qt::white, Qt::SolidPattern);
     fTextColor = Qt::black;
@@ -462,6 +468,33 @@ void TCanvas::StretchDraw(const QRect& rect, const QImage& picture)
     TCanvasItem item;
     item.kind = TCanvasItem::Kind::Picture;
     item.rect = rect;
+    item.picture = picture;
+    Record(std::move(item));
+}
+
+void TCanvas::DrawInBox(const QRect& box, const std::function<void(QPainter&)>& draw)
+{
+    if (box.isEmpty())
+        return;
+    if (fPainter) {
+        fPainter->save();
+        fPainter->fillRect(box, Qt::white);
+        fPainter->translate(box.topLeft());
+        fPainter->setClipRect(QRect(QPoint(0, 0), box.size()));
+        draw(*fPainter);
+        fPainter->restore();
+    }
+    if (!fPage)
+        return;
+    QImage picture = OffscreenImage(box.size(), fDpi);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        draw(painter);
+    }
+    TCanvasItem item;
+    item.kind = TCanvasItem::Kind::Picture;
+    item.rect = box;
     item.picture = picture;
     Record(std::move(item));
 }

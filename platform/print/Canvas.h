@@ -23,6 +23,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -69,6 +70,10 @@ QString PrintFontFamily(const QString& family);
 // A font of that family with a pixel size (the character height, as a
 // negative old font height gives it).
 QFont PrintFont(const QString& family, int pixelSize, bool bold = false, bool italic = false);
+
+// An off-screen image of a size in pixels that measures at a resolution,
+// so fonts by point size drawn on it have their size at that resolution.
+QImage OffscreenImage(const QSize& size, int dpi);
 
 // An A4 sheet (210 x 297 mm) in whole pixels at a resolution.
 QSize A4Size(int dpi);
@@ -166,6 +171,12 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void Polygon(const QPolygon& points);
     void StretchDraw(const QRect& rect, const QImage& picture);
+    // Drawing with a plain QPainter in a box of the canvas, white first, in
+    // the canvas's pixels from the box's top left and clipped to it: straight
+    // on the canvas's painter (so text stays text and a font by point size
+    // has its size at the canvas's resolution), and as a picture of the
+    // canvas's resolution on the page the canvas records.
+    void DrawInBox(const QRect& box, const std::function<void(QPainter&)>& draw);
 
 private:
     // What text in one font measures on the canvas's device. Shaping a text

@@ -12,7 +12,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,15 +34,12 @@ QString FileNameOfTitle(const QString& title)
     return name.isEmpty() ? QStringLiteral("afdruk") : name;
 }
 
-QPageLayout A4Layout(QPageLayout::Orientation orientation)
-{
-    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
-}
+// The border a typical office printer cannot print on: a sixth of an inch.
+constexpr double kTypicalBorderPoints = 12;
 
-QSize SheetPixels(QPageLayout::Orientation orientation, int dpi)
+QPageLayout PaperLayout(const QPageSize& paper, QPageLayout::Orientation orientation, const QMarginsF& border)
 {
-    const QSize portrait = A4Size(dpi);
-    return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+    return QPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4), orientation, border, QPageLayout::Point);
 }
 
 // The real printer dialog, asked through the dialogs service.
@@ -153,7 +152,20 @@ QString TPrinter::ExportFolder() const
     return folder.isEmpty() ? QDir::current().filePath(QStringLiteral("Export")) : folder;
 }
 
+void TPrinter::SetPaperSize(const QPageSize& paper)
+{
+    if (fPrinting)
+        throw EPrinterError(QStringLiteral("Het papier kan tijdens het afdrukken niet veranderen"));
+    fPaperSize = paper;
+}
+
 // ---------------------------------------------------------------- page metrics
+
+QPageLayout TPrinter::FileLayout() const
+{
+    const double b = kTypicalBorderPoints;
+    return PaperLayout(fPaperSize, fOrientation, QMarginsF(b, b, b, b));
+}
 
 int TPrinter::Resolution() const
 {
@@ -166,14 +178,22 @@ int TPrinter::PageWidth() const
 {
     if (fPrinting && fDevice)
         return fDevice->width();
-    return SheetPixels(fOrientation, Resolution()).width();
+    return FileLayout().paintRectPixels(Resolution()).width();
 }
 
 int TPrinter::PageHeight() const
 {
     if (fPrinting && fDevice)
         return fDevice->height();
-    return SheetPixels(fOrientation, Resolution()).height();
+    return FileLayout().paintRectPixels(Resolution()).height();
+}
+
+QRect TPrinter::PaperRect() const
+{
+    const QPageLayout layout = fPrinting && fDevice ? fDevice->pageLayout() : FileLayout();
+    const int dpi = Resolution();
+    const QRect paint = layout.paintRectPixels(dpi);
+    return QRect(-paint.topLeft(), layout.fullRectPixels(dpi).size());
 }
 
 // ---------------------------------------------------------------- the job
@@ -211,8 +231,12 @@ void TPrinter::BeginDoc()
         } else if (fTarget == Target::Printer) {
             auto printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(EffectivePrinter()),
                                                       QPrinter::HighResolution);
-            printer->setFullPage(true);
-            printer->setPageLayout(A4Layout(fOrientation));
+            // the paper chosen (or the printer's own), inside the border the printer gives
+            QPageSize paper = fPaperSize.isValid() ? fPaperSize : printer->pageLayout().pageSize();
+            if (!paper.isValid())
+                paper = QPageSize(QPageSize::A4);
+            printer->setPageLayout(PaperLayout(paper, fOrientation, QMarginsF()));
+            printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
             printer->setDocName(fTitle);
             printer->setCopyCount(fCopies);
             fDevice = std::move(printer);
@@ -237,7 +261,7 @@ void TPrinter::BeginDoc()
             fLastFile = path;
             auto writer = std::make_unique<QPdfWriter>(fFile.get());
             writer->setResolution(kPdfDpi);
-            writer->setPageLayout(A4Layout(fOrientation));
+            writer->setPageLayout(FileLayout());
             writer->setTitle(fTitle);
             writer->setCreator(QStringLiteral("Zequor"));
             fDevice = std::move(writer);
@@ -269,7 +293,7 @@ void TPrinter::StartPage(bool firstPage)
         fRecording->pages.emplace_back();
         page = &fRecording->pages.back();
         page->dpi = dpi;
-        page->size = SheetPixels(fOrientation, dpi);
+        page->size = FileLayout().paintRectPixels(dpi).size();
     } else {
         dpi = fDevice->logicalDpiY();
     }
@@ -298,9 +322,17 @@ void TPrinter::DrawPage(const TCanvasPage& page)
         fRecording->pages.back() = page;
         return;
     }
+    // The page is a whole sheet: it lies on the paper as it was laid out,
+    // made smaller when the paper is smaller (an A4 page on Letter).
+    const QRect paper = PaperRect();
+    const double sx = double(fDevice->logicalDpiX()) / page.dpi;
+    const double sy = double(fDevice->logicalDpiY()) / page.dpi;
+    const double fit = std::min({1.0, paper.width() / (page.size.width() * sx),
+                                 paper.height() / (page.size.height() * sy)});
     fPainter->save();
     fPainter->setRenderHint(QPainter::Antialiasing);
-    fPainter->scale(double(fDevice->logicalDpiX()) / page.dpi, double(fDevice->logicalDpiY()) / page.dpi);
+    fPainter->translate(paper.topLeft());
+    fPainter->scale(sx * fit, sy * fit);
     page.Replay(*fPainter);
     fPainter->restore();
 }
@@ -333,10 +365,7 @@ void TPrinter::EndDoc()
         if (fExportNotices)
             fExportNotices->append(fLastFile);
         else
-            MessageDlg(QStringLiteral("Afdrukken"),
-                       QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk \"%1\" is bewaard als\n%2")
-                           .arg(fTitle, QDir::toNativeSeparators(fLastFile)),
-                       MsgIcon::Information);
+            MessageDlg(QStringLiteral("Afdrukken"), TExportNotices::Text({fLastFile}), MsgIcon::Information);
     }
 }
 
@@ -381,21 +410,42 @@ TExportNotices::TExportNotices(TPrinter& printer) : fPrinter(printer), fOuter(pr
 
 TExportNotices::~TExportNotices()
 {
+    try {
+        Tell();
+    } catch (...) {
+        // a message that cannot be shown is not worth a crash
+    }
     fPrinter.fExportNotices = fOuter;
 }
 
-void TExportNotices::Tell() const
+QString TExportNotices::Text(const QStringList& files)
+{
+    if (files.size() == 1)
+        return QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk is bewaard als\n%1")
+            .arg(QDir::toNativeSeparators(files.first()));
+    // the folder once, then each file by its name (a file elsewhere by its whole path)
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    QString text = QStringLiteral("Er is geen printer geïnstalleerd.\nDe %1 afdrukken zijn bewaard in de map\n%2:")
+                       .arg(files.size())
+                       .arg(QDir::toNativeSeparators(folder));
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        text += QStringLiteral("\n") +
+                (info.absolutePath() == folder ? info.fileName() : QDir::toNativeSeparators(file));
+    }
+    return text;
+}
+
+void TExportNotices::Tell()
 {
     if (fFiles.isEmpty())
         return;
-    const QString folder = QDir::toNativeSeparators(QFileInfo(fFiles.last()).absolutePath());
-    const QString text = fFiles.size() == 1
-                             ? QStringLiteral("Er is geen printer geïnstalleerd.\nDe afdruk is bewaard als\n%1")
-                                   .arg(QDir::toNativeSeparators(fFiles.first()))
-                             : QStringLiteral("Er is geen printer geïnstalleerd.\nDe %1 afdrukken zijn bewaard in de map\n%2")
-                                   .arg(fFiles.size())
-                                   .arg(folder);
-    MessageDlg(QStringLiteral("Afdrukken"), text, MsgIcon::Information);
+    const QStringList files = std::exchange(fFiles, {});
+    if (fOuter) {
+        fOuter->append(files);
+        return;
+    }
+    MessageDlg(QStringLiteral("Afdrukken"), Text(files), MsgIcon::Information);
 }
 
 TPrinter& Printer()
@@ -408,7 +458,8 @@ TPrinter& Printer()
 
 TPrinterChoiceGuard::TPrinterChoiceGuard(TPrinter& printer)
     : fPrinter(printer), fName(printer.PrinterName()), fTitle(printer.Title()),
-      fFile(printer.OutputFileName()), fOrientation(printer.Orientation()), fCopies(printer.Copies()),
+      fFile(printer.OutputFileName()), fOrientation(printer.Orientation()), fPaperSize(printer.PaperSize()),
+      fCopies(printer.Copies()),
       fRecording(printer.Recording())
 {
 }
@@ -421,6 +472,7 @@ TPrinterChoiceGuard::~TPrinterChoiceGuard()
     fPrinter.SetTitle(fTitle);
     fPrinter.SetOutputFileName(fFile);
     fPrinter.SetOrientation(fOrientation);
+    fPrinter.SetPaperSize(fPaperSize);
     fPrinter.SetCopies(fCopies);
     fPrinter.SetRecording(fRecording);
 }

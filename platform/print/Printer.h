@@ -16,6 +16,8 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QPageLayout>
+#include <QPageSize>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -75,10 +77,21 @@ public:
     bool HasExportFolderProvider() const { return bool(fExportFolder); }
     QString ExportFolder() const;
 
-    // Printer pixels of the page (the whole sheet) and per inch.
+    // The paper: A4 unless chosen otherwise. An invalid size means the
+    // printer's own paper (A4 for a PDF file).
+    QPageSize PaperSize() const { return fPaperSize; }
+    void SetPaperSize(const QPageSize& paper);
+
+    // Printer pixels of the printable area and per inch. The canvas's origin
+    // is the printable area's top left corner; drawing stays inside it, so
+    // nothing falls into the border a printer cannot print. A printer gives
+    // its own border; a PDF file (a job without a printer, a test's output)
+    // keeps the border of a typical printer, so the PDF shows what prints.
     int PageWidth() const;
     int PageHeight() const;
     int Resolution() const;
+    // The whole sheet in the canvas's pixels (its left and top are minus the border).
+    QRect PaperRect() const;
 
     // A job. BeginDoc raises EPrinterError when the output cannot be opened.
     void BeginDoc();
@@ -107,12 +120,15 @@ private:
     enum class Target { Recording, File, Printer, Export };
     Target ChooseTarget() const;
     QString NextExportFile() const;
+    // The page layout of a PDF file or a recording: the paper with a typical printer's border.
+    QPageLayout FileLayout() const;
     void StartPage(bool firstPage);
     void Cleanup();
 
     QString fPrinterName;
     QString fTitle;
     QPageLayout::Orientation fOrientation = QPageLayout::Portrait;
+    QPageSize fPaperSize{QPageSize::A4};
     int fCopies = 1;
     QString fOutputFileName;
     TCanvasRecording* fRecording = nullptr;
@@ -129,17 +145,24 @@ private:
     TCanvas fCanvas;
 };
 
-// While it lives, the jobs of a run that go into the export folder are not
-// told one by one: Tell says once where they all went.
+// The notices of one command: while it lives, the jobs that go into the
+// export folder (no printer installed) are collected, and one message names
+// the folder and the files when the command ends (Tell, or at the latest
+// when it goes). Opened inside another command's notices, its files are
+// told with the outer command's.
 class TExportNotices {
 public:
     explicit TExportNotices(TPrinter& printer);
-    ~TExportNotices();
+    ~TExportNotices(); // tells what was not told yet
     TExportNotices(const TExportNotices&) = delete;
     TExportNotices& operator=(const TExportNotices&) = delete;
     const QStringList& Files() const { return fFiles; }
-    // One message when any job went into the export folder.
-    void Tell() const;
+    // One message when any job went into the export folder (handed to the
+    // outer notices when there are any); the files are told only once.
+    void Tell();
+
+    // The message for files written into the export folder.
+    static QString Text(const QStringList& files);
 
 private:
     TPrinter& fPrinter;
@@ -150,7 +173,7 @@ private:
 // The process-wide printer.
 TPrinter& Printer();
 
-// Keeps the printer's choice (printer, title, orientation, copies, outputs)
+// Keeps the printer's choice (printer, title, orientation, paper, copies, outputs)
 // and puts it back when it goes, on every path.
 class TPrinterChoiceGuard {
 public:
@@ -163,6 +186,7 @@ private:
     TPrinter& fPrinter;
     QString fName, fTitle, fFile;
     QPageLayout::Orientation fOrientation;
+    QPageSize fPaperSize;
     int fCopies;
     TCanvasRecording* fRecording;
 };

@@ -1,5 +1,6 @@
 #include "platform/print/Report.h"
 
+#include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
 
 #include <QPageSize>
@@ -13,8 +14,6 @@ void UseFont(TCanvas& canvas, const TReportFont& font)
     QFont f = PrintFont(font.name, font.pixels, font.bold, font.italic);
     f.setUnderline(font.underline);
     canvas.SetFont(f);
-    if (font.cell)
-        canvas.SetFontHeight(font.pixels);
     canvas.SetFontColor(font.color);
     // Labels leave what lies under them, as the report forms printed them.
     canvas.SetBrushStyle(Qt::NoBrush);
@@ -31,6 +30,14 @@ QSize A4Pixels(QPageLayout::Orientation orientation)
 // ---------------------------------------------------------------- components
 
 QString TReportLabel::Text(const TReport&) const { return fCaption; }
+
+int TReportLabel::TextWidth(const QString& text) const
+{
+    // a canvas bound to nothing measures at the report's 96 dpi
+    static TCanvas measure;
+    UseFont(measure, fFont);
+    return measure.TextWidth(text);
+}
 
 void TReportLabel::Print(TCanvas& canvas, const QPoint& origin, const TReport& report) const
 {
@@ -372,25 +379,13 @@ void TReport::Prepare(const std::function<void(int)>& onPage)
 
 void TReport::Print(TPrinter& printer, int fromPage, int toPage)
 {
-    if (!fPrepared)
-        Prepare();
-    const int first = fromPage > 0 ? fromPage : 1;
-    const int last = toPage > 0 ? std::min(toPage, PageCount()) : PageCount();
-    TPrinterChoiceGuard keep(printer);
-    printer.SetTitle(fTitle);
-    printer.SetOrientation(fOrientation);
-    printer.BeginDoc();
-    try {
-        for (int n = first; n <= last; ++n) {
-            if (n > first)
-                printer.NewPage();
-            printer.DrawPage(fPages.pages[size_t(n - 1)]);
-        }
-        printer.EndDoc();
-    } catch (...) {
-        printer.Abort();
-        throw;
-    }
+    TPrintJob job;
+    job.Title = fTitle;
+    job.Orientation = fOrientation;
+    job.Report = this;
+    job.FromPage = fromPage;
+    job.ToPage = toPage;
+    RunPrintJob(job, printer);
 }
 
 QImage TReport::RenderPage(int index, int dpi) const

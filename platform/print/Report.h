@@ -28,13 +28,14 @@ constexpr int kReportDpi = 96;
 
 enum class TReportAlignment { Left, Right, Center };
 
-// A font of a report: a family as the old layouts name it, a pixel size
-// (character height in report pixels, or with `cell` the height of the whole
-// character cell, as a positive old font height gave it) and a style.
+// A font of a report: a family as the old layouts name it, a pixel size and
+// a style. The pixel size is the character height in report pixels (96 to
+// the inch), as the layouts give their fonts: 13 pixels is 9.75 points. It
+// is never the height of the whole character cell (which adds the internal
+// leading), in every report alike.
 struct TReportFont {
     QString name = QStringLiteral("Arial");
     int pixels = 13;
-    bool cell = false;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -87,6 +88,8 @@ public:
     void SetCutOff(bool cutOff) { fCutOff = cutOff; }
     // The text printed (the caption; system data put theirs in).
     virtual QString Text(const TReport& report) const;
+    // What a text measures in the label's font, in report pixels.
+    int TextWidth(const QString& text) const;
     void Print(TCanvas& canvas, const QPoint& origin, const TReport& report) const override;
 
 private:

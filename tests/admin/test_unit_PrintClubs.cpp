@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(ClubPrintouts, OneClubOnThePrinterAndInPdf) {
     PrintClub("999");  // no such club: nothing
     Printer().SetRecording(nullptr);
     ASSERT_EQ(recording.PageCount(), 1);
-    EXPECT_EQ(Printer().Title(), "gegevens De Roos - Utrecht");
+    EXPECT_EQ(Printer().Title(), ""); // the job's title was the job's only
     EXPECT_NE(recording.pages[0].FindText("opgericht 1901"), nullptr);
 
     const QString pdf = dir.File("club.pdf");
@@ -258,6 +259,7 @@ TEST_F(ClubPrintouts, OneClubOnThePrinterAndInPdf) {
     Printer().SetOutputFileName(QString());
     const QString text = PdfText(pdf);
     EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Title: +gegevens ")));
     QStringList lines;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
         if (!line.trimmed().isEmpty()) lines << line.simplified();

@@ -11,6 +11,7 @@
 #include "tests/support/core/TemporaryMatch.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -323,8 +324,14 @@ TEST_F(StartKaartTest, TheLayoutLiesOnOneA4PageAsDesigned)
     // Values stand in their column, on the row of their caption.
     const TCanvasItem* caption = page.FindText(QStringLiteral("Licentienummer"));
     const TCanvasItem* value = page.FindText(QStringLiteral("12345"));
+    const TCanvasItem* colon = nullptr;
+    for (const TCanvasItem& item : page.items)
+        if (item.text == ":" && item.rect.top() == caption->rect.top() && !colon)
+            colon = &item;
+    ASSERT_NE(colon, nullptr);
     EXPECT_EQ(caption->rect.left(), left + 32);
-    EXPECT_EQ(value->rect.left(), left + 165);
+    EXPECT_EQ(value->rect.left(), colon->rect.left() + 8);
+    EXPECT_GE(value->rect.left(), left + 165);
     EXPECT_EQ(value->rect.top(), caption->rect.top());
     // Nothing runs off the sheet, and no caption runs into its colon.
     for (const TCanvasItem& item : page.items)
@@ -343,4 +350,83 @@ TEST_F(StartKaartTest, TheLayoutLiesOnOneA4PageAsDesigned)
             EXPECT_LE(text->rect.right(), left + label->Left()) << name.toStdString();
         }
     }
+}
+
+TEST_F(StartKaartTest, ALongCaptionTakesTheRoomItNeedsOrIsCutBeforeItsColon)
+{
+    // the fixture's fixed-lane wording is "competitieavond": "Klasse competitieavond"
+    // is far wider than its column
+    TPrintStartKaart card;
+    card.Form().Apply(Fields());
+    TReport& report = card.Form().QRStartkaart();
+    report.Prepare();
+    const int left = report.Margins().left();
+    struct Case {
+        const char* captionName;
+        const char* caption;
+        const char* valueName;
+        bool whole; // the caption is printed whole
+    } cases[] = {
+        // the person block has room to the right of its values: the column moves
+        {"QRLPlaatsText", "Postcode, woonplaats", "QRLPlaats", true},
+        // the class block's values leave room enough for these
+        {"BlVB1", "Klasse competitieavond", "QRLKlVB", true},
+        {"BlVB5", "Extra competitieavonden", "QRLExtraVB", true},
+        // a wording longer than the values leave room for is cut before the colon
+        {"BlVB1", "Klasse competitieavond met finale", "QRLKlVB", false},
+    };
+    for (const Case& c : cases) {
+        if (!c.whole) {
+            match->VB().SetOmschrijvingEnkelvoud(QStringLiteral("competitieavond met finale"));
+            card.Form().Apply(Fields());
+            report.Prepare();
+        }
+        const TCanvasPage& page = report.Pages().pages[0];
+        SCOPED_TRACE(c.captionName);
+        auto* colon = dynamic_cast<TReportLabel*>(report.FindComponent(QString::fromLatin1(c.valueName) + "Colon"));
+        auto* value = dynamic_cast<TReportLabel*>(report.FindComponent(QString::fromLatin1(c.valueName)));
+        ASSERT_TRUE(colon && value);
+        const TCanvasItem* text = nullptr;
+        for (const TCanvasItem& item : page.items)
+            if (item.kind == TCanvasItem::Kind::Text && !item.text.isEmpty() &&
+                QString::fromUtf8(c.caption).startsWith(item.text) && item.rect.left() == left + 32 &&
+                item.rect.top() == report.Margins().top() + colon->Top())
+                text = &item;
+        ASSERT_NE(text, nullptr);
+        // never into the colon; a caption that was moved for keeps some room before it
+        EXPECT_LE(text->rect.right() + (c.whole ? 4 : 0), left + colon->Left());
+        EXPECT_EQ(text->text == QString::fromUtf8(c.caption), c.whole) << text->text.toStdString();
+        // the colon column moved right of where it was laid out (157), the
+        // value still ends in its box
+        EXPECT_GT(colon->Left(), 157);
+        EXPECT_EQ(value->Left(), colon->Left() + 8);
+        const TCanvasItem* shown = page.FindText(value->Caption());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->rect.right(), left + value->Geometry().right() + 1);
+    }
+    // the box round the bank account moves with its value
+    EXPECT_EQ(report.FindComponent("QRShapeBankNr")->Left(), report.FindComponent("QRLBankNr")->Left() - 2);
+    EXPECT_GT(report.FindComponent("QRShapeBankNr")->Left(), 163);
+    // the next card with short captions has its columns where they were laid out
+    match->VB().SetOmschrijvingEnkelvoud(QStringLiteral("vb"));
+    match->VB().SetOmschrijvingMeervoud(QStringLiteral("vb"));
+    card.Form().Apply(Fields());
+    EXPECT_EQ(report.FindComponent("QRLKlVBColon")->Left(), 157);
+}
+
+TEST_F(StartKaartTest, ThePdfPrintsTheCardsFontsAtTheirSize)
+{
+    // 13 report pixels of character height are 9.75 points, 19 are 14.25
+    const QString pdf = dir.File(QStringLiteral("kaart.pdf"));
+    Printer().SetOutputFileName(pdf);
+    TPrintStartKaart card;
+    card.Print();
+    Printer().SetOutputFileName(QString());
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    auto size = [&](const QString& word, bool bold) {
+        return PdfPointSize(words, word, PrintFont(QStringLiteral("Arial"), 10, bold));
+    };
+    EXPECT_NEAR(size(QStringLiteral("Licentienummer"), true), 9.75, 0.2);
+    EXPECT_NEAR(size(QStringLiteral("12345"), false), 9.75, 0.2);
+    EXPECT_NEAR(size(QStringLiteral("Rugnummer"), true), 14.25, 0.2);
 }

@@ -19,6 +19,7 @@
 #include "platform/print/Printer.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ReaderSimulator.h"
@@ -456,6 +457,35 @@ TEST_F(ScoreEditTest, OkPrintsThePersonalAndTeamFormsOfATeamMember) {
     Printer().SetRecording(nullptr);
     ASSERT_EQ(recording.PageCount(), 1);
     EXPECT_TRUE(recording.pages[0].Texts().join(' ').contains("Handtekening teamleider"));
+}
+
+TEST_F(ScoreEditTest, WithoutAPrinterTheFormsOfOneCardAreToldInOneNotice) {
+    Put({"A", "K", 1, 10, 10});
+    for (const char* mate : {"4712", "4713"}) {
+        Put({"A", "K", 1, 10, 10}, mate);
+        ASSERT_TRUE(s->Naw().Load(mate, "LG"));
+        TPscShots shots;
+        for (int i = 0; i < 10; ++i) shots[size_t(i)].SetShot(80);
+        s->StorePscShots(shots, true);
+    }
+    TScoreFormulierOptions& o = match->Print().ScoreFormulier();
+    o.SetAutoPrintShooter(true);
+    o.SetAutoPrintTeam(true);
+    InstalledPrinters none({});
+    const QString exportDir = dir.File("Export");
+    Printer().SetExportFolderProvider([&] { return exportDir; });
+    dialogs.QueueAnswer(ModalResult::Yes); // store the card
+    dialogs.QueueAnswer(ModalResult::OK);  // where the forms went
+    EXPECT_TRUE(Run([&](TPersScoreEditForm& f) { Type(f, QString("9").repeated(10)); }));
+    Printer().SetExportFolderProvider({});
+    const QStringList files = QDir(exportDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
+    // one notice after the question, naming the folder and both files
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    const QString told = dialogs.Messages().back().text;
+    EXPECT_TRUE(told.contains("De 2 afdrukken zijn bewaard in de map")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(QDir(exportDir).absolutePath())));
+    for (const QString& file : files) EXPECT_TRUE(told.contains(file)) << file.toStdString();
 }
 
 // ------------------------------------------------------------ the card reader

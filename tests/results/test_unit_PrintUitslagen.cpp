@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 
 namespace print_results_test {
 namespace {
@@ -79,6 +80,34 @@ TEST_F(PrintResultsTest, RowsInRankingOrderWithPlacesAndPrizeHoldersInTheirFont)
     // the series and the licence in their own smaller size, the rest in the row's
     EXPECT_EQ(page.FindText("591")->font.pixelSize(), 42);   // 10 points at 300 dpi
     EXPECT_EQ(page.FindText("       2")->font.pixelSize(), 33); // 8 points
+}
+
+TEST_F(PrintResultsTest, ColumnsInTheirOwnSmallerSizeAreRaisedByAThirdOfTheDifference)
+{
+    print.Print();
+    const TCanvasPage& page = recording.pages[0];
+    const TCanvasItem* name = page.FindText("Claassen, Bert");
+    const TCanvasItem* total = page.FindText("591");
+    ASSERT_TRUE(name && total);
+    // the row's own columns stand on the same line
+    EXPECT_EQ(total->rect.bottom(), name->rect.bottom());
+    // the licence and the series (8 points, 33 pixels against the row's 42)
+    // stand a third of the difference higher, all on one raised line
+    const QStringList line = LineOf(page, "Claassen, Bert");
+    const int raised = name->rect.bottom() - (42 - 33) / 3;
+    int smaller = 0;
+    for (const TCanvasItem& item : page.items) {
+        if (item.kind != TCanvasItem::Kind::Text || item.font.pixelSize() != 33 || item.rect.top() > name->rect.bottom() ||
+            item.rect.bottom() < name->rect.top())
+            continue;
+        ++smaller;
+        EXPECT_EQ(item.rect.bottom(), raised) << item.text.toStdString();
+        // so its base line is not below the row's
+        EXPECT_LE(item.rect.top() + QFontMetrics(item.font).ascent(),
+                  name->rect.top() + QFontMetrics(name->font).ascent())
+            << item.text.toStdString();
+    }
+    EXPECT_EQ(smaller, 7) << line.join('|').toStdString(); // the licence and six series
 }
 
 TEST_F(PrintResultsTest, TiedRowsShowTheirSeriesDownToTheDecidingOne)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,8 +169,8 @@ TEST_F(PrintResultsFormTest, AFailedPrintSaysWhyAndGivesTheCursorAndStatusBack)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Status(form), " geen actie");
     EXPECT_TRUE(form.isVisible());
-    // what was printed before the error is in the file
-    EXPECT_TRUE(PdfText(pdf).contains("Bakker, Anna"));
+    // the job was aborted: no half list is left as if it were the whole
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace

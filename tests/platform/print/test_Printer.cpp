@@ -54,8 +54,13 @@ TEST(Printer, RecordsAJobPageByPageInPrinterPixels)
     TPrinter printer;
     printer.SetRecording(&recording);
     EXPECT_EQ(printer.Resolution(), 300);
-    EXPECT_EQ(printer.PageWidth(), 2480);
-    EXPECT_EQ(printer.PageHeight(), 3508);
+    // A4 (2480 x 3508) less a typical printer's border of a sixth of an inch (50 pixels)
+    EXPECT_NEAR(printer.PageWidth(), 2380, 1);
+    EXPECT_NEAR(printer.PageHeight(), 3408, 1);
+    // the whole sheet from the canvas's origin
+    EXPECT_EQ(printer.PaperRect().topLeft(), QPoint(-50, -50));
+    EXPECT_NEAR(printer.PaperRect().width(), 2480, 1);
+    EXPECT_NEAR(printer.PaperRect().height(), 3508, 1);
     DrawTwoPages(printer);
     ASSERT_EQ(recording.PageCount(), 2);
     EXPECT_EQ(recording.pages[0].Texts(), QStringList{QStringLiteral("Eerste pagina")});
@@ -66,9 +71,11 @@ TEST(Printer, RecordsAJobPageByPageInPrinterPixels)
     EXPECT_EQ(recording.pages[1].items.back().kind, TCanvasItem::Kind::Line);
     EXPECT_FALSE(printer.Printing());
 
+    EXPECT_EQ(recording.pages[0].size, QSize(printer.PageWidth(), printer.PageHeight()));
+
     printer.SetOrientation(QPageLayout::Landscape);
-    EXPECT_EQ(printer.PageWidth(), 3508);
-    EXPECT_EQ(printer.PageHeight(), 2480);
+    EXPECT_NEAR(printer.PageWidth(), 3408, 1);
+    EXPECT_NEAR(printer.PageHeight(), 2380, 1);
 }
 
 TEST(Printer, WritesAJobToAPdfFile)

@@ -2,7 +2,7 @@
 // printer (what stands where on the page) and in PDF (the text a reader
 // gets back), on a temporary match with shooters whose cards are stored and
 // whose totals are computed as the score card does.
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
@@ -152,7 +152,12 @@ protected:
     }
 
     // The geometry of the recorded A4 page.
-    static TScoreFormGeometry Geo() { return TScoreFormGeometry::Of(2480, 3508); }
+    // the printable area of A4 at 300 dpi, as the recording printer gives it
+    static TScoreFormGeometry Geo()
+    {
+        const TPrinter a4;
+        return TScoreFormGeometry::Of(a4.PageWidth(), a4.PageHeight());
+    }
 };
 
 } // namespace
@@ -586,3 +591,32 @@ TEST_F(ScoreFormTest, BothFormsInPdf)
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {teamPdf}).contains("Team Score"));
 }
 
+
+TEST_F(ScoreFormTest, TheDiagramAndHistogramTextsPrintAtTheirPointSize)
+{
+    ShootTeam({"5001", "5002", "5003"}, 1, 60, true);
+    const QString pdf = dir.File(QStringLiteral("diagram.pdf"));
+    Printer().SetOutputFileName(pdf);
+    TPrintPersoonlijk personal;
+    EXPECT_TRUE(personal.Print(QStringLiteral("5001"), QStringLiteral("LGX")));
+    Printer().SetOutputFileName(QString());
+    // the histogram's "6 x 8" entries and the diagram's scale are drawn in
+    // Arial 10 and stay text in the PDF
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    int entries = 0;
+    for (const PdfWord& w : words) {
+        if (w.text != QLatin1String("x"))
+            continue;
+        ++entries;
+        EXPECT_NEAR(PdfPointSize({w}, w.text, canvas::ArialFont(10)), 10, 0.4);
+    }
+    EXPECT_GT(entries, 0);
+    // the scale's shot numbers under the diagram (every tenth shot), right of the page's middle
+    int scale = 0;
+    for (const PdfWord& w : words)
+        if (w.box.left() > 595 / 2.0 && (w.text == QLatin1String("10") || w.text == QLatin1String("50"))) {
+            ++scale;
+            EXPECT_NEAR(PdfPointSize({w}, w.text, canvas::ArialFont(10)), 10, 0.4) << w.text.toStdString();
+        }
+    EXPECT_GE(scale, 2);
+}

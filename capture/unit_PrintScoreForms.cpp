@@ -1,4 +1,4 @@
-#include "capture/unit_PrintResults.h"
+#include "capture/unit_PrintScoreForms.h"
 
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "core/model/unit_Klassen.h"
@@ -233,7 +233,7 @@ void TPrintPersoonlijk::DrawPictures(TCanvas& canvas, TSchutter& s) const
             if (o.ZoomOn10() && o.UseZoom())
                 placing.SetZoom(s.GetPscLowestShot(first, last) - 2);
             // white first: the target covers two pixels less than the bitmap
-            QImage bitmap(q, q, QImage::Format_RGB32);
+            QImage bitmap = OffscreenImage(QSize(q, q), canvas.Dpi());
             bitmap.fill(Qt::white);
             {
                 QPainter p(&bitmap);
@@ -262,10 +262,8 @@ void TPrintPersoonlijk::DrawPictures(TCanvas& canvas, TSchutter& s) const
     const int dx1 = g.LeftMargin + g.W / 2;
     const int dx2 = g.PageWidth - g.RightMargin;
     const int dy1 = y0 + q + boxHeight;
-    QImage chart(dx2 - dx1, q + boxHeight, QImage::Format_RGB32);
-    chart.fill(Qt::white);
-    {
-        QPainter p(&chart);
+    // drawn on the canvas itself: its texts print at their point size
+    canvas.DrawInBox(QRect(dx1, dy1, dx2 - dx1, q + boxHeight), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         TShotDiagram diagram;
         diagram.SetCanvas(&p);
@@ -280,8 +278,7 @@ void TPrintPersoonlijk::DrawPictures(TCanvas& canvas, TSchutter& s) const
         histogram.SetRect(0, q, dx2 - dx1, q + boxHeight);
         histogram.SetRange(1, shots);
         histogram.Draw();
-    }
-    canvas.StretchDraw(QRect(dx1, dy1, dx2 - dx1, q + boxHeight), chart);
+    });
 }
 
 void TPrintPersoonlijk::DrawSeriesBox(TCanvas& canvas, TSchutter& s, int first, int perSeries, const QRect& box,
