@@ -1,5 +1,6 @@
 #include "capture/unitform_ScoreEdit.h"
 
+#include "platform/ui/Dialogs.h"
 #include "capture/unit_PrintResults.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
@@ -543,7 +544,7 @@ void TPersScoreEditForm::done(int result) {
 }
 
 bool ShowPersScoreEdit(const QString& licence, const QString& discipline, bool oneShot) {
-    TPersScoreEditForm form(QApplication::activeWindow());
+    TPersScoreEditForm form(DialogParent());
     if (!form.Prepare(licence, discipline, oneShot)) return false;
     return form.exec() == QDialog::Accepted;
 }
