@@ -138,6 +138,14 @@ struct TFileContents {
     QString error;
 };
 
+// Why a file cannot be read, in the user's language (Qt's own reason is English).
+QString ReadFailure(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.isDir()) return QStringLiteral("het is een map");
+    if (!info.isReadable()) return QStringLiteral("geen leesrechten");
+    return QStringLiteral("leesfout");
+}
+
 TFileContents ReadFile(const QString& fileName) {
     TFileContents contents;
     QFile file(fileName);
@@ -145,13 +153,13 @@ TFileContents ReadFile(const QString& fileName) {
     if (!contents.exists) return contents;
     if (!file.open(QIODevice::ReadOnly)) {
         contents.readable = false;
-        contents.error = file.errorString();
+        contents.error = ReadFailure(fileName);
         return contents;
     }
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         contents.readable = false;
-        contents.error = file.errorString();
+        contents.error = ReadFailure(fileName);
         return contents;
     }
     contents.data = TRegistryData::Parse(text, &contents.damaged);

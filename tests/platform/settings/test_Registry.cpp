@@ -310,6 +310,7 @@ TEST(Registry, AnUnreadableFileGivesTheDefaultsAndOneMessage) {
     ASSERT_EQ(told.fMessages.size(), 1);
     EXPECT_TRUE(told.fMessages[0].startsWith("Het registerbestand")) << told.fMessages[0].toStdString();
     EXPECT_TRUE(told.fMessages[0].contains("standaardinstellingen"));
+    EXPECT_TRUE(told.fMessages[0].contains("(het is een map)")) << "the reason in Dutch too";
 }
 
 TEST(Registry, AKeyManyLevelsDeepIsReadBack) {
