@@ -139,10 +139,10 @@ TShooterSaveResult CheckShooterSave(const TShooterSaveInput& in, const TShooterL
         }
     }
     // keys are compared in their stored form ("0123" is "123")
-    const QString lic = TBaseSchutter::StoreKeyForm(in.Licentie);
+    const QString lic = TBaseSchutter::KeyForm(in.Licentie);
     const QString disc = TBaseSchutter::DisciplineKey(in.Discipline);
     if (in.Mode == 0) {
-        const bool keyChanged = lic != TBaseSchutter::StoreKeyForm(in.LicentieAtOpening) ||
+        const bool keyChanged = lic != TBaseSchutter::KeyForm(in.LicentieAtOpening) ||
                                 disc != TBaseSchutter::DisciplineKey(in.DisciplineAtOpening);
         if (keyChanged && lookups.Exists(in.Licentie, in.Discipline)) {
             if (MessageDlg(kWaarschuwing, QStringLiteral("Schutter bestaat reeds\r\nOverschrijven schutter ?"),

@@ -427,7 +427,7 @@ bool TPrintKorps::Print(const QString& Licentie, const QString& Discipline)
             const bool opened = t.OpenTable();
             // the club code as the shooter holds it, else in its key form
             // (right-aligned) or bare: whichever form the team row was stored in
-            const QString key = TBaseSchutter::StoreKeyForm(n.VerCode());
+            const QString key = TBaseSchutter::KeyForm(n.VerCode());
             bool found = false;
             for (const QString& code : {n.VerCode(), key, TBaseSchutter::FromKeyForm(key)}) {
                 found = t.Find(code, n.Discipline(), n.KlKorps(), n.KorpsNr());

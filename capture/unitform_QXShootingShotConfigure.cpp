@@ -1,5 +1,6 @@
 #include "capture/unitform_QXShootingShotConfigure.h"
 
+#include "platform/ui/Dialogs.h"
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "platform/interact/Dialogs.h"
@@ -333,7 +334,7 @@ void TfrmConfigureTarget::DefaultClick() {
 }
 
 void ConfigureTarget(TShotPlacing& placing) {
-    TfrmConfigureTarget dialog(placing, QApplication::activeWindow());
+    TfrmConfigureTarget dialog(placing, DialogParent());
     dialog.ShowValues();
     dialog.exec();
 }

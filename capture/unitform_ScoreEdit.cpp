@@ -1,6 +1,7 @@
 #include "capture/unitform_ScoreEdit.h"
 
 #include "capture/unit_PrintScoreForms.h"
+#include "platform/ui/Dialogs.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
@@ -546,7 +547,7 @@ void TPersScoreEditForm::done(int result) {
 }
 
 bool ShowPersScoreEdit(const QString& licence, const QString& discipline, bool oneShot) {
-    TPersScoreEditForm form(QApplication::activeWindow());
+    TPersScoreEditForm form(DialogParent());
     if (!form.Prepare(licence, discipline, oneShot)) return false;
     return form.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 // Entry point of ZQ, the main program.
 #include "core/model/unit_ZQStore.h"
+#include "platform/ui/Dialogs.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unit_Ver.h"
 #include "gui/core/unit_CoreWindows.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     // the windows of the data core, the club object.
     InitStartUpForm(rtl::ProgramIniFile());
     InstallCoreWindows();
-    SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, QApplication::activeWindow()); });
+    SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, DialogParent()); });
     GlobalVer();
     // F1 in every window, modal or not
     InstallProgramHelp(QString::fromLatin1(kZQHelpFile));

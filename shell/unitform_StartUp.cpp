@@ -3,6 +3,8 @@
 #include "platform/ui/Timer.h"
 #include "shell/unit_MainRules.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,6 +22,15 @@ TStartUpForm::TStartUpForm(QWidget* parent)
     fTimer1->SetEnabled(false);
     fTimer1->SetInterval(kShowTime);
     fTimer1->SetOnTimer([this] { Timer1Timer(); });
+    qApp->installEventFilter(this);
+}
+
+bool TStartUpForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        if (isVisible() && window->isWindow() && window->isModal()) Timer1Timer();
+    }
+    return false;
 }
 
 void TStartUpForm::Timer1Timer() {

@@ -3,6 +3,10 @@
 // top, centred, 400 by 380 pixels with one picture. Its timer's first tick
 // (1500 ms, handled the first time the program processes events after that)
 // frees it, so it stays up while the main window is made and at least 1500 ms.
+// A window that asks for input (any modal window: a box, the match list at a
+// first start) closes it at once, so the splash never covers the question;
+// no window is ever made a child of the splash (DialogParent), so freeing it
+// takes nothing else along.
 
 #include <QWidget>
 
@@ -21,6 +25,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Watches the program's windows: a modal one being shown closes the splash.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TTimer* fTimer1;

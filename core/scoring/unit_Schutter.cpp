@@ -170,10 +170,11 @@ void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
     }
 }
 
+bool TSchutter::GetPscShots(TPscShots& Shots) { return GetPscShots(Shots, fNaw->Licentie(), fNaw->Discipline()); }
+
 bool TSchutter::GetPscShots(TPscShots& Shots, const QString& Licentie, const QString& Discipline) {
-    const QString lic = Licentie.isEmpty() ? fNaw->Licentie() : Licentie;
-    const QString disc = Discipline.isEmpty() ? fNaw->Discipline() : Discipline;
-    if (!LoadPsc(lic, disc)) return false;
+    TBaseSchutter::RequireLicentie(Licentie);
+    if (!LoadPsc(Licentie, Discipline)) return false;
     for (int k = 1; k <= TPSC::ShotCount; ++k) Shots[size_t(k - 1)].Assign(fPsc->Shot(k));
     return true;
 }

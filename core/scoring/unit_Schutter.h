@@ -68,9 +68,14 @@ public:
     // every total is computed again (CalculateAllTotals without old key),
     // in the same transaction as the card.
     void StorePscShots(const TPscShots& Shots, bool Recalculate);
-    // Loads the PSC2 row (empty arguments: the current shooter) into Psc and
-    // copies its shots; false, copying nothing, when there is no row.
-    bool GetPscShots(TPscShots& Shots, const QString& Licentie = QString(), const QString& Discipline = QString());
+    // Loads the current shooter's PSC2 row (Naw's key) into Psc and copies
+    // its shots; false, copying nothing, when there is no row.
+    bool GetPscShots(TPscShots& Shots);
+    // The same for the shooter with that licence and discipline. An empty
+    // licence is never read as "the current shooter": it raises
+    // EDatabaseError with a Dutch message (RequireLicentie), as does the
+    // overload above when no shooter is loaded.
+    bool GetPscShots(TPscShots& Shots, const QString& Licentie, const QString& Discipline);
     // Clears Psc and loads that row into it; false when there is none.
     bool LoadPsc(const QString& Licentie, const QString& Discipline);
     // Copies the 15 shots of the current shooter's fixed-lane card with that

@@ -31,7 +31,9 @@ TBaseSchutter::TBaseSchutter(TTable* table) : fTable(table) {}
 
 TBaseSchutter::~TBaseSchutter() = default;
 
-void TBaseSchutter::SetLicentie(const QString& value) { fLicentie = rtl::LeftChars(value, 8).toUpper(); }
+// Cut after upper-casing, as the key form does: a letter that grows ("ß" to
+// "SS") would otherwise leave the held licence longer than its stored form.
+void TBaseSchutter::SetLicentie(const QString& value) { fLicentie = rtl::LeftChars(value.toUpper(), 8); }
 
 void TBaseSchutter::SetDiscipline(const QString& value) { fDiscipline = DisciplineKey(value); }
 
@@ -135,25 +137,26 @@ bool TBaseSchutter::RebuildTable(bool Forwards) {
 
 // ------------------------------------------------------------ key forms
 
-QString TBaseSchutter::StoredKey(const QString& value, bool dropZeros) {
-    // Blanks around the value are never part of the key: the table strips
-    // trailing ones when it stores, so a key that kept them would be aligned
-    // differently from the stored row and never found again.
-    QString rest = value.trimmed();
-    if (dropZeros) {
-        qsizetype i = 0;
-        while (i < rest.size() && rest[i] == QLatin1Char('0')) ++i;
-        rest = rest.mid(i);
-        if (rest.isEmpty()) rest = QStringLiteral("0");
-    }
+QString TBaseSchutter::KeyForm(const QString& value) {
+    // Blanks around the value are never part of the key (the table strips
+    // trailing ones when it stores), the case never tells two keys apart (the
+    // record classes hold licences in upper case), and neither do leading
+    // zeros ("0012" is the shooter "12"): every store and every search takes
+    // this one form, so a value is found as it was given.
+    QString rest = value.trimmed().toUpper();
+    qsizetype i = 0;
+    while (i < rest.size() && rest[i] == QLatin1Char('0')) ++i;
+    if (i > 0) rest = i == rest.size() ? QStringLiteral("0") : rest.mid(i);
     rest = rtl::LeftChars(rest, 8);
     while (rest.endsWith(QLatin1Char(' '))) rest.chop(1);   // a cut can end on an inner blank
     return rest.rightJustified(8, QLatin1Char(' '));
 }
 
-QString TBaseSchutter::KeyForm(const QString& value) { return StoredKey(value, false); }
-
-QString TBaseSchutter::StoreKeyForm(const QString& value) { return StoredKey(value, true); }
+void TBaseSchutter::RequireLicentie(const QString& licentie) {
+    if (licentie.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("Er is geen licentienummer opgegeven. Een schutter wordt alleen "
+                                            "met zijn licentienummer opgeslagen of opgezocht."));
+}
 
 QString TBaseSchutter::FromKeyForm(const QString& stored) {
     qsizetype i = 0;

@@ -5,8 +5,9 @@
 // its key and rebuilds its table through a temporary copy.
 //
 // Conventions every record class shares:
-//   - a licence number is stored right-aligned in 8 characters ("%8.8s",
-//     KeyForm) and loaded without its leading blanks (FromKeyForm);
+//   - a licence number or club code is stored in one key form (KeyForm:
+//     upper case, no leading zeros, right-aligned in 8) and loaded without
+//     its leading blanks (FromKeyForm);
 //   - fields are read and written by name, never by position;
 //   - SaveToTable follows the store rule (StoreByRule);
 //   - FindByKey / OpenTable / CloseTable leave the table as they found it.
@@ -68,16 +69,16 @@ public:
 
     // ------------------------------------------------------------ key forms
     // The stored form of a licence number or club code, the one form every
-    // table, lookup and query parameter uses (StoredKey): blanks around the
-    // value removed, with dropZeros also its leading "0" characters (an
-    // all-zero or empty value becomes "0"), cut to 8 whole characters and
-    // right-aligned in 8 with blanks in front ("%8.8s" of the bare value).
-    static QString StoredKey(const QString& value, bool dropZeros);
-    // The key of the shot, totals and year tables: leading zeros are kept.
+    // table, lookup and query parameter uses: blanks around the value
+    // removed, upper case, leading "0" characters removed (an all-zero value
+    // becomes "0"), cut to 8 whole characters and right-aligned in 8 with
+    // blanks in front. An empty value gives 8 blanks, which no stored row
+    // carries (a record without a licence is refused, RequireLicentie). A
+    // value in this form stays as it is.
     static QString KeyForm(const QString& value);
-    // The key of the shooter tables and of club codes: leading zeros removed.
-    // A value in this form stays as it is.
-    static QString StoreKeyForm(const QString& value);
+    // Raises EDatabaseError with a Dutch message when the licence is empty (or
+    // only blanks): no row is stored or looked up without a licence.
+    static void RequireLicentie(const QString& licentie);
     // A loaded key without its leading blanks (one blank becomes empty).
     static QString FromKeyForm(const QString& stored);
     // A discipline as stored: at most 6 characters, upper case, no trailing

@@ -147,6 +147,7 @@ void TJRes::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline
 }
 
 void TJRes::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
+    RequireLicentie(Licentie());
     TTable& t = CheckedTable(fTable);
     TOpenedTable open(t);
     const QVariantList key{KeyForm(Licentie()), Discipline()};

@@ -263,7 +263,7 @@ void TNaw::RefreshTables() {
 // ------------------------------------------------------------ searching
 
 bool TNaw::Find(const QString& Licentie, const QString& Discipline) {
-    const QString key = StoreKeyForm(Licentie);
+    const QString key = KeyForm(Licentie);
     TTable& naw = Naw();
     store::TTableOpener openNaw(naw);
     bool found;
@@ -291,14 +291,14 @@ bool TNaw::NawExists(const QString& Licentie) {
     TTable& naw = Naw();
     store::TTableOpener open(naw);
     store::TPrimaryIndexSwitch index(naw);
-    return naw.FindKey({StoreKeyForm(Licentie)});
+    return naw.FindKey({KeyForm(Licentie)});
 }
 
 bool TNaw::DisciplineExists(const QString& Licentie, const QString& Discipline) {
     TTable& disc = Disc();
     store::TTableOpener open(disc);
     store::TPrimaryIndexSwitch index(disc);
-    return disc.FindKey({StoreKeyForm(Licentie), DisciplineKey(Discipline)});
+    return disc.FindKey({KeyForm(Licentie), DisciplineKey(Discipline)});
 }
 
 bool TNaw::IsBaanNrTaken(const QString& Licentie, const QString& Discipline, int SerieNr, int BaanNr) {
@@ -312,7 +312,7 @@ bool TNaw::IsBaanNrTaken(const QString& Licentie, const QString& Discipline, int
     });
     query.ParamByName(QStringLiteral("SerieNr")).SetAsInteger(SerieNr);
     query.ParamByName(QStringLiteral("BaanNr")).SetAsInteger(BaanNr);
-    query.ParamByName(QStringLiteral("LicNr")).SetAsString(StoreKeyForm(Licentie));
+    query.ParamByName(QStringLiteral("LicNr")).SetAsString(KeyForm(Licentie));
     query.ParamByName(QStringLiteral("Discipline")).SetAsString(DisciplineKey(Discipline));
     query.Open();
     const bool taken = !query.IsEmpty();
@@ -399,10 +399,10 @@ void TNaw::TrimNames() {
 
 TNaw::TStep TNaw::PlanPerson(const QString& OldLicentie) {
     TStep step;
-    const QString key = StoreKeyForm(Licentie());
+    const QString key = KeyForm(Licentie());
     step.Key = {key};
     if (!OldLicentie.isEmpty()) {
-        const QString oldKey = StoreKeyForm(OldLicentie);
+        const QString oldKey = KeyForm(OldLicentie);
         if (oldKey != key) {
             step.KeyChange = true;
             step.OldKey = {oldKey};
@@ -415,11 +415,11 @@ TNaw::TStep TNaw::PlanPerson(const QString& OldLicentie) {
 
 TNaw::TStep TNaw::PlanDiscipline(const QString& OldLicentie, const QString& OldDiscipline) {
     TStep step;
-    const QString key = StoreKeyForm(Licentie());
+    const QString key = KeyForm(Licentie());
     step.Key = {key, Discipline()};
     if (!OldLicentie.isEmpty() || !OldDiscipline.isEmpty()) {
         // a part of the old key that is not given is the current one
-        const QVariantList oldKey{OldLicentie.isEmpty() ? key : StoreKeyForm(OldLicentie),
+        const QVariantList oldKey{OldLicentie.isEmpty() ? key : KeyForm(OldLicentie),
                                   OldDiscipline.isEmpty() ? Discipline() : DisciplineKey(OldDiscipline)};
         if (oldKey != step.Key) {
             step.KeyChange = true;
@@ -495,6 +495,7 @@ void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline)
 }
 
 void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
+    RequireLicentie(Licentie());
     TrimNames();
     TTable& naw = Naw();
     TTable& disc = Disc();
@@ -543,7 +544,7 @@ void TNaw::SaveDisciplineToTable(const QString& OldLicentie, const QString& OldD
 }
 
 void TNaw::Delete(const QString& Licentie, const QString& Discipline) {
-    const QString key = StoreKeyForm(Licentie);
+    const QString key = KeyForm(Licentie);
     TTable& naw = Naw();
     TTable& disc = Disc();
     store::TTableOpener openNaw(naw);

@@ -209,17 +209,18 @@ void TNaw_v1::SaveToTable(const QString& OldLicentie, const QString& OldDiscipli
 }
 
 void TNaw_v1::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline, bool SetInvDatumNow) {
+    RequireLicentie(Licentie());
     if (!fTable) throw EDatabaseError(QStringLiteral("Er is geen tabel voor de schuttergegevens (NAW2)."));
     TTable& t = *fTable;
     fNaam = fNaam.trimmed();
     fAchterNaam = fAchterNaam.trimmed();
-    const QVariantList key{StoreKeyForm(Licentie()), Discipline()};
+    const QVariantList key{KeyForm(Licentie()), Discipline()};
 
     store::TTableOpener open(t);
     TTransaction tx(store::DatabaseOf(t));
     store::TPrimaryIndexSwitch index(t);
     QVariantList oldKey;
-    if (OldKeyGiven(OldLicentie, OldDiscipline)) oldKey = {StoreKeyForm(OldLicentie), DisciplineKey(OldDiscipline)};
+    if (OldKeyGiven(OldLicentie, OldDiscipline)) oldKey = {KeyForm(OldLicentie), DisciplineKey(OldDiscipline)};
     // decide first: a newer stored row under the old key wins, and then
     // nothing is deleted either
     if (!oldKey.isEmpty() && oldKey != key && t.FindKey(oldKey) && store::StoredIsNewer(t, fInvDatum)) {

@@ -99,6 +99,7 @@ void TPSC::LoadFromTable() {
 }
 
 void TPSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     const QVariantList key{KeyForm(Licentie()), Discipline()};
     const QVariantList old = OldKeyGiven(OldLicentie, OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline)}
@@ -228,6 +229,7 @@ void TKSC::LoadFromTable() {
 }
 
 void TKSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     const QVariantList key{KeyForm(Licentie()), Discipline()};
     const QVariantList old = OldKeyGiven(OldLicentie, OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline)}
@@ -336,6 +338,7 @@ void TNVB::LoadFromTable() {
 }
 
 void TNVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     const QVariantList key{KeyForm(Licentie()), Discipline(), int(fNummer)};
     const QVariantList old = OldKeyGiven(OldLicentie, OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline), int(fNummer)}

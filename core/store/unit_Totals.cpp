@@ -120,6 +120,7 @@ void TTotPers::LoadFromTable() {
 }
 
 void TTotPers::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
                 IsEmptyRecord(), [this] {
                     TTable* t = Table();
@@ -413,6 +414,7 @@ void TTotVB::LoadFromTable() {
 }
 
 void TTotVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
                 IsEmptyRecord(), [this] {
                     TTable* t = Table();
@@ -513,6 +515,7 @@ void TTotKvX::LoadFromTable() {
 }
 
 void TTotKvX::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
                 IsEmptyRecord(), [this] {
                     TTable* t = Table();
@@ -605,6 +608,7 @@ void TTotIntervalPrijs::LoadFromTable() {
 }
 
 void TTotIntervalPrijs::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
+    RequireLicentie(Licentie());
     StoreByRule(QString(), LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
                 IsEmptyRecord(), [this] {
                     TTable* t = Table();

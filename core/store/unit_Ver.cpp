@@ -13,10 +13,6 @@
 namespace {
 
 
-// The code as it is written: without leading blanks and zeros, at least "0",
-// right-aligned in 8.
-QString WrittenCode(const QString& code) { return TBaseSchutter::StoreKeyForm(code); }
-
 bool IsBlank(const QString& code) { return code.trimmed().isEmpty(); }
 
 QString Str(TTable& t, const char* field) { return t.FieldByName(QString::fromLatin1(field)).AsString(); }
@@ -119,10 +115,7 @@ void TVer::DefineLayout(TFieldDefs& fields, TIndexDefs& indexes) {
     indexes.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("VerCode"), ixPrimary | ixUnique);
 }
 
-QString TVer::StoredCode(const QString& code) {
-    if (IsBlank(code)) return TBaseSchutter::KeyForm(QString());
-    return WrittenCode(code);
-}
+QString TVer::StoredCode(const QString& code) { return TBaseSchutter::KeyForm(code); }
 
 QString TVer::RebuildQuestionText() {
     return QStringLiteral(" Let op !!!!!!") + kCrLf + kCrLf +
@@ -172,7 +165,8 @@ void TVer::SaveToTable(const QString& Key, bool SetInvDatumNow) {
     store::TTableOpener open(t);
     store::TPrimaryIndexSwitch index(t);
 
-    const QString newCode = WrittenCode(fVerCode);
+    // a club without a code is written as the code "0", the unknown club
+    const QString newCode = StoredCode(IsBlank(fVerCode) ? QStringLiteral("0") : fVerCode);
     const bool keyFound = !IsBlank(Key) && !t.IsEmpty() && t.FindKey({StoredCode(Key)});
     const TBookmark keyRow = keyFound ? t.GetBookmark() : TBookmark{};
     // a code that another club already has would be a key violation: say so

@@ -661,8 +661,7 @@ bool TdmBasis::FindShooterName(const QString& Licentie, QString& FirstName, QStr
     qGetTemporary->SetSQL(QStringList{QStringLiteral("SELECT  sn.LicNr As License,  sn.Naam As FirstName,  "
                                                      "sn.AchterNaam As LastName FROM  SNaw sn WHERE  sn.LicNr = :LicNr ")});
     qGetTemporary->ParamByName(QStringLiteral("LicNr"))
-        .SetAsString(Licentie.trimmed().isEmpty() ? TBaseSchutter::KeyForm(Licentie)
-                                                  : TBaseSchutter::StoreKeyForm(Licentie));
+        .SetAsString(TBaseSchutter::KeyForm(Licentie));
     qGetTemporary->Open();
     const bool found = !qGetTemporary->IsEmpty();
     FirstName = found ? qGetTemporary->FieldByName(QStringLiteral("FirstName")).AsString() : QString();
@@ -676,8 +675,7 @@ bool TdmBasis::FindClub(const QString& VerCode, QString& ClubName, QString& Club
     qGetTemporary->SetSQL(QStringList{QStringLiteral("SELECT  v.VerCode As ClubCode,  v.VerNaam As ClubName,  "
                                                      "v.VerPlaats As ClubPlace FROM  VER2 v WHERE  v.VerCode = :VerCode ")});
     qGetTemporary->ParamByName(QStringLiteral("VerCode"))
-        .SetAsString(VerCode.trimmed().isEmpty() ? TBaseSchutter::KeyForm(VerCode)
-                                                 : TBaseSchutter::StoreKeyForm(VerCode));
+        .SetAsString(TBaseSchutter::KeyForm(VerCode));
     qGetTemporary->Open();
     const bool found = !qGetTemporary->IsEmpty();
     ClubName = found ? qGetTemporary->FieldByName(QStringLiteral("ClubName")).AsString() : QString();

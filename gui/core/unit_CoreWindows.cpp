@@ -1,5 +1,6 @@
 #include "gui/core/unit_CoreWindows.h"
 
+#include "platform/ui/Dialogs.h"
 #include "core/reader/unit_TargetReaderSettings.h"
 #include "core/store/unit_JRes.h"
 #include "gui/core/unitform_JaarResEdit.h"
@@ -9,7 +10,7 @@
 
 void InstallCoreWindows() {
     TJRes::EditWindow().Install(
-        [](TJRes& work) { return TJaarResEditForm::Execute(work, QApplication::activeWindow()); });
+        [](TJRes& work) { return TJaarResEditForm::Execute(work, DialogParent()); });
     TTargetReaderSettings::EditWindow().Install(
-        [](TTargetReaderSettings& copy) { return TTargetReaderOptionsForm::Execute(copy, QApplication::activeWindow()); });
+        [](TTargetReaderSettings& copy) { return TTargetReaderOptionsForm::Execute(copy, DialogParent()); });
 }

@@ -138,6 +138,14 @@ struct TFileContents {
     QString error;
 };
 
+// Why a file cannot be read, in the user's language (Qt's own reason is English).
+QString ReadFailure(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.isDir()) return QStringLiteral("het is een map");
+    if (!info.isReadable()) return QStringLiteral("geen leesrechten");
+    return QStringLiteral("leesfout");
+}
+
 TFileContents ReadFile(const QString& fileName) {
     TFileContents contents;
     QFile file(fileName);
@@ -145,13 +153,13 @@ TFileContents ReadFile(const QString& fileName) {
     if (!contents.exists) return contents;
     if (!file.open(QIODevice::ReadOnly)) {
         contents.readable = false;
-        contents.error = file.errorString();
+        contents.error = ReadFailure(fileName);
         return contents;
     }
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         contents.readable = false;
-        contents.error = file.errorString();
+        contents.error = ReadFailure(fileName);
         return contents;
     }
     contents.data = TRegistryData::Parse(text, &contents.damaged);
@@ -196,7 +204,11 @@ QString RegistryFileName() {
 // TRegistryData
 
 QString TRegistryData::NormalizePath(const QString& path) {
-    return Components(path).join(kSep);
+    // A path without empty names is its own normal form: kept as it is
+    // instead of split into its names and joined again (a deep key's path
+    // has a thousand of them, and every lookup normalises).
+    const bool normal = !path.startsWith(kSep) && !path.endsWith(kSep) && !path.contains(QStringLiteral("\\\\"));
+    return normal ? path : Components(path).join(kSep);
 }
 
 TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
@@ -338,8 +350,7 @@ QString TRegistryData::DisplayPath(const QString& path) const {
 }
 
 void TRegistryData::CreateKey(const QString& path) {
-    if (!fKeys.count(QString()))
-        fKeys[QString()] = Key{};
+    Key* parent = &fKeys[QString()];   // the root, made when missing
     // One walk down the path, each level's lower-case and display form
     // grown from the level above (never rebuilt from the whole path), so a
     // deep key costs in proportion to its keys' names.
@@ -349,10 +360,12 @@ void TRegistryData::CreateKey(const QString& path) {
     for (const QString& part : Components(path)) {
         if (!lower.isEmpty())
             lower += kSep;
-        lower += part.toLower();
+        const QString lowerPart = part.toLower();
+        lower += lowerPart;
         auto it = fKeys.find(lower);
         if (it != fKeys.end()) {
             above = &it->second;
+            parent = &it->second;
             continue;
         }
         if (above) {
@@ -364,7 +377,8 @@ void TRegistryData::CreateKey(const QString& path) {
         display += part;
         Key key;
         key.path = display;
-        fKeys.emplace(lower, std::move(key));
+        parent->children.emplace(lowerPart, part);
+        parent = &fKeys.emplace(lower, std::move(key)).first->second;
     }
 }
 
@@ -373,6 +387,9 @@ bool TRegistryData::DeleteKey(const QString& path) {
     if (lower.isEmpty())
         return false;
     bool erased = fKeys.erase(lower) > 0;
+    const qsizetype cut = lower.lastIndexOf(kSep);
+    if (auto parent = fKeys.find(cut < 0 ? QString() : lower.left(cut)); parent != fKeys.end())
+        parent->second.children.erase(cut < 0 ? lower : lower.mid(cut + 1));
     auto it = fKeys.lower_bound(lower + kSep);
     while (it != fKeys.end() && HasPrefix(it->first, lower)) {
         it = fKeys.erase(it);
@@ -382,26 +399,13 @@ bool TRegistryData::DeleteKey(const QString& path) {
 }
 
 QStringList TRegistryData::KeyNames(const QString& path) const {
-    const QString norm = NormalizePath(path);
-    const QString lower = LowerPath(norm);
-    const int depth = Components(norm).size();
     QStringList names;
-    QStringList lowerNames;
-    for (auto it = lower.isEmpty() ? fKeys.begin() : fKeys.lower_bound(lower + kSep); it != fKeys.end(); ++it) {
-        if (!HasPrefix(it->first, lower)) {
-            if (lower.isEmpty())
-                continue;
-            break;
-        }
-        const QStringList parts = Components(it->second.path);
-        if (parts.size() <= depth)
-            continue;
-        const QString name = parts[depth];
-        if (!lowerNames.contains(name.toLower())) {
-            lowerNames << name.toLower();
-            names << name;
-        }
-    }
+    const auto it = fKeys.find(LowerPath(NormalizePath(path)));
+    if (it == fKeys.end())
+        return names;
+    names.reserve(qsizetype(it->second.children.size()));
+    for (const auto& [lower, name] : it->second.children)
+        names << name;
     return names;
 }
 

@@ -104,6 +104,10 @@ private:
         QString path;                  // display form
         std::vector<TRegValue> values; // in the order first written
         QHash<QString, int> index;     // lower-case name -> position in values
+        // The keys directly below: lower-case name -> name as first written.
+        // Listing a key reads only these, never the paths of all its
+        // descendants, so walking a tree costs in proportion to its keys.
+        std::map<QString, QString> children;
     };
     // keyed by the lower-case path
     std::map<QString, Key> fKeys;

@@ -41,7 +41,7 @@ class QtDialogService : public DialogService {
 public:
     ModalResult MessageBox(const MessageRequest& request) override {
         QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+                        DialogParent());
         const MsgButtons buttons = request.buttons == mbNone ? MsgButtons(mbOK) : request.buttons;
         const MsgButton defaultButton = DefaultButtonOf(request);
         QList<QPair<QAbstractButton*, ModalResult>> shown;
@@ -63,19 +63,19 @@ public:
     }
 
     QString GetOpenFileName(const QString& caption, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+        return QFileDialog::getOpenFileName(DialogParent(), caption, dir, filter);
     }
 
     QString GetSaveFileName(const QString& caption, const QString& dir, const QString& filter) override {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+        return QFileDialog::getSaveFileName(DialogParent(), caption, dir, filter);
     }
 
     QString GetExistingDirectory(const QString& caption, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+        return QFileDialog::getExistingDirectory(DialogParent(), caption, dir);
     }
 
     bool GetColor(QColor& color) override {
-        const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
+        const QColor chosen = QColorDialog::getColor(color, DialogParent());
         if (!chosen.isValid())
             return false;
         color = chosen;
@@ -84,7 +84,7 @@ public:
 
     bool GetFont(QFont& font) override {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+        const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent());
         if (ok)
             font = chosen;
         return ok;
@@ -92,6 +92,12 @@ public:
 };
 
 } // namespace
+
+QWidget* DialogParent() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() == Qt::SplashScreen) return nullptr;
+    return active;
+}
 
 void InstallWidgetDialogs() {
     static QtDialogService service;

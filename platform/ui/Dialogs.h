@@ -5,6 +5,13 @@
 // which this one brings along.
 #include "platform/interact/Dialogs.h"
 
+class QWidget;
+
+// The window a box or dialog opens over: the active window, but never a
+// splash window (it goes away by itself, and would take the box with it), in
+// which case none.
+QWidget* DialogParent();
+
 // Makes Qt's dialogs the program's dialogs service (the application object
 // does it when it starts).
 void InstallWidgetDialogs();

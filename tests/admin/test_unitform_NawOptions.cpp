@@ -32,7 +32,7 @@ protected:
         return Rows("SELECT n.Naam, n.AchterNaam, trim(n.VerCode), n.VerNaam, d.KlPers, d.KlKvX, d.SerieNr, d.BaanNr, "
                     "d.EindKaart FROM SDisciplines d JOIN SNaw n ON n.LicNr = d.LicNr "
                     "WHERE d.LicNr = :l AND d.Discipline = :d",
-                    {{"l", TBaseSchutter::StoreKeyForm(lic)}, {"d", disc}});
+                    {{"l", TBaseSchutter::KeyForm(lic)}, {"d", disc}});
     }
     int ShooterRows() { return Rows("SELECT LicNr FROM SDisciplines").size(); }
 

@@ -523,7 +523,7 @@ TEST_F(ScoreFormTest, TeamRowWithAnEmptyThirdMemberAndTheClubCodeInKeyForm)
     // a team row as an older program stored it: club code right-aligned, two members
     TTotKorps& t = s->TotKorps();
     t.Clear();
-    t.SetVerCode(TBaseSchutter::StoreKeyForm(QStringLiteral("801")));
+    t.SetVerCode(TBaseSchutter::KeyForm(QStringLiteral("801")));
     t.SetDiscipline(QStringLiteral("LGX"));
     t.SetKlasse(QStringLiteral("K"));
     t.SetKorpsNr(3);

@@ -21,6 +21,7 @@
 #include "core/store/unit_Ver.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unitdm_basis.h"
+#include "core/store/unit_StoreSupport.h"
 
 #include <QDir>
 
@@ -963,3 +964,96 @@ TEST_F(SchutterTest, FixedLaneCardsLongerThanACardHoldAreNotCut) {
 }
 
 } // namespace
+
+// ------------------------------------------------------------ licence key forms
+
+TEST_F(SchutterTest, EveryLicenceIsStoredFoundLoadedAndItsCardReadBackAsTyped) {
+    // Each shooter stored as typed, then found and loaded through another
+    // spelling of the same licence; his card, totals and year result are
+    // found under both. Every shooter has a card of his own value, so a
+    // lookup that lands on another shooter's rows shows.
+    const struct {
+        const char* typed;
+        const char* other;   // another spelling of the same licence
+        const char* held;    // the licence as loaded
+    } cases[] = {
+        {"ab12", "AB12", "AB12"},
+        {"  0012", "12", "12"},
+        {"0034", "  34  ", "34"},
+        {"straße", "STRASSE", "STRASSE"},
+        {"петр1", "ПЕТР1", "ПЕТР1"},
+        {"é-1/2.x", "É-1/2.X", "É-1/2.X"},
+        {"abcdefgh", "ABCDEFGH", "ABCDEFGH"},
+        {"zyxwvutsrq", "ZYXWVUTS", "ZYXWVUTS"},   // longer than 8: its first 8
+        {"000", "0", "0"},
+    };
+    int value = 0;
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed), other = QString::fromUtf8(c.other);
+        SCOPED_TRACE(c.typed);
+        Shooter x;
+        x.lic = typed;
+        Shoot(x, Card(value += 10));   // Put loads him by the licence as typed
+        EXPECT_EQ(s->Naw().Licentie(), QString::fromUtf8(c.held));
+
+        TNaw n;
+        for (const QString& lic : {typed, other}) {
+            EXPECT_TRUE(n.Find(lic, "tst")) << lic.toStdString();
+            ASSERT_TRUE(n.Load(lic, "TST")) << lic.toStdString();
+            EXPECT_EQ(n.Licentie(), QString::fromUtf8(c.held));
+            TPscShots shots;
+            ASSERT_TRUE(s->GetPscShots(shots, lic, "TST")) << lic.toStdString();
+            EXPECT_EQ(shots[0].Shot(), value);
+            EXPECT_EQ(shots[59].Shot(), value);
+            EXPECT_TRUE(s->JRes().Find(lic, "TST"));
+            EXPECT_TRUE(s->TotPers().Find(lic, "TST"));
+            EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal", lic).toDouble(), 6.0 * value);
+        }
+        // one row per table, all under the one key form
+        for (const char* table : {"SNaw", "SDisciplines", "PSC2", "TotPers", "JRES2"})
+            EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"LicNr\" = :l").arg(table),
+                            {{"l", Key(other)}})
+                          .toInt(),
+                      1)
+                << table;
+    }
+    EXPECT_EQ(Count("PSC2"), int(std::size(cases)));
+}
+
+TEST_F(SchutterTest, AnEmptyLicenceIsRefusedAndNeverReadAsTheCurrentShooter) {
+    Shoot(Shooter{.lic = "5"}, Card(93));
+    ASSERT_EQ(s->Naw().Licentie(), "5");
+    for (const char* empty : {"", "   "}) {
+        SCOPED_TRACE(empty);
+        TPscShots shots;
+        try {
+            s->GetPscShots(shots, empty, "TST");
+            ADD_FAILURE() << "an empty licence was looked up";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("geen licentienummer")) << e.what();
+        }
+        EXPECT_LT(shots[0].Shot(), 0) << "nothing of the current shooter's card is copied";
+
+        TNaw n;
+        n.Clear();
+        n.SetLicentie(empty);
+        n.SetDiscipline("TST");
+        n.SetNaam("Zonder");
+        EXPECT_THROW(n.SaveToTable(QString(), QString(), true), EDatabaseError);
+        EXPECT_FALSE(n.Find(empty, "TST"));
+
+        TPSC p;
+        p.SetLicentie(empty);
+        p.SetDiscipline("TST");
+        p.Shot(1).SetShot(90);
+        store::TTableOpener open(*p.Table());
+        EXPECT_THROW(p.SaveToTable(QString(), QString()), EDatabaseError);
+    }
+    EXPECT_EQ(Count("SNaw"), 1);
+    EXPECT_EQ(Count("PSC2"), 1);
+    EXPECT_EQ(Value("SELECT count(*) FROM \"SNaw\" WHERE trim(\"LicNr\") IN ('', '0')").toInt(), 0);
+    // the current shooter's own card is still read through his licence
+    TPscShots own;
+    ASSERT_TRUE(s->GetPscShots(own));
+    EXPECT_EQ(own[0].Shot(), 93);
+}

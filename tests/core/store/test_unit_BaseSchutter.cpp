@@ -147,25 +147,30 @@ protected:
 };
 
 TEST(BaseSchutterKeys, KeyFormsAndSetters) {
+    // One key form for every table and every search: a licence or club code
+    // is found however it is typed (case, leading zeros, blanks around it).
     struct Case {
-        QString in, key, store;
+        QString in, key;
     } cases[] = {
-        {"123", "     123", "     123"},
-        {"00123", "   00123", "     123"},
-        {"123456789", "12345678", "12345678"},
-        {"", "        ", "       0"},
-        {"000", "     000", "       0"},
-        {"   0012", "    0012", "      12"},   // a stored form with zeros inside the blanks
-        {"12   ", "      12", "      12"},      // trailing blanks are no part of the key
-        {"1234567 9", " 1234567", " 1234567"},   // a cut ending on a blank loses it, as the table does
-        {QString::fromUtf8("1234567\U0001F3AF9"), QString::fromUtf8("1234567\U0001F3AF"),
-         QString::fromUtf8("1234567\U0001F3AF")},   // whole characters
+        {"123", "     123"},
+        {"00123", "     123"},
+        {"123456789", "12345678"},
+        {"", "        "},   // no licence: a key no stored row carries
+        {"   ", "        "},
+        {"000", "       0"},
+        {"   0012", "      12"},   // a stored form with zeros inside the blanks
+        {"12   ", "      12"},     // trailing blanks are no part of the key
+        {"ab12", "    AB12"},
+        {QString::fromUtf8("straße"), " STRASSE"},
+        {QString::fromUtf8("петр1"), QString::fromUtf8("   ПЕТР1")},
+        {QString::fromUtf8("é-1/2.x"), QString::fromUtf8(" É-1/2.X")},
+        {"1234567 9", " 1234567"},   // a cut ending on a blank loses it, as the table does
+        {QString::fromUtf8("1234567\U0001F3AF9"), QString::fromUtf8("1234567\U0001F3AF")},   // whole characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TBaseSchutter::KeyForm(c.in), c.key) << c.in.toStdString();
-        EXPECT_EQ(TBaseSchutter::StoreKeyForm(c.in), c.store) << c.in.toStdString();
+        EXPECT_EQ(TBaseSchutter::KeyForm(c.key), c.key) << "a stored form stays as it is: " << c.in.toStdString();
     }
-    EXPECT_EQ(TBaseSchutter::StoreKeyForm("     123"), "     123");   // idempotent on stored forms
     EXPECT_EQ(TBaseSchutter::FromKeyForm("     123"), "123");
     EXPECT_EQ(TBaseSchutter::FromKeyForm(" "), "");
 
@@ -174,6 +179,10 @@ TEST(BaseSchutterKeys, KeyFormsAndSetters) {
     b.SetDiscipline("lg10abc");
     EXPECT_EQ(b.Licentie(), "ABC12345");
     EXPECT_EQ(b.Discipline(), "LG10AB");
+    b.SetLicentie(QString::fromUtf8("abcdefgß"));   // the letter that grows is cut as the key form cuts it
+    EXPECT_EQ(b.Licentie(), "ABCDEFGS");
+    EXPECT_EQ(TBaseSchutter::KeyForm(b.Licentie()), TBaseSchutter::KeyForm(QString::fromUtf8("abcdefgß")));
+    b.SetLicentie("abc123456789");
     TBaseSchutter c;
     c.Assign(b);
     EXPECT_EQ(c.Licentie(), "ABC12345");
@@ -185,6 +194,10 @@ TEST(BaseSchutterKeys, KeyFormsAndSetters) {
     EXPECT_TRUE(TBaseSchutter::OldKeyGiven("1", "LG"));
     EXPECT_FALSE(TBaseSchutter::OldKeyGiven("1", ""));
     EXPECT_FALSE(TBaseSchutter::OldKeyGiven("", "LG"));
+
+    for (const char* empty : {"", "  "})
+        EXPECT_THROW(TBaseSchutter::RequireLicentie(empty), EDatabaseError) << empty;
+    EXPECT_NO_THROW(TBaseSchutter::RequireLicentie("0"));
 }
 
 TEST_F(BaseSchutterTest, OpenAndCloseReportWhetherTheyChangedTheState) {

@@ -222,7 +222,7 @@ TEST_F(JResTest, FindAndDeleteUseTheStoredKey) {
     TJRes(&table).CreateTable();
     Store("123", "LG", {{1994, {95, 40}}}, "Een");
     Store("123", "KG", {}, "Twee");
-    Store("0123", "LG", {}, "Nul");   // leading zeros are part of this table's key
+    Store("abc", "LG", {}, "Drie");
 
     TJRes r(&table);
     EXPECT_TRUE(r.Find("123", "lg"));
@@ -231,23 +231,24 @@ TEST_F(JResTest, FindAndDeleteUseTheStoredKey) {
     EXPECT_FALSE(r.Find("123", "SP"));
 
     table.Open();
-    ASSERT_TRUE(r.Find("123", "lg"));
+    ASSERT_TRUE(r.Find("0123", "lg")) << "leading zeros are no part of the key";
     EXPECT_TRUE(table.Active()) << "an open table stays open, on the found row";
     r.LoadFromTable();
     EXPECT_EQ(r.Licentie(), "123");
     EXPECT_EQ(r.Naam(), "Een");
     EXPECT_DOUBLE_EQ(r.Jaar(1994).Score(), 95);
-    ASSERT_TRUE(r.Find("0123", "LG"));
+    ASSERT_TRUE(r.Find(" ABC ", "LG")) << "nor case, nor blanks around it";
     r.LoadFromTable();
-    EXPECT_EQ(r.Naam(), "Nul");
+    EXPECT_EQ(r.Licentie(), "ABC");
+    EXPECT_EQ(r.Naam(), "Drie");
     table.Close();
 
-    r.Delete("123", "lg");
+    r.Delete("00123", "lg");
     EXPECT_FALSE(table.Active());
-    EXPECT_EQ(Rows(), QStringList({"     123|KG|Twee", "    0123|LG|Nul"}));
+    EXPECT_EQ(Rows(), QStringList({"     123|KG|Twee", "     ABC|LG|Drie"}));
     r.Delete("999", "LG");   // nothing there: nothing happens
     table.Open();
-    r.Delete("0123", "LG");
+    r.Delete("abc", "LG");
     EXPECT_TRUE(table.Active());
     table.Close();
     EXPECT_EQ(Rows(), QStringList({"     123|KG|Twee"}));

@@ -403,7 +403,7 @@ TEST_F(NawTest, EveryFieldSurvivesAStoreAndALoad) {
     rec->SetInvDatumNaw(T1);
     rec->SetInvDatum(T2);
     rec->SaveToTable(QString(), QString(), false);
-    EXPECT_EQ(One(db, "SELECT VerCode FROM SNaw"), "    0012");   // right-aligned, zeros kept
+    EXPECT_EQ(One(db, "SELECT VerCode FROM SNaw"), "      12");   // the key form of club codes too
 
     TNaw n(&naw, &disc);
     ASSERT_TRUE(n.Load("4711", "KKG"));
@@ -416,7 +416,7 @@ TEST_F(NawTest, EveryFieldSurvivesAStoreAndALoad) {
     EXPECT_EQ(n.TelNr(), "0318-123456");
     EXPECT_EQ(n.GebDatum(), rtl::EncodeDate(1980, 2, 29));
     EXPECT_EQ(n.BankRekNr(), "NL00BANK");
-    EXPECT_EQ(n.VerCode(), "0012");
+    EXPECT_EQ(n.VerCode(), "12");
     EXPECT_EQ(n.VerNaam(), "De Roos");
     EXPECT_EQ(n.Regio(), "03");
     EXPECT_EQ(n.District(), "07");
@@ -446,13 +446,21 @@ TEST_F(NawTest, EveryFieldSurvivesAStoreAndALoad) {
     EXPECT_EQ(n.InvDatum(), T2);
 }
 
-TEST_F(NawTest, AnEmptyShooterIsStoredUnderLicenceZero) {
-    // TNaw never counts as empty: a cleared object is stored, under "0"
-    Put("5", "LG", "Vijf", T1);
+TEST_F(NawTest, AShooterWithoutALicenceIsRefusedAndNothingStored) {
+    // a cleared object has no licence: it is not stored under "0", where it
+    // would take the place of the shooter with licence 0
+    Put("0", "LG", "Nul", T1);
     rec->Clear();
-    rec->SaveToTable(QString(), QString(), false);
-    EXPECT_EQ(Rows(db, "SNaw", {"LicNr"}), QStringList({"       0", "       5"}));
-    EXPECT_EQ(Rows(db, "SDisciplines", {"LicNr", "Discipline"}), QStringList({"       0|", "       5|LG"}));
+    rec->SetDiscipline("LG");
+    rec->SetNaam("Zonder");
+    try {
+        rec->SaveToTable(QString(), QString(), false);
+        ADD_FAILURE() << "stored without a licence";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("geen licentienummer")) << e.what();
+    }
+    EXPECT_EQ(Rows(db, "SNaw", {"LicNr", "Naam"}), QStringList({"       0|Nul"}));
+    EXPECT_EQ(Rows(db, "SDisciplines", {"LicNr", "Discipline"}), QStringList({"       0|LG"}));
 }
 
 // ================================================================ change flags and dates

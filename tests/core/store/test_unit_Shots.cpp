@@ -382,7 +382,7 @@ TEST_F(ShotsTest, EveryFieldSurvivesStoreAndLoad) {
     ASSERT_TRUE(lp.Find("0042", "LG10"));
     lp.LoadFromTable();
     psc2.Close();
-    EXPECT_EQ(lp.Licentie(), "0042");   // leading zeros are kept here
+    EXPECT_EQ(lp.Licentie(), "42");   // stored and found in the one key form, without its zeros
     EXPECT_EQ(lp.Discipline(), "LG10");
     EXPECT_EQ(lp.Shot(60), p.Shot(60));
     EXPECT_EQ(lp.Shot(1), p.Shot(1));

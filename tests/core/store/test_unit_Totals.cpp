@@ -465,10 +465,10 @@ TEST_F(TotalsTest, EveryFieldSurvivesStoreAndLoad) {
     Save(p);
     TTotPers lp(&totPers);
     totPers.Open();
-    ASSERT_TRUE(lp.Find("00042", "lg"));
+    ASSERT_TRUE(lp.Find("42", "lg"));
     lp.LoadFromTable();
     totPers.Close();
-    EXPECT_EQ(lp.Licentie(), "00042");
+    EXPECT_EQ(lp.Licentie(), "42");
     EXPECT_EQ(lp.Discipline(), "LG");
     EXPECT_EQ(lp.Klasse(), "A");
     EXPECT_DOUBLE_EQ(lp.Gemiddeld(), p.Gemiddeld());

@@ -310,6 +310,7 @@ TEST(Registry, AnUnreadableFileGivesTheDefaultsAndOneMessage) {
     ASSERT_EQ(told.fMessages.size(), 1);
     EXPECT_TRUE(told.fMessages[0].startsWith("Het registerbestand")) << told.fMessages[0].toStdString();
     EXPECT_TRUE(told.fMessages[0].contains("standaardinstellingen"));
+    EXPECT_TRUE(told.fMessages[0].contains("(het is een map)")) << "the reason in Dutch too";
 }
 
 TEST(Registry, AKeyManyLevelsDeepIsReadBack) {
@@ -456,4 +457,61 @@ TEST(Registry, ProgramsWritingAtOnceLoseNothing) {
     for (int w = 0; w < writers; ++w)
         EXPECT_EQ(ini.ReadString(QStringLiteral("Writer%1").arg(w), QStringLiteral("Last"), QString()),
                   QString::number(writes - 1));
+}
+
+// Every key walked from the root with KeyNames, as "path" lines in walk order.
+static QStringList Walk(const TRegistryData& data, const QString& path = QString()) {
+    QStringList out;
+    for (const QString& name : data.KeyNames(path)) {
+        const QString child = path.isEmpty() ? name : path + '\\' + name;
+        out << child << Walk(data, child);
+    }
+    return out;
+}
+
+TEST(RegistryData, AWalkListsEveryKeyOnceInItsFirstCaseAndFollowsDeletes) {
+    TRegistryData data;
+    data.CreateKey("Software\\Quenvix\\Zequor\\Forms\\MainForm");
+    data.CreateKey("SOFTWARE\\quenvix\\ZEQUOR\\Default");   // the case first written stays
+    data.CreateKey("Software\\Quenvix\\TargetReader");
+    data.CreateKey("Software\\Quenvix\\Zequor B");           // a name that sorts among the paths below Zequor
+    data.SetValue("Software\\Quenvix\\Zequor\\dmBasis\\Session", TRegValue{"IsOpen", TRegDataType::rdBool, {}, 1, {}});
+    const QStringList all = {"Software",
+                             "Software\\Quenvix",
+                             "Software\\Quenvix\\TargetReader",
+                             "Software\\Quenvix\\Zequor",
+                             "Software\\Quenvix\\Zequor\\Default",
+                             "Software\\Quenvix\\Zequor\\dmBasis",
+                             "Software\\Quenvix\\Zequor\\dmBasis\\Session",
+                             "Software\\Quenvix\\Zequor\\Forms",
+                             "Software\\Quenvix\\Zequor\\Forms\\MainForm",
+                             "Software\\Quenvix\\Zequor B"};
+    EXPECT_EQ(Walk(data), all);
+    EXPECT_EQ(data.KeyNames("software\\QUENVIX\\"), (QStringList{"TargetReader", "Zequor", "Zequor B"}));
+    EXPECT_EQ(data.KeyNames("Software\\Quenvix\\Geen"), QStringList());
+    EXPECT_EQ(Walk(TRegistryData::Parse(data.Serialize())), all) << "the file gives the same tree";
+
+    // a deleted key leaves its parent's list, and comes back in its new case
+    EXPECT_TRUE(data.DeleteKey("software\\quenvix\\zequor"));
+    EXPECT_EQ(data.KeyNames("Software\\Quenvix"), (QStringList{"TargetReader", "Zequor B"}));
+    EXPECT_EQ(data.KeyNames("Software\\Quenvix\\Zequor"), QStringList());
+    data.CreateKey("Software\\Quenvix\\ZEQUOR\\Default");
+    EXPECT_EQ(Walk(data), (QStringList{"Software", "Software\\Quenvix", "Software\\Quenvix\\TargetReader",
+                                       "Software\\Quenvix\\ZEQUOR", "Software\\Quenvix\\ZEQUOR\\Default",
+                                       "Software\\Quenvix\\Zequor B"}));
+    EXPECT_TRUE(data.DeleteKey("Software"));
+    EXPECT_EQ(data.KeyNames(QString()), QStringList());
+}
+
+TEST(RegistryData, AChainAThousandKeysDeepIsWalkedWhole) {
+    TRegistryData data;
+    QStringList names;
+    for (int i = 0; i < 1000; ++i) names << QStringLiteral("Niveau%1").arg(i);
+    data.CreateKey(names.join('\\'));
+    data.CreateKey(names.mid(0, 10).join('\\') + "\\Zijtak");
+    const QStringList walked = Walk(data);
+    ASSERT_EQ(walked.size(), 1001);
+    EXPECT_EQ(walked.last(), names.mid(0, 10).join('\\') + "\\Zijtak");
+    EXPECT_EQ(walked[999], names.join('\\'));
+    EXPECT_EQ(data.KeyNames(names.mid(0, 10).join('\\')), (QStringList{"Niveau10", "Zijtak"}));
 }
