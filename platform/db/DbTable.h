@@ -165,6 +165,10 @@ private:
     void SetNoRow();
     QVector<QVariant> CurrentKey() const;
     QVariant StoredKeyValue(int orderIndex, const QVariant& value) const;
+    // How many leading index fields the range holds to one value (0 without a range).
+    int RangeFixedFields() const;
+    // The transaction the current row was read in (0: none).
+    quint64 fRowTransaction = 0;
     void AfterMove(bool found);
 
     QString fTableName;

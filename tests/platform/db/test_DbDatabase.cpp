@@ -16,7 +16,8 @@ TEST_F(DatabaseTest, OneFileInTheDataFolderWithTheRollbackJournal) {
     EXPECT_EQ(db.FileName(), QDir(dir.Path()).filePath("zequor.sqlite"));
     EXPECT_TRUE(QFileInfo::exists(db.FileName()));
     EXPECT_EQ(Scalar("PRAGMA journal_mode").toString(), "delete");
-    EXPECT_EQ(Scalar("PRAGMA busy_timeout").toInt(), TDatabase::kDefaultBusyTimeout);
+    // the wait for another program's lock is the connection's own (see DbDatabase.h)
+    EXPECT_EQ(db.BusyTimeout(), TDatabase::kDefaultBusyTimeout);
     EXPECT_EQ(db.Params(), (QStringList{"USER NAME=", "PATH=" + dir.Path()}));
     TDatabase other;
     EXPECT_NE(other.ConnectionName(), db.ConnectionName());
