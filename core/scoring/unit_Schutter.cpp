@@ -67,16 +67,12 @@ TDatabase& MatchDatabase() {
     return db;
 }
 
-// Cancels a range on every path; the index guard around it restores the index.
+// A range on one key for counting and reading its rows, ended on every path;
+// the index guard around it restores the index.
 class TRangeGuard {
 public:
-    TRangeGuard(TTable& table, const QVariantList& key) : fTable(table) { fTable.SetRange(key, key); }
-    ~TRangeGuard() {
-        try {
-            fTable.CancelRange();
-        } catch (...) {
-        }
-    }
+    TRangeGuard(TTable& table, const QVariantList& key) : fTable(table) { fTable.SetKeyRangeForLook(key); }
+    ~TRangeGuard() { fTable.EndKeyRangeForLook(); }
     TRangeGuard(const TRangeGuard&) = delete;
     TRangeGuard& operator=(const TRangeGuard&) = delete;
 

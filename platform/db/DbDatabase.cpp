@@ -36,12 +36,13 @@ sqlite3* HandleOf(const QString& connection) {
 }
 
 // How often a waiter looks at the lock: every 2 ms at first, more often the
-// longer it has waited (down to every 0.2 ms), so that of several programs
-// waiting the one that waited longest most likely finds the lock free first.
-// The jitter keeps waiters from looking in step.
+// longer it has waited (down to every 0.1 ms after a third of a second), so
+// that of several programs waiting the one that waited longest most likely
+// finds the lock free first. The jitter (a quarter of the interval) keeps
+// waiters from looking in step.
 qint64 LookAgainUs(qint64 waitedUs) {
-    const qint64 base = 2000 * 50000 / (50000 + waitedUs);
-    return std::max<qint64>(200, base) + QRandomGenerator::global()->bounded(500);
+    const qint64 base = std::max<qint64>(100, 2000 * 20000 / (20000 + waitedUs));
+    return base + QRandomGenerator::global()->bounded(base / 4 + 1);
 }
 
 // A program that keeps writing leaves the lock free this long between two

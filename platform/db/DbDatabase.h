@@ -11,8 +11,10 @@
 // The wait for a lock is fair: SQLite's own busy handler sleeps in growing
 // steps (up to 100 ms), so among programs storing one after another a waiter
 // may find the lock taken at every look for many seconds. Ours looks again
-// every millisecond or two (with a little jitter, so waiters do not look in
-// step) until the busy timeout has passed.
+// every 2 ms, more often the longer it has waited (down to every 0.1 ms), so
+// the longest waiter most likely comes first, until the busy timeout has
+// passed; and a program that has met the lock lately leaves it free for
+// 2.5 ms between two write transactions, so a waiter can always look once.
 //
 // Statements are prepared once per connection and kept, but every one is
 // reset as soon as its rows are read: no statement holds a lock between calls,

@@ -589,6 +589,20 @@ void TTable::SetRange(const QVariantList& start, const QVariantList& end) {
     First();
 }
 
+void TTable::SetKeyRangeForLook(const QVariantList& key) {
+    CheckBrowseMode();
+    const int indexFields = int(fOrder.size()) - 1;
+    if (key.isEmpty() || key.size() > indexFields)
+        throw EDatabaseError(QStringLiteral("%1: ongeldig bereik.").arg(DataSetName()));
+    fRangeStart = key;
+    fRangeEnd = key;
+}
+
+void TTable::EndKeyRangeForLook() {
+    fRangeStart.clear();
+    fRangeEnd.clear();
+}
+
 void TTable::CancelRange() {
     if (fRangeStart.isEmpty()) return;
     fRangeStart.clear();

@@ -100,7 +100,7 @@ TEST_F(StoreStatementsTest, OneCardStoreRunsABoundedNumberOfStatements) {
     // each found once and written once, in one transaction.
     for (int maxMembers : {10, 3}) {
         const QStringList statements = StatementsOfOneStore(9, maxMembers);
-        EXPECT_LE(statements.size(), 58) << maxMembers << "\n" << statements.join('\n').toStdString();
+        EXPECT_LE(statements.size(), 46) << maxMembers << "\n" << statements.join('\n').toStdString();
         EXPECT_EQ(CountOf(statements, "BEGIN"), 1);
         EXPECT_EQ(CountOf(statements, "COMMIT"), 1);
     }
@@ -123,7 +123,7 @@ TEST_F(StoreStatementsTest, AFullTeamIsListedInOneReadNotRowByRow) {
     int teamReads = 0;
     for (const QString& sql : statements)
         teamReads += sql.startsWith("SELECT") && sql.contains("FROM \"KSC2\"") && sql.contains("\"KorpsNr\" = ");
-    EXPECT_LE(teamReads, 12) << statements.join('\n').toStdString();
+    EXPECT_LE(teamReads, 6) << statements.join('\n').toStdString();
     EXPECT_EQ(Value("SELECT count(*) FROM \"KSC2\"").toInt(), 4);
 }
 
