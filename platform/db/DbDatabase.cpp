@@ -414,6 +414,11 @@ int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
     Exec(q);
     const int affected = q.numRowsAffected();
     q.finish();
+    // a statement given as text may change the schema: then look at it again
+    const QString head = parsed.Sql.trimmed().left(6).toUpper();
+    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+        head.startsWith(QLatin1String("ALTER")))
+        fSchemaCheckedInTransaction = false;
     return affected;
 }
 

@@ -271,3 +271,16 @@ TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutAsksWhetherToTryAgain) {
         db.Rollback();
     }
 }
+
+TEST_F(DatabaseTest, TheSchemaIsReadOncePerTransactionUnlessAStatementChangesIt) {
+    TTable t;
+    MakeScores(t);
+    db.StartTransaction();
+    t.Open();   // the layout, read in this transaction
+    t.Close();
+    db.ExecSQL("ALTER TABLE Scores ADD COLUMN Later INTEGER");
+    t.Open();
+    EXPECT_NE(t.FindField("Later"), nullptr) << "a column added inside the transaction is seen";
+    t.Close();
+    db.Rollback();
+}
