@@ -35,6 +35,24 @@ inline sqlite3* SqliteHandle(const QSqlDatabase& db) {
     return nullptr;
 }
 
+// Runs a prepared statement with its values and reads every column of every
+// row, as a table reads a row into its buffer; the rows read. The columns are
+// counted once: QSqlQuery::record() builds the whole record on each call, so
+// asking it per column would cost a wide row its width squared in reads.
+inline int ReadAll(QSqlQuery& q, const QVariantList& binds) {
+    int i = 0;
+    for (const QVariant& v : binds) q.bindValue(i++, v);
+    q.exec();
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c) q.value(c);
+        ++rows;
+    }
+    q.finish();
+    return rows;
+}
+
 // Records from its creation until Take.
 class WriteRecorder {
 public:
@@ -62,7 +80,8 @@ public:
                 q.bindValue(0, w.rowid);
                 q.exec();
                 if (!q.next()) continue;
-                for (int c = 0; c < q.record().count(); ++c) w.values << q.value(c);
+                const int columns = q.record().count();
+                for (int c = 0; c < columns; ++c) w.values << q.value(c);
             }
             kept.push_back(std::move(w));
         }

@@ -1,12 +1,13 @@
 // Copying a match of 5,000 shooters (with clubs, classes, year results, a
 // score card and totals each) with every copy box checked: folders, settings,
 // results files, the new tables and the rows, against copying the source's
-// database file (the floor). Target: within 3 times the floor.
+// database file made durable with one fsync (the floor: the copy commits
+// durably too). Target: within 2 times that floor.
 //
 // The caller's callbacks only close and open the database, as the main
 // window's do before it refills its own view (that refill is not the copy's).
-// "floor_synced_ms" is the same file copy made durable (flushed to disk), as
-// every commit of the copy is: it shows how much of the gap is the disk.
+// "floor_unsynced_ms" is the same file copy left in the page cache: it shows
+// how much of the floor is the disk.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchMedians.h"
@@ -103,9 +104,9 @@ void BM_CopyMatch(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["copy_ms"] = bench::Median(copySeconds) * 1000;
-    state.counters["floor_ms"] = bench::Median(floorSeconds) * 1000;
-    state.counters["floor_synced_ms"] = bench::Median(syncedSeconds) * 1000;
-    state.counters["ratio"] = bench::Median(copySeconds) / bench::Median(floorSeconds);
+    state.counters["floor_unsynced_ms"] = bench::Median(floorSeconds) * 1000;
+    state.counters["floor_ms"] = bench::Median(syncedSeconds) * 1000;
+    state.counters["ratio"] = bench::Median(copySeconds) / bench::Median(syncedSeconds);
     TWedstrijd::FreeCurrent();
     TdmBasis::FreeGlobal(false);
     rtl::SetBesideProgramFolderForTests(QString());

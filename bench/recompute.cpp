@@ -18,8 +18,7 @@
 // his team.
 //
 // The second benchmark times the recompute of every total against its own
-// floor (see EveryTotalFloor), which commits in the batches the recompute
-// commits in.
+// floor (see EveryTotalFloor), the same writes in one transaction.
 
 #include "bench/BenchMain.h"
 #include "core/scoring/unit_Schutter.h"
@@ -39,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -114,16 +114,7 @@ private:
         q.setForwardOnly(true);
         q.prepare(QString::fromLatin1(sql));
     }
-    static void Read(QSqlQuery& q, const QVariantList& binds, int& rows) {
-        int i = 0;
-        for (const QVariant& v : binds) q.bindValue(i++, v);
-        q.exec();
-        while (q.next()) {
-            for (int c = 0; c < q.record().count(); ++c) q.value(c);
-            ++rows;
-        }
-        q.finish();
-    }
+    static void Read(QSqlQuery& q, const QVariantList& binds, int& rows) { rows += bench::ReadAll(q, binds); }
 
     const std::vector<FloorCard>& fCards;
     QSqlDatabase fDb;
@@ -198,10 +189,12 @@ void BM_StoreCardAndRecompute(benchmark::State& state) {
 // ---------------------------------------------------------------- every total
 
 // The recompute of every total over the match, against a floor that makes
-// the same writes with plain statements, committed in the same batches as
-// the measured recompute commits them (found with SQLite's commit hook), and
-// reads each shooter's card, team members and fixed-lane cards with one
-// query each, spread over those batches.
+// the same writes with plain statements in one transaction and reads each
+// shooter's card, team members and fixed-lane cards with one query each.
+// The recompute commits in batches of about 400 ms with a pause of 100 ms
+// after each, so that other programs on the match can store meanwhile: its
+// time is printed whole and without those pauses (the work), the work beside
+// the floor on the wall clock and on the processor (the pauses cost none).
 class EveryTotalFloor {
 public:
     EveryTotalFloor(const QString& file, const std::vector<bench::RowWrite>& writes) : fWrites(writes) {
@@ -236,26 +229,19 @@ public:
     }
 
     bool Run(int n) {
-        const int batches = fWrites.empty() ? 1 : fWrites.back().commit + 1;
         const bench::Stopwatch clock;
-        std::size_t w = 0;
-        for (int b = 0; b < batches; ++b) {
-            if (!fBegin.exec()) return false;
-            const std::size_t from = fShooters.size() * size_t(b) / size_t(batches);
-            const std::size_t to = fShooters.size() * size_t(b + 1) / size_t(batches);
-            for (std::size_t s = from; s < to; ++s) {
-                Read(fCard, {fShooters[s].lic});
-                Read(fTeam, fShooters[s].team);
-                Read(fLanes, {fShooters[s].lic});
-            }
-            for (; w < fWrites.size() && fWrites[w].commit == b; ++w)
-                if (!fPlain->Apply(fWrites[w])) return false;
-            if (!fCommit.exec()) return false;
+        if (!fBegin.exec()) return false;
+        for (const Shooter& shooter : fShooters) {
+            Read(fCard, {shooter.lic});
+            Read(fTeam, shooter.team);
+            Read(fLanes, {shooter.lic});
         }
+        for (const bench::RowWrite& w : fWrites)
+            if (!fPlain->Apply(w)) return false;
+        if (!fCommit.exec()) return false;
         bench::AddRound("every total floor", n, clock, n);
         return true;
     }
-    int Batches() const { return fWrites.empty() ? 0 : fWrites.back().commit + 1; }
 
 private:
     static constexpr const char* kName = "every-total-floor";
@@ -263,14 +249,7 @@ private:
         QVariant lic;
         QVariantList team;
     };
-    static void Read(QSqlQuery& q, const QVariantList& binds) {
-        int i = 0;
-        for (const QVariant& v : binds) q.bindValue(i++, v);
-        q.exec();
-        while (q.next())
-            for (int c = 0; c < q.record().count(); ++c) q.value(c);
-        q.finish();
-    }
+    static void Read(QSqlQuery& q, const QVariantList& binds) { bench::ReadAll(q, binds); }
 
     const std::vector<bench::RowWrite>& fWrites;
     std::vector<Shooter> fShooters;
@@ -279,33 +258,67 @@ private:
     QSqlQuery fCard, fTeam, fLanes, fBegin, fCommit;
 };
 
+// Counts the commits of a connection while it lives.
+class CommitCounter {
+public:
+    explicit CommitCounter(const QSqlDatabase& db) : fHandle(bench::SqliteHandle(db)) {
+        sqlite3_commit_hook(fHandle, &CommitCounter::OnCommit, this);
+    }
+    ~CommitCounter() { sqlite3_commit_hook(fHandle, nullptr, nullptr); }
+    CommitCounter(const CommitCounter&) = delete;
+    CommitCounter& operator=(const CommitCounter&) = delete;
+    int Commits() const { return fCommits; }
+
+private:
+    static int OnCommit(void* self) {
+        ++static_cast<CommitCounter*>(self)->fCommits;
+        return 0;
+    }
+    sqlite3* fHandle;
+    int fCommits = 0;
+};
+
+// The pause the recompute makes after each batch but the last.
+constexpr double kBatchPauseSeconds = 0.1;
+
 void BM_RecomputeEveryTotal(benchmark::State& state) {
     const int n = int(state.range(0));
     const bench::Match match(n);
     const QString floorFile = match.File(QStringLiteral("every-total-floor.sqlite"));
     QFile::copy(dmBasis->Database1->FileName(), floorFile);
+    const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
     std::vector<bench::RowWrite> writes;
     {
-        bench::WriteRecorder recorder(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false));
+        bench::WriteRecorder recorder(db);
         Schutter->RecalculateAllTotals();
         writes = recorder.Take();
     }
+    int batches = 0;
     for (auto _ : state) {
         EveryTotalFloor plain(floorFile, writes);
         for (int round = 0; round < kAllRounds; ++round) {
+            const CommitCounter commits(db);
             const bench::Stopwatch clock;
             Schutter->RecalculateAllTotals();
-            bench::AddRound("every total", n, clock, n);
+            const double wall = clock.Seconds();
+            batches = commits.Commits();
+            const double pauses = kBatchPauseSeconds * std::max(0, batches - 1);
+            bench::AddRound("every total", n, wall / n);
+            bench::AddRound("every total pauses", n, pauses / n);
+            bench::AddRound("every total work", n, (wall - pauses) / n);
+            bench::AddRound("every total work cpu", n, clock.CpuSeconds() / n);
             if (!plain.Run(n)) {
                 state.SkipWithError("the floor failed");
                 break;
             }
         }
-        state.counters["batches"] = plain.Batches();
     }
-    const double measured = bench::MedianOf("every total", n), floor = bench::MedianOf("every total floor", n);
+    state.counters["batches"] = batches;
+    const double measured = bench::MedianOf("every total work", n), floor = bench::MedianOf("every total floor", n);
     state.counters["shooters"] = n;
-    state.counters["per_shooter_ms"] = measured * 1e3;
+    state.counters["whole_ms"] = bench::MedianOf("every total", n) * 1e3 * n;
+    state.counters["pauses_ms"] = bench::MedianOf("every total pauses", n) * 1e3 * n;
+    state.counters["work_per_shooter_ms"] = measured * 1e3;
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["ratio"] = floor > 0 ? measured / floor : 0;
     state.counters["writes_per_shooter"] = double(writes.size()) / n;
@@ -319,6 +332,11 @@ BENCHMARK(BM_RecomputeEveryTotal)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
     bench::PrintRatios("card", "floor", "card");
-    bench::PrintRatios("every total", "every total floor", "shooter");
+    std::printf("\nthe recompute of every total, whole (with its pauses after each batch):\n");
+    for (int n : {1000, 10000})
+        if (bench::MedianOf("every total", n) > 0)
+            std::printf("N=%d: %.0f ms whole, of which %.0f ms the pauses after its batches\n", n,
+                        bench::MedianOf("every total", n) * 1e3 * n, bench::MedianOf("every total pauses", n) * 1e3 * n);
+    bench::PrintRatios("every total work", "every total floor", "shooter");
     return 0;
 }

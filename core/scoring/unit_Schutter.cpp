@@ -67,16 +67,12 @@ TDatabase& MatchDatabase() {
     return db;
 }
 
-// Cancels a range on every path; the index guard around it restores the index.
+// A range on one key for counting and reading its rows, ended on every path;
+// the index guard around it restores the index.
 class TRangeGuard {
 public:
-    TRangeGuard(TTable& table, const QVariantList& key) : fTable(table) { fTable.SetRange(key, key); }
-    ~TRangeGuard() {
-        try {
-            fTable.CancelRange();
-        } catch (...) {
-        }
-    }
+    TRangeGuard(TTable& table, const QVariantList& key) : fTable(table) { fTable.SetKeyRangeForLook(key); }
+    ~TRangeGuard() { fTable.EndKeyRangeForLook(); }
     TRangeGuard(const TRangeGuard&) = delete;
     TRangeGuard& operator=(const TRangeGuard&) = delete;
 
@@ -594,15 +590,15 @@ TSchutter::TTeamCheck TSchutter::CheckTeam() {
                    QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
     const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
     bool member = false;
-    int guard = 0;
-    for (t.Last(); !t.Bof() && guard <= check.Count; t.Prior(), ++guard) {
+    // from the last row to the first, read in one go
+    t.VisitLastRows(check.Count + 1, [&] {
         const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
         text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
                 t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
         if (TBaseSchutter::KeyForm(lic) == ownLic &&
             t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
             member = true;
-    }
+    });
     // A shooter whose row is in the team already is not being added, also
     // when the team is over full (a member accepted earlier): his row is
     // only recomputed.

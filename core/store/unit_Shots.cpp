@@ -3,6 +3,7 @@
 #include "platform/rtl/DateTime.h"
 #include "core/store/unit_StoreSupport.h"
 #include "core/store/unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
 
 using store::ReadShot;
 using store::TIndexSwitch;
@@ -384,20 +385,23 @@ int TNVB::DeleteAll(const QString& Licentie, const QString& Discipline) {
 
 int TNVB::NextNummer(const QString& Licentie, const QString& Discipline) {
     TTable& t = *Table();
-    TTableOpener open(t);
-    TIndexSwitch index(t, kZoekIndex);
     const QString lic = DbValues::StoredText(KeyForm(Licentie), 8);
     const QString disc = DisciplineKey(Discipline);
-    if (t.IsEmpty() || !t.FindKey({lic, disc})) return 1;
-    // FindKey gives the shooter's lowest number; follow the run from there
-    int last = t.FieldByName(QStringLiteral("Nummer")).AsInteger();
-    for (t.Next(); !t.Eof(); t.Next()) {
-        if (t.FieldByName(QStringLiteral("LicNr")).AsString() != lic ||
-            t.FieldByName(QStringLiteral("Discipline")).AsString() != disc ||
-            t.FieldByName(QStringLiteral("Nummer")).AsInteger() != last + 1)
-            break;
-        ++last;
+    // the shooter's numbers from the lowest (ZoekIndex's order), read in one
+    // go; the run of consecutive numbers from there gives the next one
+    auto q = store::DatabaseOf(t).Prepared(QStringLiteral("SELECT \"Nummer\" FROM ") +
+                                           DbValues::QuoteIdent(t.TableName()) +
+                                           QStringLiteral(" WHERE \"LicNr\" = ? AND \"Discipline\" = ? ORDER BY \"Nummer\""));
+    q->bindValue(0, lic);
+    q->bindValue(1, disc);
+    TDatabase::Exec(*q, t.TableName());
+    if (!q->next()) {
+        q->finish();
+        return 1;
     }
+    int last = q->value(0).toInt();
+    while (q->next() && q->value(0).toInt() == last + 1) ++last;
+    q->finish();
     return last + 1;
 }
 

@@ -11,9 +11,46 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
+
+qint64 NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+sqlite3* HandleOf(const QString& connection) {
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+// How often a waiter looks at the lock: every 2 ms at first, more often the
+// longer it has waited (down to every 0.1 ms after a third of a second), so
+// that of several programs waiting the one that waited longest most likely
+// finds the lock free first. The jitter (a quarter of the interval) keeps
+// waiters from looking in step.
+qint64 LookAgainUs(qint64 waitedUs) {
+    const qint64 base = std::max<qint64>(100, 2000 * 20000 / (20000 + waitedUs));
+    return base + QRandomGenerator::global()->bounded(base / 4 + 1);
+}
+
+// A program that keeps writing leaves the lock free this long between two
+// write transactions while others have been seen waiting: long enough for
+// every waiter to look once.
+constexpr qint64 kGiveWayUs = 2500;
+// Others count as waiting for this long after this program last met the lock.
+constexpr qint64 kContendedUs = 2000000;
 
 QAtomicInt gConnectionCounter;
 QAtomicInt gSessionCounter;
@@ -146,7 +183,54 @@ void TDatabase::SetSession(TSession* session) {
 
 void TDatabase::SetBusyTimeout(int msecs) {
     fBusyTimeout = msecs;
-    if (fConnected) ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(msecs));
+}
+
+int TDatabase::BusyWait(void* self, int count) {
+    auto* db = static_cast<TDatabase*>(self);
+    const qint64 now = NowUs();
+    if (count == 0) db->fWaitStartUs = now;
+    db->fLastBusyUs = now;
+    const qint64 waited = now - db->fWaitStartUs;
+    if (waited >= qint64(db->fBusyTimeout) * 1000) return 0;
+    QThread::usleep(quint64(LookAgainUs(waited)));
+    return 1;
+}
+
+void TDatabase::InstallBusyWait() {
+    if (sqlite3* handle = HandleOf(fConnectionName)) sqlite3_busy_handler(handle, &TDatabase::BusyWait, this);
+}
+
+void TDatabase::GiveWayAfterCommit() {
+    if (fLastCommitUs < 0 || fLastBusyUs < 0) return;
+    const qint64 now = NowUs();
+    if (now - fLastBusyUs > kContendedUs) return;
+    const qint64 since = now - fLastCommitUs;
+    if (since < kGiveWayUs) QThread::usleep(quint64(kGiveWayUs - since));
+}
+
+void TDatabase::SetStatementObserverForTests(std::function<void(const QString&)> observer) {
+    CheckConnected();
+    fStatementObserver = std::move(observer);
+    sqlite3* handle = HandleOf(fConnectionName);
+    if (!handle) return;
+    if (!fStatementObserver) {
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* self, void* statement, void* text) -> int {
+            auto* db = static_cast<TDatabase*>(self);
+            const char* sql = static_cast<const char*>(text);
+            // a statement inside a trigger is reported as a "--" comment: not a statement of ours
+            if (sql && qstrncmp(sql, "--", 2) == 0) return 0;
+            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            if (db->fStatementObserver)
+                db->fStatementObserver(QString::fromUtf8(expanded ? expanded : sql ? sql : ""));
+            sqlite3_free(expanded);
+            return 0;
+        },
+        this);
 }
 
 void TDatabase::Open() {
@@ -172,7 +256,7 @@ void TDatabase::Open() {
     }
     fConnected = true;
     try {
-        ExecPlain(QStringLiteral("PRAGMA busy_timeout = %1").arg(fBusyTimeout));
+        InstallBusyWait();
         ExecPlain(QStringLiteral("PRAGMA journal_mode = DELETE"));
         ExecPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     } catch (...) {
@@ -246,6 +330,7 @@ void TDatabase::ForgetStatements() {
 }
 
 void TDatabase::ForgetLayouts() {
+    fSchemaCheckedInTransaction = false;
     fLayouts.clear();
     for (auto& q : fTableStatements) q->finish();
     fTableStatements.clear();
@@ -329,6 +414,11 @@ int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
     Exec(q);
     const int affected = q.numRowsAffected();
     q.finish();
+    // a statement given as text may change the schema: then look at it again
+    const QString head = parsed.Sql.trimmed().left(6).toUpper();
+    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+        head.startsWith(QLatin1String("ALTER")))
+        fSchemaCheckedInTransaction = false;
     return affected;
 }
 
@@ -339,6 +429,9 @@ int TDatabase::ExecSQL(const QStringList& lines, const QVariantMap& params) {
 // ---------------------------------------------------------------- transactions
 
 void TDatabase::BeginImmediate() {
+    GiveWayAfterCommit();
+    fSchemaCheckedInTransaction = false;
+    ++fTransactionSerial;
     for (;;) {
         QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
         if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -373,6 +466,8 @@ void TDatabase::StartDeferredTransaction() {
     if (fInTransaction)
         throw EDatabaseError(QStringLiteral("Er loopt al een transactie op deze database."));
     ExecPlain(QStringLiteral("BEGIN DEFERRED"));
+    fSchemaCheckedInTransaction = false;
+    ++fTransactionSerial;
     fInTransaction = true;
 }
 
@@ -381,6 +476,8 @@ void TDatabase::Commit() {
     if (!fInTransaction) throw EDatabaseError(QStringLiteral("Er loopt geen transactie op deze database."));
     ExecPlain(QStringLiteral("COMMIT"));
     fInTransaction = false;
+    fSchemaCheckedInTransaction = false;
+    fLastCommitUs = NowUs();
 }
 
 void TDatabase::Rollback() {
@@ -389,6 +486,7 @@ void TDatabase::Rollback() {
     // statements of the transaction must not keep it alive
     for (auto& q : fStatements) q->finish();
     fInTransaction = false;
+    fSchemaCheckedInTransaction = false;
     ExecPlain(QStringLiteral("ROLLBACK"));
     for (TDataSet* ds : fDataSets) ds->AfterRollback();
 }
@@ -428,6 +526,7 @@ template <typename F> void TDatabase::InWriteStep(F&& step) {
             throw;
         }
         ExecPlain(QStringLiteral("COMMIT"));
+        fLastCommitUs = NowUs();
     }
 }
 
@@ -450,7 +549,10 @@ void TDatabase::CheckSchemaVersion() {
 
 const TDatabase::TTableLayout* TDatabase::Layout(const QString& table) {
     CheckConnected();
-    CheckSchemaVersion();
+    if (!fInTransaction || !fSchemaCheckedInTransaction) {
+        CheckSchemaVersion();
+        fSchemaCheckedInTransaction = fInTransaction;
+    }
     const QString key = table.toLower();
     auto it = fLayouts.find(key);
     if (it == fLayouts.end()) {

@@ -8,6 +8,14 @@
 // program's lock (10 s by default), uses the rollback journal (never WAL: the
 // folder may be on a network share) and a case-sensitive LIKE.
 //
+// The wait for a lock is fair: SQLite's own busy handler sleeps in growing
+// steps (up to 100 ms), so among programs storing one after another a waiter
+// may find the lock taken at every look for many seconds. Ours looks again
+// every 2 ms, more often the longer it has waited (down to every 0.1 ms), so
+// the longest waiter most likely comes first, until the busy timeout has
+// passed; and a program that has met the lock lately leaves it free for
+// 2.5 ms between two write transactions, so a waiter can always look once.
+//
 // Statements are prepared once per connection and kept, but every one is
 // reset as soon as its rows are read: no statement holds a lock between calls,
 // so another program can always write.
@@ -101,6 +109,10 @@ public:
 
     void SetBusyTimeout(int msecs);
     int BusyTimeout() const { return fBusyTimeout; }
+    // Calls observer with the text of every statement the connection runs
+    // (SQLite's own trace, so nothing run through the connection is missed);
+    // an empty observer stops it. For tests counting what a piece of work costs.
+    void SetStatementObserverForTests(std::function<void(const QString&)> observer);
     QString ConnectionName() const { return fConnectionName; }
 
     // Opens the file (created when missing; the folder must exist).
@@ -158,6 +170,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return fInTransaction; }
+    // Counts the transactions begun on this connection: tells rows read in
+    // the running transaction from rows read before it.
+    quint64 TransactionSerial() const { return fTransactionSerial; }
 
     // ------------------------------------------------------------ statements
     // Runs one statement with ":name" parameters bound from params (names
@@ -223,10 +238,19 @@ private:
     int fBusyTimeout = kDefaultBusyTimeout;
     bool fConnected = false;
     bool fInTransaction = false;
+    quint64 fTransactionSerial = 0;
     int fSavepointCounter = 0;
     QPointer<TSession> fSession;
     QList<TDataSet*> fDataSets;
     QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
+    std::function<void(const QString&)> fStatementObserver;
+    // the fair busy wait (see the top of this file)
+    static int BusyWait(void* self, int count);
+    void InstallBusyWait();
+    void GiveWayAfterCommit();
+    qint64 fWaitStartUs = 0;
+    qint64 fLastBusyUs = -1;     // when this connection last met a lock
+    qint64 fLastCommitUs = -1;   // when it last ended a write transaction
     // Layouts by lower-case table name (nullopt: no such table), valid for
     // the schema version they were read at.
     void CheckSchemaVersion();
@@ -235,6 +259,10 @@ private:
     TIndexDefs ReadIndexDefsFromSchema(const QString& table);
     QHash<QString, std::optional<TTableLayout>> fLayouts;
     qint64 fSchemaVersion = -1;
+    // The schema version was read inside the running transaction: while it
+    // runs no other program can change the schema (it holds at least a read
+    // lock), so the layouts are not checked again statement by statement.
+    bool fSchemaCheckedInTransaction = false;
     void ForgetLayouts();
     quint64 fLayoutGeneration = 1;
     QHash<QString, std::shared_ptr<QSqlQuery>> fTableStatements;

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using DbValues::QuoteIdent;
 
 TTable::TTable(QObject* parent) : TDataSet(parent) {}
@@ -243,6 +245,13 @@ TTable::Condition TTable::ExtraConditions() const {
     return c;
 }
 
+int TTable::RangeFixedFields() const {
+    if (fRangeStart.isEmpty() || fRangeEnd.size() != fRangeStart.size()) return 0;
+    for (int i = 0; i < fRangeStart.size(); ++i)
+        if (StoredKeyValue(i, fRangeStart[i]) != StoredKeyValue(i, fRangeEnd[i])) return 0;
+    return int(fRangeStart.size());
+}
+
 QVariant TTable::StoredKeyValue(int orderIndex, const QVariant& value) const {
     const int f = fOrder[orderIndex].Field;
     if (f < 0) return QVariant(value.toLongLong());
@@ -299,13 +308,17 @@ QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bo
         if (run(n, QString(), {}, equalOnly)) return out;
         if (equalOnly) return out;
     }
-    // then the rows after the key: deepest level first, each level in order
-    for (int level = n - 1; level >= 0; --level) {
+    // then the rows after the key: deepest level first, each level in order.
+    // The leading fields a range holds to one value cannot change inside it,
+    // so their levels would find nothing and are not asked.
+    const int fixed = std::min(n, RangeFixedFields());
+    for (int level = n - 1; level >= fixed; --level) {
         const OrderCol& col = fOrder[level];
         const QVariant& v = key[level];
         const bool walkAsc = forward != col.Desc;
         const bool isNull = !v.isValid() || v.isNull();
-        // NULL sorts before every value
+        // NULL sorts before every value; the rowid and a required field are never NULL
+        const bool mayBeNull = col.Field >= 0 && !fFieldDefs[col.Field].Required;
         if (walkAsc) {
             if (isNull) {
                 if (run(level, col.Sql + QStringLiteral(" IS NOT NULL"), {}, false)) return out;
@@ -314,7 +327,7 @@ QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bo
             }
         } else if (!isNull) {
             if (run(level, col.Sql + QStringLiteral(" < ?"), {v}, false)) return out;
-            if (run(level, col.Sql + QStringLiteral(" IS NULL"), {}, false)) return out;
+            if (mayBeNull && run(level, col.Sql + QStringLiteral(" IS NULL"), {}, false)) return out;
         }
     }
     return out;
@@ -337,6 +350,7 @@ bool TTable::ReadRowId(qint64 rowId, bool withConditions) {
 }
 
 void TTable::Load(const QVector<QVariant>& row) {
+    fRowTransaction = fDatabase->InTransaction() ? fDatabase->TransactionSerial() : 0;
     fRowId = row[0].toLongLong();
     fBuffer = row.mid(1);
     fHasRow = true;
@@ -458,6 +472,12 @@ int TTable::RecordCount() {
 
 bool TTable::IsEmpty() {
     CheckActive();
+    // Inside a transaction of this program nothing else changes the table, so
+    // a current row read in that same transaction proves the table, with its
+    // range and filter, is not empty.
+    if (fHasRow && fState == TDataSetState::dsBrowse && fDatabase->InTransaction() &&
+        fRowTransaction == fDatabase->TransactionSerial())
+        return false;
     const Condition extra = ExtraConditions();
     QString sql = QStringLiteral("SELECT 1 FROM ") + QuoteIdent(fTableName);
     if (!extra.Sql.isEmpty()) sql += QStringLiteral(" WHERE ") + extra.Sql;
@@ -567,6 +587,20 @@ void TTable::SetRange(const QVariantList& start, const QVariantList& end) {
     fRangeEnd = end;
     NotifyChanged();
     First();
+}
+
+void TTable::SetKeyRangeForLook(const QVariantList& key) {
+    CheckBrowseMode();
+    const int indexFields = int(fOrder.size()) - 1;
+    if (key.isEmpty() || key.size() > indexFields)
+        throw EDatabaseError(QStringLiteral("%1: ongeldig bereik.").arg(DataSetName()));
+    fRangeStart = key;
+    fRangeEnd = key;
+}
+
+void TTable::EndKeyRangeForLook() {
+    fRangeStart.clear();
+    fRangeEnd.clear();
 }
 
 void TTable::CancelRange() {

@@ -93,6 +93,12 @@ public:
     // of the current index, and moves to the first.
     void SetRange(const QVariantList& start, const QVariantList& end);
     void CancelRange();
+    // A range on one key for a short look at its rows (RecordCount,
+    // VisitLastRows): unlike SetRange it reads no row to position on the
+    // range, and ending it reads none either. The current row stays where it
+    // was, or becomes the last row visited.
+    void SetKeyRangeForLook(const QVariantList& key);
+    void EndKeyRangeForLook();
     bool HasRange() const { return !fRangeStart.isEmpty(); }
 
     // Limits the rows to those whose fields equal the values (bound, never
@@ -165,6 +171,10 @@ private:
     void SetNoRow();
     QVector<QVariant> CurrentKey() const;
     QVariant StoredKeyValue(int orderIndex, const QVariant& value) const;
+    // How many leading index fields the range holds to one value (0 without a range).
+    int RangeFixedFields() const;
+    // The transaction the current row was read in (0: none).
+    quint64 fRowTransaction = 0;
     void AfterMove(bool found);
 
     QString fTableName;

@@ -16,7 +16,8 @@ TEST_F(DatabaseTest, OneFileInTheDataFolderWithTheRollbackJournal) {
     EXPECT_EQ(db.FileName(), QDir(dir.Path()).filePath("zequor.sqlite"));
     EXPECT_TRUE(QFileInfo::exists(db.FileName()));
     EXPECT_EQ(Scalar("PRAGMA journal_mode").toString(), "delete");
-    EXPECT_EQ(Scalar("PRAGMA busy_timeout").toInt(), TDatabase::kDefaultBusyTimeout);
+    // the wait for another program's lock is the connection's own (see DbDatabase.h)
+    EXPECT_EQ(db.BusyTimeout(), TDatabase::kDefaultBusyTimeout);
     EXPECT_EQ(db.Params(), (QStringList{"USER NAME=", "PATH=" + dir.Path()}));
     TDatabase other;
     EXPECT_NE(other.ConnectionName(), db.ConnectionName());
@@ -269,4 +270,17 @@ TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutAsksWhetherToTryAgain) {
         EXPECT_EQ(dialogs.MessageCount(), 2);
         db.Rollback();
     }
+}
+
+TEST_F(DatabaseTest, TheSchemaIsReadOncePerTransactionUnlessAStatementChangesIt) {
+    TTable t;
+    MakeScores(t);
+    db.StartTransaction();
+    t.Open();   // the layout, read in this transaction
+    t.Close();
+    db.ExecSQL("ALTER TABLE Scores ADD COLUMN Later INTEGER");
+    t.Open();
+    EXPECT_NE(t.FindField("Later"), nullptr) << "a column added inside the transaction is seen";
+    t.Close();
+    db.Rollback();
 }

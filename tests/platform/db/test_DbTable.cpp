@@ -328,6 +328,37 @@ TEST_F(TableTest, RangeLimitsAWalkToAPartialKey) {
     EXPECT_TRUE(t.Eof());
 }
 
+TEST_F(TableTest, AWalkInARangeMeetsRowsWithoutAValueAndTheEmptyTestFollowsDeletes) {
+    // A range holds its leading fields to one value, so the walk asks only
+    // for the fields after them; a field without a value (NULL, written by
+    // another program) still sorts first and is met.
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    for (int n = 1; n <= 3; ++n) Add(t, "1", "GK", n, QStringLiteral("GK%1").arg(n));
+    Add(t, "1", "LG", 1, "LG1");
+    db.ExecSQL("INSERT INTO Scores (LicNr, Discipline, Nummer, Naam) VALUES ('2', 'GK', NULL, 'GKnull')");
+    t.SetIndexName("ZoekIndex");
+    t.SetRange({"GK"}, {"GK"});
+    EXPECT_EQ(WalkBackward(t, "Naam"), (QStringList{"GK3", "GK2", "GK1", "GKnull"}));
+    EXPECT_EQ(WalkForward(t, "Naam"), (QStringList{"GKnull", "GK1", "GK2", "GK3"}));
+    // inside a transaction the rows this program deletes are known at once
+    db.StartTransaction();
+    t.First();
+    EXPECT_FALSE(t.IsEmpty());
+    while (!t.IsEmpty()) t.Delete();
+    EXPECT_EQ(t.RecordCount(), 0);
+    db.Commit();
+    t.CancelRange();
+    EXPECT_EQ(WalkForward(t, "Naam"), (QStringList{"LG1"}));
+    // a row read before the transaction proves nothing once another program may have written
+    t.First();
+    db.ExecSQL("DELETE FROM Scores");
+    db.StartTransaction();
+    EXPECT_TRUE(t.IsEmpty());
+    db.Rollback();
+}
+
 TEST_F(TableTest, TheLastRowsOfARangeAreVisitedAsAWalkBackwardsWould) {
     TTable t;
     MakeScores(t);
