@@ -236,6 +236,17 @@ bool IsIntervalWinner(int place, int start, int interval, bool markFirst)
     return (place - start) % interval == 0;
 }
 
+int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse)
+{
+    if (!eenKlasse || klasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) != 0)
+        return discipline.KlasseByCode(klasse)->PrijsKvX();
+    int most = 0;
+    // class 0 is the unknown class, no class of a championship
+    for (int i = 1; i < discipline.Count(); ++i)
+        most = std::max(most, discipline.GetKlasse(i)->PrijsKvX());
+    return most;
+}
+
 TBlockBreak DecideBlockBreak(bool byKind, bool byDiscipline, bool byClass, bool kindChanged,
                              bool disciplineChanged, bool classChanged)
 {
@@ -567,13 +578,16 @@ void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QStr
     fKlasse = klasse;
 
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(discipline);
-    const TKlassenItem* klasseItem = kind == dvIntervalPrijs ? nullptr : lijst->KlasseByCode(klasse);
+    const bool ownClass = kind != dvIntervalPrijs && kind != dvKampioenschap;
+    const TKlassenItem* klasseItem = ownClass ? lijst->KlasseByCode(klasse) : nullptr;
     // Known before the headings, whose room checks count the prize holders.
     switch (kind) {
     case dvPersoonlijk: fPrizeHolders = klasseItem->PrijsPers(); break;
     case dvKorps: fPrizeHolders = klasseItem->PrijsKorps(); break;
     case dvVasteBanen: fPrizeHolders = klasseItem->PrijsVB(); break;
-    case dvKampioenschap: fPrizeHolders = klasseItem->PrijsKvX(); break;
+    case dvKampioenschap:
+        fPrizeHolders = ChampionshipPrizeHolders(*lijst, klasse, fMatch->KvX().EenKlasse());
+        break;
     default: fPrizeHolders = 0; break;
     }
 
@@ -829,7 +843,11 @@ void TPrintUitslagen::PrintDisciplineHeader()
 {
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(fDiscipline);
     QString text = lijst->Naam();
-    if (!fKlasse.isEmpty())
+    const bool eenKlasse = fDisciplineVorm == dvKampioenschap && fMatch->KvX().EenKlasse() &&
+                           fKlasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) == 0;
+    if (eenKlasse)
+        text += QStringLiteral("    ") + TKvXOptions::EenKlasseNaam();
+    else if (!fKlasse.isEmpty())
         text += QStringLiteral("    ") + lijst->KlasseByCode(fKlasse)->Naam();
     if (PassesBottom(fPage.line + BlockStartHeight()))
         NewPage();

@@ -24,6 +24,7 @@
 class TPrinter;
 class TWedstrijd;
 class TZQTotalen;
+class TKlassenList;
 class TCanvas;
 
 enum class TPrintAlign { Left, Right, Center };
@@ -101,6 +102,13 @@ void SetPositionSums(TZQTotalen& row, int shots);
 // the interval, or the first place when it is always marked. An interval
 // below 1 never divides: then only the first-place rule applies.
 bool IsIntervalWinner(int place, int start, int interval, bool markFirst);
+
+// The prize holders of a championship block. With one common class (the
+// championship options' EenKlasse, class "KvX") no class of the discipline
+// is that class: the block gives the most prizes any of its classes gives
+// in the championship. Otherwise the class's own PrijsKvX (an unknown class
+// raises EKlassenError).
+int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse);
 
 // What a block does before its rows, by the page-break options and what
 // changed since the last block that printed.

@@ -1,6 +1,7 @@
 // The rules of the results list that need no page: the interval-prize
 // winners, what a block does before its rows, the tie-break series of
 // consecutive rows, and the position sums of a three-position row.
+#include "core/model/unit_Klassen.h"
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/rtl/FormatSettings.h"
 #include "results/unit_PrintUitslagen.h"
@@ -31,6 +32,24 @@ TEST(PrintResultsRules, IntervalWinners)
                 winners.push_back(place);
         EXPECT_EQ(winners, c.winners) << c.start << " " << c.interval << " " << c.markFirst;
     }
+}
+
+TEST(PrintResultsRules, PrizeHoldersOfAChampionshipBlock)
+{
+    TKlassenList lg;
+    lg.SetCode("LG");
+    lg.AddKlasse("A", "Senioren A", 60, 0, 0)->SetPrijsKvX(2);
+    lg.AddKlasse("B", "Senioren B", 60, 0, 0)->SetPrijsKvX(4);
+    lg.AddKlasse("J", "Junioren", 40, 0, 0)->SetPrijsKvX(1);
+    struct Case {
+        const char* klasse;
+        bool eenKlasse;
+        int expected;
+    } cases[] = {{"A", false, 2}, {"B", true, 4}, {"KvX", true, 4}, {"kvx", true, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ChampionshipPrizeHolders(lg, c.klasse, c.eenKlasse), c.expected) << c.klasse;
+    // without the option "KvX" is no class of the discipline
+    EXPECT_THROW(ChampionshipPrizeHolders(lg, "KvX", false), EKlassenError);
 }
 
 TEST(PrintResultsRules, WhatABlockDoesBeforeItsRows)
