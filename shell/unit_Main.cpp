@@ -853,6 +853,7 @@ void TMainForm::ShowDesignedColumns() {
             break;
         }
     }
+    fGrid->WidenColumnsToContents();
 }
 
 void TMainForm::ShowMatch() {
