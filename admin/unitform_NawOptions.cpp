@@ -670,9 +670,6 @@ bool EditShooter(TNaw& Naw, int Mode, QWidget* parent) {
     if (form.exec() != QDialog::Accepted) return false;
     form.ReadControls();
     Naw.Assign(work);
-    if (Mode == 1)
-        form.Storage()->SetStoredValue(QStringLiteral("LastDisiciplineName"),
-                                       TWedstrijd::Current()->Klassen().CodeToNaam(work.Discipline()));
     if (Mode == 0) {
         work.SaveToTable(oldLic, oldDisc, true);
         if (Schutter) {
@@ -681,6 +678,11 @@ bool EditShooter(TNaw& Naw, int Mode, QWidget* parent) {
         }
     } else {
         work.SaveToTable(QString(), QString(), true);
+        // The window's values were saved as it closed: the discipline the next
+        // new shooter starts on is stored with the shooter.
+        form.Storage()->SetStoredValue(QStringLiteral("LastDisiciplineName"),
+                                       TWedstrijd::Current()->Klassen().CodeToNaam(work.Discipline()));
+        form.Storage()->SaveFormPlacement();
         if (TWedstrijd::Current()->Print().StartKaart().AutoPrint()) PrintStartCard(Naw);
     }
     return true;

@@ -38,7 +38,9 @@ struct Case {
         const QString registry = dir.filePath("registry.ini");
         const QByteArray before = qgetenv("ZEQUOR_REGISTRY");
         qputenv("ZEQUOR_REGISTRY", registry.toLocal8Bit());
-        DemoMatch::RecordAsLastMatch(DemoMatch::Make(dir.filePath("match"), shooters));
+        // the start reads the shooter list only: no cards, which would take
+        // minutes to store for the large match
+        DemoMatch::RecordAsLastMatch(DemoMatch::Make(dir.filePath("match"), shooters, "Demowedstrijd", false));
         qputenv("ZEQUOR_REGISTRY", before);
         program = dir.filePath("ZQ");
         QFile::copy(QCoreApplication::applicationDirPath() + "/ZQ", program);

@@ -7,9 +7,13 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/FormStorage.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QScreen>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +54,20 @@ int LastPlacedShot(const TShotArray& shots) {
     for (int i = int(shots.size()); i >= 1; --i)
         if (HasPosition(shots[size_t(i - 1)])) return i;
     return 0;
+}
+
+QRect PlaceBeside(const QRect& card, const QRect& stored, QSize size, const QRect& screen) {
+    if (stored.isValid() && screen.contains(stored))
+        return stored;
+    if (stored.isValid())
+        size = stored.size();
+    size = size.boundedTo(screen.size());
+    QRect r(QPoint(card.right() + 1, card.top()), size);
+    if (r.right() > screen.right() && card.left() - size.width() >= screen.left())
+        r.moveLeft(card.left() - size.width());
+    r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() - size.width() + 1));
+    r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() - size.height() + 1));
+    return r;
 }
 
 } // namespace targetlayout
@@ -142,10 +160,37 @@ void TTargetLayout::Update(bool markLast) {
 
 void TTargetLayout::SetBorder() { fForm->SetBare(fAutoZoom); }
 
+void TTargetLayout::PlaceBesideHost() {
+    if (fPlaced || !fForm || fForm->isVisible()) return;
+    // the storage restores nothing more when the window shows
+    if (!fPlacement->Restored()) fPlacement->RestoreFormPlacement();
+    QWidget* host = fForm->parentWidget() ? fForm->parentWidget()->window() : nullptr;
+    if (!host || !host->isVisible() || !host->screen()) return;
+    fPlaced = true;
+    // the window has no frame of its own yet: it will get one like the host's
+    const QRect hostFrame = host->frameGeometry();
+    const QRect hostClient = host->geometry();
+    const QMargins frame(hostClient.left() - hostFrame.left(), hostClient.top() - hostFrame.top(),
+                         hostFrame.right() - hostClient.right(), hostFrame.bottom() - hostClient.bottom());
+    QRect stored = fPlacement->StoredGeometry();
+    if (stored.isValid()) stored = stored.marginsAdded(frame);
+    const QRect placed = targetlayout::PlaceBeside(hostFrame, stored, fForm->geometry().marginsAdded(frame).size(),
+                                                   host->screen()->availableGeometry());
+    fForm->setGeometry(placed.marginsRemoved(frame));
+}
+
+void TTargetLayout::ShowBesideHost() {
+    PlaceBesideHost();
+    QWidget* active = QApplication::activeWindow();
+    fForm->show();
+    // the card being typed in keeps the keyboard
+    if (active && active != fForm && active->isVisible()) active->activateWindow();
+}
+
 void TTargetLayout::Show() {
     if (!fForm) return;
     SetBorder();
-    fForm->show();
+    ShowBesideHost();
     Refresh();
     fShowing = fForm->isVisible();
 }
@@ -156,7 +201,7 @@ void TTargetLayout::Toggle() {
         fForm->hide();   // the placement is stored as it hides
     } else {
         SetBorder();
-        fForm->show();
+        ShowBesideHost();
         Refresh();
     }
     fShowing = fForm->isVisible();
@@ -165,7 +210,7 @@ void TTargetLayout::Toggle() {
 void TTargetLayout::SetVisible(bool value) {
     if (!fForm) return;
     if (value) {
-        fForm->show();
+        ShowBesideHost();
         Refresh();
     } else {
         fForm->hide();

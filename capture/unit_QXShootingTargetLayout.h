@@ -37,6 +37,12 @@ QSize FitSquare(QSize client, int top);
 // The last shot (1..60) with a position; 0 when none has one.
 int LastPlacedShot(const TShotArray& shots);
 bool HasPosition(const TShotItem* shot);
+// Where the window (its frame, `size`) opens beside the card's frame `card`
+// on `screen`, the free area of the screen that shows the card: a stored
+// placement that lies wholly on that screen is kept; otherwise (none, or on
+// no screen or on another one) right of the card, else left of it, at the
+// card's top, moved and if need be shrunk so that it lies wholly on the screen.
+QRect PlaceBeside(const QRect& card, const QRect& stored, QSize size, const QRect& screen);
 
 } // namespace targetlayout
 
@@ -87,6 +93,10 @@ public:
 private:
     void FitSquare();
     void SetBorder();
+    // Before the window is shown for the first time: its place beside the host.
+    void PlaceBesideHost();
+    // Shows the window without taking the keyboard from the host's window.
+    void ShowBesideHost();
 
     std::unique_ptr<TShotPlacing> fPlacing;
     QPointer<TTargetLayoutForm> fForm;
@@ -102,4 +112,5 @@ private:
     bool fPersistShowing = true;
     bool fStoredShowing = false;
     bool fFitting = false;
+    bool fPlaced = false;
 };

@@ -29,6 +29,8 @@ TTargetLayoutForm::TTargetLayoutForm(QWidget* host) : QWidget(host, Qt::Tool) {
     resize(208, 247);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // shown beside a card, it leaves the keyboard to the card
+    setAttribute(Qt::WA_ShowWithoutActivating);
     fTopPanel = new QWidget(this);
     fTopPanel->setObjectName(QStringLiteral("TopPanel"));
     fTopPanel->setToolTip(QStringLiteral("ZOOM"));

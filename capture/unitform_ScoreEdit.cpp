@@ -213,6 +213,8 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
     connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(btnSchotBeeld, &QPushButton::clicked, this, [this] {
         fTargetLayout->Show();
+        // the digits typed next belong to the card
+        activateWindow();
         SGScores->setFocus();
     });
     connect(btnInitialize, &QPushButton::clicked, this, [this] {

@@ -461,9 +461,12 @@ void TPrintUitslagen::PrintBlock(int kind, const QString& discipline, const QStr
     fKlasse = klasse;
 
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(discipline);
-    const TKlassenItem* klasseItem = kind == dvIntervalPrijs ? nullptr : lijst->KlasseByCode(klasse);
+    const bool ownClass = kind != dvIntervalPrijs && kind != dvKampioenschap;
+    const TKlassenItem* klasseItem = ownClass ? lijst->KlasseByCode(klasse) : nullptr;
     // Known before the headings, whose room checks count the prize holders.
-    fPrizeHolders = PrizeHolders(kind, klasseItem);
+    fPrizeHolders = kind == dvKampioenschap
+                        ? ChampionshipPrizeHolders(*lijst, klasse, fMatch->KvX().EenKlasse())
+                        : PrizeHolders(kind, klasseItem);
 
     if (fFirstPage && !fPageHeaderPrinted) {
         // The first rows of the list: the page holds only its header yet,
@@ -685,7 +688,11 @@ void TPrintUitslagen::PrintDisciplineHeader()
 {
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(fDiscipline);
     QString text = lijst->Naam();
-    if (!fKlasse.isEmpty())
+    const bool eenKlasse = fDisciplineVorm == dvKampioenschap && fMatch->KvX().EenKlasse() &&
+                           fKlasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) == 0;
+    if (eenKlasse)
+        text += QStringLiteral("    ") + TKvXOptions::EenKlasseNaam();
+    else if (!fKlasse.isEmpty())
         text += QStringLiteral("    ") + lijst->KlasseByCode(fKlasse)->Naam();
     if (PassesBottom(fPage.line + BlockStartHeight()))
         NewPage();

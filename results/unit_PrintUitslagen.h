@@ -25,6 +25,7 @@
 class TPrinter;
 class TWedstrijd;
 class TZQTotalen;
+class TKlassenList;
 class TCanvas;
 
 enum class TPrintAlign { Left, Right, Center };

@@ -134,6 +134,7 @@ void TfrmPrintResults::showEvent(QShowEvent* event)
     CopyCheckBoxes();
     if (!feResultsFileName->text().isEmpty())
         return;
+    // The program's results file, as the order editor's OK stored it.
     QString file;
     if (const TUitslagen* global = GlobalUitslagen(); global && !global->FileName().isEmpty()) {
         file = global->FileName();
@@ -178,7 +179,18 @@ void TfrmPrintResults::BrowseClick()
 void TfrmPrintResults::EditUitslagenClick()
 {
     TStatusWhile status(fStatus, QStringLiteral(" Bewerken uitslagen"));
-    ShowResultsOrder(fPrint->Uitslagen(), todPrinter, this);
+    TUitslagen& printed = fPrint->Uitslagen();
+    if (!ShowResultsOrder(printed, todPrinter, this))
+        return;
+    // OK stored the order in its file: the field names it, and the program's
+    // configuration of that file (or of none yet) takes it too.
+    feResultsFileName->setText(printed.FileName());
+    if (TUitslagen* global = GlobalUitslagen();
+        global && (global->FileName().isEmpty() || global->FileName() == printed.FileName())) {
+        const TQXOutputDevice device = global->OutputDevice();
+        global->Assign(printed);
+        global->SetOutputDevice(device);
+    }
 }
 
 void TfrmPrintResults::CopyCheckBoxes()

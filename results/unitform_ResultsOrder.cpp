@@ -6,11 +6,13 @@
 #include "gui/core/unit_ZQFormStorage.h"
 #include "gui/match/unit_SettingsForms.h"
 #include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "gui/match/unitform_Match.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/TextWriter.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormStorage.h"
@@ -158,6 +160,19 @@ QString DefaultResultsFileStart()
     const TWedstrijd* match = TWedstrijd::Current();
     const QString folder = match && !match->FileName().isEmpty() ? FolderOf(match->FileName()) : QDir::currentPath();
     return QDir(folder).filePath(QStringLiteral("default.zqr"));
+}
+
+QString ResultsFileForOk(const TUitslagen& results)
+{
+    if (!results.FileName().isEmpty())
+        return results.FileName();
+    if (const TWedstrijd* match = TWedstrijd::Current(); match && !match->FileName().isEmpty())
+        return match->GetMatchDir() + QStringLiteral("Config/default.zqr");
+    // no program match: the match the results come from, when it is there
+    const QString matchFile = results.WedstrijdFileName();
+    if (!results.StoredWedstrijdFileName().isEmpty() && QFileInfo(matchFile).isFile())
+        return QDir(FolderOf(matchFile)).filePath(QStringLiteral("default.zqr"));
+    return QString();
 }
 
 bool ShowResultsOrder(TUitslagen& Results, TQXOutputDevice OutputDevice, QWidget* parent)
@@ -630,10 +645,17 @@ void TfrmResultsOrder::FillClassLists()
         // Class 0 is the "unknown" class: never a results list of its own.
         for (int i = 1; i < discipline->Count(); ++i)
             source.append({discipline->GetKlasse(i)->Code(), discipline->GetKlasse(i)->Naam()});
+        // a championship of one common class lists its shooters in that class
+        const bool eenKlasse = fMatch->KvX().EenKlasse();
+        const QString kvx = TKvXOptions::EenKlasseCode();
+        const QString kvxName = TKvXOptions::EenKlasseNaam();
+        if (eenKlasse)
+            source.append({kvx, kvxName});
         if (const QStringList* ordered = fWork.Volgorde().GetKlassenList(code))
             for (const QString& klasse : *ordered) {
                 const int k = discipline->IndexOfKlasse(klasse);
-                destination.append({klasse, k >= 0 ? discipline->GetKlasse(k)->Naam() : QString()});
+                const bool isKvx = eenKlasse && klasse.compare(kvx, Qt::CaseInsensitive) == 0;
+                destination.append({klasse, k >= 0 ? discipline->GetKlasse(k)->Naam() : isKvx ? kvxName : QString()});
             }
     }
     FillGrid(sgKlasseBron, source);
@@ -1081,7 +1103,23 @@ bool TfrmResultsOrder::StoreAllControls()
 
 void TfrmResultsOrder::accept()
 {
-    if (!StoreCurrentPage())
+    if (!StoreCurrentPage() || !StoreAllControls())
         return;
+    // What OK leaves is what every later print, export and show uses and
+    // what the next start reads: it is stored in the file it came from.
+    const QString file = ResultsFileForOk(fWork);
+    if (!file.isEmpty()) {
+        try {
+            fWork.SaveToFile(file);
+        } catch (const Exception& e) {
+            MessageDlg(QStringLiteral("Fout !"),
+                       QStringLiteral("De uitslagen instellingen kunnen niet worden opgeslagen in [%1] !")
+                               .arg(QDir::toNativeSeparators(file)) +
+                           kCrLf + e.Message(),
+                       MsgIcon::Error);
+            return;
+        }
+        ShowFileName();
+    }
     QDialog::accept();
 }

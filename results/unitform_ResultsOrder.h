@@ -36,13 +36,19 @@ class TWedstrijd;
 
 // Edits Results on a private copy whose output device is OutputDevice; the
 // two screen pages show only for todScreen. True, with Results assigned from
-// the copy (the output device included), when the user pressed OK; files
-// saved meanwhile stay saved either way.
+// the copy (the output device included), when the user pressed OK; OK has
+// then stored the copy in ResultsFileForOk. Files saved meanwhile stay saved
+// either way.
 bool ShowResultsOrder(TUitslagen& Results, TQXOutputDevice OutputDevice, QWidget* parent = nullptr);
 
 // Where a results file is looked for when it has none: "default.zqr" in the
 // folder of the program's current match.
 QString DefaultResultsFileStart();
+
+// The file OK stores the results configuration in: its own file, else
+// "default.zqr" of the program's current match, else that of the match the
+// results come from; empty when there is none of these.
+QString ResultsFileForOk(const TUitslagen& results);
 
 // The four editable screen fonts of the layout.
 enum class TScreenFont { Winners, Standard, ShadowStandard, ShadowWinners };

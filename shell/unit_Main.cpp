@@ -683,6 +683,7 @@ void TMainForm::ShowDesignedColumns() {
             break;
         }
     }
+    fGrid->WidenColumnsToContents();
 }
 
 void TMainForm::ShowMatch() {

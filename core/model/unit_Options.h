@@ -128,6 +128,11 @@ public:
 
     TKvXOptions();
 
+    // The class of every shooter in a championship of one common class, and
+    // the name it is shown and printed with.
+    static QString EenKlasseCode() { return QStringLiteral("KvX"); }
+    static QString EenKlasseNaam() { return QStringLiteral("Gemeenschappelijke klasse"); }
+
     // Whether shot Index (1..60) counts in the first / second sum. Outside
     // 1..60 the getter answers False and the setter does nothing.
     bool Optelling1(int index) const;

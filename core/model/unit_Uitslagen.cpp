@@ -485,3 +485,19 @@ void FreeGlobalUitslagen()
 }
 
 TUitslagen* GlobalUitslagen() { return GlobalObject(); }
+
+void FillResultsOrder(TUitslagen& results, const TKlassen& klassen)
+{
+    QStringList kinds;
+    GetDisciplineVormNames(kinds);
+    for (const QString& kind : kinds)
+        results.Volgorde().AddVorm(kind);
+    for (int d = 1; d < klassen.Count(); ++d) {
+        const TKlassenList* discipline = klassen.GetDiscipline(d);
+        if (discipline->Count() <= 1)
+            continue;
+        const int index = results.Volgorde().AddDiscipline(discipline->Code());
+        for (int k = 1; k < discipline->Count(); ++k)
+            results.Volgorde().AddKlasse(index, discipline->GetKlasse(k)->Code());
+    }
+}

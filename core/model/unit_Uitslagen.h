@@ -264,3 +264,9 @@ TUitslagen* CreateGlobalUitslagen();
 void FreeGlobalUitslagen();
 // nullptr when it was not created.
 TUitslagen* GlobalUitslagen();
+
+class TKlassen;
+// The order of a new match's results: the five kinds in value order, then
+// every discipline but discipline 0 that has a class besides class 0, with
+// its classes 1 to the last in their order.
+void FillResultsOrder(TUitslagen& results, const TKlassen& klassen);

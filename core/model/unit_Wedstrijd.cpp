@@ -364,3 +364,16 @@ void TWedstrijd::FreeCurrent()
 }
 
 TWedstrijd* TWedstrijd::Current() { return CurrentObject(); }
+
+QStringList MatchSubFolders() {
+    return {QStringLiteral("Backup"),      QStringLiteral("Config"),      QStringLiteral("Data"),
+            QStringLiteral("Export/Csv"),  QStringLiteral("Export/Data"), QStringLiteral("Export/Excel"),
+            QStringLiteral("Export/Html"), QStringLiteral("Export/Text"), QStringLiteral("Export/Word")};
+}
+
+bool CreateMatchFolders(const QString& matchFolder) {
+    if (!QDir().mkpath(matchFolder)) return false;
+    for (const QString& sub : MatchSubFolders())
+        if (!QDir().mkpath(QDir(matchFolder).filePath(sub))) return false;
+    return true;
+}

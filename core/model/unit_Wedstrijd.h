@@ -7,6 +7,7 @@
 #include "platform/rtl/Extended80.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TDBOptions;
@@ -131,3 +132,8 @@ private:
 inline constexpr const char* WedstrijdRegistryKey = "SOFTWARE\\Quenvix\\Zequor";
 // The program name under which the card-reader settings are kept.
 inline constexpr const char* TargetReaderProgramName = "Zequor";
+
+// The sub-folders every match folder has, in the order they are made.
+QStringList MatchSubFolders();
+// Makes the match folder with every sub-folder (and missing parents).
+bool CreateMatchFolders(const QString& matchFolder);

@@ -52,6 +52,17 @@ int PrizeHolders(int kind, const TKlassenItem* klasse)
     }
 }
 
+int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse)
+{
+    if (!eenKlasse || klasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) != 0)
+        return discipline.KlasseByCode(klasse)->PrijsKvX();
+    int most = 0;
+    // class 0 is the unknown class, no class of a championship
+    for (int i = 1; i < discipline.Count(); ++i)
+        most = std::max(most, discipline.GetKlasse(i)->PrijsKvX());
+    return most;
+}
+
 // ---------------------------------------------------------------- places
 
 void TPlaceWalk::Start(int prizeHolders, bool issfRanking, const TIntervalPrijsOptions* interval)

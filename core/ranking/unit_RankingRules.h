@@ -15,6 +15,7 @@
 
 class TIntervalPrijsOptions;
 class TKlassenItem;
+class TKlassenList;
 class TZQTotalen;
 
 // A number text of the ranking rows: "," or "." as the decimal separator,
@@ -35,6 +36,13 @@ bool IsIntervalWinner(int place, int start, int interval, bool markFirst);
 // team, fixed lanes, championship); none for the interval prize or without
 // a class.
 int PrizeHolders(int kind, const TKlassenItem* klasse);
+
+// The prize holders of a championship block. With one common class (the
+// championship options' EenKlasse, class "KvX") no class of the discipline
+// is that class: the block gives the most prizes any of its classes gives
+// in the championship. Otherwise the class's own PrijsKvX (an unknown class
+// raises EKlassenError).
+int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse);
 
 // The place column of a block's rows, top to bottom. A prize holder reads
 // "* n"; the interval prize marks its winners so. Under the federation's

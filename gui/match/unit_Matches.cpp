@@ -7,6 +7,7 @@
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextWriter.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Dialogs.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -139,21 +141,50 @@ void ScanMatches(const QString& base, TMatchList& list) {
 
 // ================================================================ folders
 
-QStringList MatchSubFolders() {
-    return {QStringLiteral("Backup"),      QStringLiteral("Config"),      QStringLiteral("Data"),
-            QStringLiteral("Export/Csv"),  QStringLiteral("Export/Data"), QStringLiteral("Export/Excel"),
-            QStringLiteral("Export/Html"), QStringLiteral("Export/Text"), QStringLiteral("Export/Word")};
-}
-
 QString MatchFolderFor(const QString& base, const QString& shortName) {
     return QDir::cleanPath(WithSlash(base) + shortName);
 }
 
-bool CreateMatchFolders(const QString& matchFolder) {
-    if (!QDir().mkpath(matchFolder)) return false;
-    for (const QString& sub : MatchSubFolders())
-        if (!QDir().mkpath(WithSlash(matchFolder) + sub)) return false;
-    return true;
+QString DefaultBaseDirectory() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    return QDir::cleanPath(QDir(documents).filePath(QStringLiteral("Wedstrijden")));
+}
+
+QString WhyFolderCannotBeMade(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return QStringLiteral("er is geen basis map gekozen");
+    // the nearest part of the path that is there decides
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing) break;
+        existing = parent;
+    }
+    const QFileInfo there(existing);
+    const QString shown = QDir::toNativeSeparators(existing);
+    if (there.exists() && !there.isDir()) return QStringLiteral("[%1] is een bestand, geen map").arg(shown);
+    if (there.isDir() && !there.isWritable()) return QStringLiteral("er mag niet worden geschreven in [%1]").arg(shown);
+    return QStringLiteral("het systeem weigert het (schijf vol of alleen-lezen?)");
+}
+
+void MakeMatchFolders(const QString& base, const QString& matchFolder) {
+    if (base.trimmed().isEmpty() || !QDir().mkpath(base))
+        throw EFCreateError(QStringLiteral("De basis map [%1] kan niet worden gemaakt :%2%3 !")
+                                .arg(QDir::toNativeSeparators(base), kCrLf, WhyFolderCannotBeMade(base)));
+    if (!CreateMatchFolders(matchFolder))
+        throw EFCreateError(QStringLiteral("De map [%1] kan niet worden gemaakt :%2%3 !")
+                                .arg(QDir::toNativeSeparators(matchFolder), kCrLf, WhyFolderCannotBeMade(matchFolder)));
+}
+
+QString MatchFileCaption(const QString& matchFile) {
+    const QString config = QFileInfo(matchFile).absolutePath();
+    const QString folder = QFileInfo(config).absolutePath();
+    QString caption = QFileInfo(folder).fileName();
+    if (caption.isEmpty()) caption = QDir::toNativeSeparators(folder);
+    const QString below = QDir(folder).relativeFilePath(matchFile);
+    if (below.compare(QStringLiteral("Config/default.zqc"), Qt::CaseInsensitive) != 0)
+        caption += QDir::separator() + QDir::toNativeSeparators(below);
+    return caption;
 }
 
 void EmptyAndRemoveFolder(const QString& folder) {
@@ -310,19 +341,6 @@ bool CreateCurrentTables() {
 // The order list of a new results file: the five competition kinds, then
 // every discipline but the first that has classes of its own, each followed
 // by its classes.
-void FillResultsOrder(TUitslagen& results, const TKlassen& klassen) {
-    QStringList kinds;
-    GetDisciplineVormNames(kinds);
-    for (const QString& kind : kinds) results.Volgorde().AddVorm(kind);
-    for (int d = 1; d < klassen.Count(); ++d) {
-        const TKlassenList* discipline = klassen.GetDiscipline(d);
-        if (discipline->Count() <= 1) continue;
-        const int index = results.Volgorde().AddDiscipline(discipline->Code());
-        for (int k = 1; k < discipline->Count(); ++k)
-            results.Volgorde().AddKlasse(index, discipline->GetKlasse(k)->Code());
-    }
-}
-
 } // namespace
 
 TWedstrijd& CurrentMatch() {
@@ -357,8 +375,7 @@ TMatchCreation NewMatch(const QString& base, const QString& longText, const QStr
     const QString matchFile = WithSlash(folder) + QStringLiteral("Config/default.zqc");
     TWedstrijd match;
     try {
-        if (!CreateMatchFolders(folder))
-            throw EFCreateError(QStringLiteral("De map [%1] kan niet worden gemaakt !").arg(QDir::toNativeSeparators(folder)));
+        MakeMatchFolders(base, folder);
         SetNewMatchOptions(match, longText);
         match.DB().SetOutputNameType(2);
         match.SaveToFile(matchFile);
@@ -398,8 +415,7 @@ TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const Q
     const QString config = WithSlash(folder) + QStringLiteral("Config/");
     const QString matchFile = config + QStringLiteral("default.zqc");
     try {
-        if (!CreateMatchFolders(folder))
-            throw EFCreateError(QStringLiteral("De map [%1] kan niet worden gemaakt !").arg(QDir::toNativeSeparators(folder)));
+        MakeMatchFolders(base, folder);
         TWedstrijd copy;
         copy.Assign(source);
         SetNewMatchOptions(copy, longText);

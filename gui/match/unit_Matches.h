@@ -87,12 +87,23 @@ void ScanMatches(const QString& base, TMatchList& list);
 
 // ------------------------------------------------------------ folders
 
-// The sub-folders every match has, in the order they are made.
-QStringList MatchSubFolders();
+// The text the match list shows for a match file: the part that
+// differs between matches, the match folder's name ("Clubavond"), followed by
+// the file's path below that folder when it is not Config/default.zqc.
+QString MatchFileCaption(const QString& matchFile);
 // The folder of a new match: <base>/<short name>.
 QString MatchFolderFor(const QString& base, const QString& shortName);
-// Makes the match folder with every sub-folder (and missing parents).
-bool CreateMatchFolders(const QString& matchFolder);
+// MatchSubFolders and CreateMatchFolders: core/model/unit_Wedstrijd.h.
+// The base folder of a first start: "Wedstrijden" in the user's documents
+// folder (the home folder when there is none). It is made with the first match.
+QString DefaultBaseDirectory();
+// Why a folder cannot be made, in Dutch (no base folder chosen, a file in
+// its place, no right to write in the folder that would hold it); a general
+// reason when none of these is seen.
+QString WhyFolderCannotBeMade(const QString& folder);
+// Makes the match folder below its base folder; EFCreateError names the
+// folder that could not be made (the base folder or the match folder) and why.
+void MakeMatchFolders(const QString& base, const QString& matchFolder);
 // Deletes the plain files directly in the folder, then removes it when it is
 // empty. Sub-folders are not entered; failures are silent.
 void EmptyAndRemoveFolder(const QString& folder);

@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kRefreshInterval = 15000;   // ms
 constexpr int kDefaultFileNameWidth = 150;
@@ -198,6 +200,9 @@ TfrmMatches::TfrmMatches(QWidget* parent) : QDialog(parent) {
     bool ok = false;
     const int width = fStorage->StoredValue(QStringLiteral("FileNameWidth"), kDefaultFileNameWidth).toInt(&ok);
     if (ok && width > 0) fList->ReportView()->header()->resizeSection(1, width);
+    // a first start: the base folder is made with the first match
+    if (fBaseDirectory->text().trimmed().isEmpty())
+        fBaseDirectory->setText(QDir::toNativeSeparators(DefaultBaseDirectory()));
     if (QAction* style = fStyles->actions().value(fList->ViewStyle())) style->setChecked(true);
     UpdateCommands();
     UpdateStatusBar();
@@ -333,8 +338,9 @@ void TfrmMatches::FillView() {
         title->setData(i, Qt::UserRole);
         title->setData(item->FileName(), kFileRole);
         title->setToolTip(item->Titel());
-        auto* file = new QStandardItem(QDir::toNativeSeparators(item->FileName()));
-        file->setToolTip(file->text());
+        // the folder prefix is the same on every row: the match folder's name
+        auto* file = new QStandardItem(MatchFileCaption(item->FileName()));
+        file->setToolTip(QDir::toNativeSeparators(item->FileName()));
         // the match's date format, with the time of day on a 24-hour clock
         auto* date = new QStandardItem(rtl::DateToStr(item->FileDate()) + QLatin1Char(' ') +
                                        rtl::FormatDateTime(QStringLiteral("hh:nn:ss"), item->FileDate()));
@@ -342,6 +348,13 @@ void TfrmMatches::FillView() {
         if (item->FileName() == selectedFile) reselect = i;
     }
     fList->SelectRow(reselect);
+    // the file names and dates fit, however narrow the stored width was
+    QTreeView* report = fList->ReportView();
+    for (int column : {1, 2}) {
+        const int stored = report->header()->sectionSize(column);
+        report->resizeColumnToContents(column);
+        if (report->header()->sectionSize(column) < stored) report->header()->resizeSection(column, stored);
+    }
     UpdateStatusBar();
     UpdateCommands();
 }

@@ -9,6 +9,7 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/Timer.h"
 
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
@@ -434,7 +435,21 @@ void TQXDBGrid::ReadOwnColumns(TRegIniFile& ini) {
     }
 }
 
+void TQXDBGrid::WidenColumnsToContents(int maxWidth) {
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const int needed = std::min(maxWidth, std::max(sizeHintForColumn(column), header->sectionSizeHint(column)));
+        if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+    }
+}
+
 void TQXDBGrid::LoadLayout() {
+    // a stored width (or none) never cuts what the column shows
+    struct TWiden {
+        TQXDBGrid* grid;
+        ~TWiden() { grid->WidenColumnsToContents(); }
+    } widen{this};
     if (fRegRootKey.isEmpty()) return;
     TRegIniFile ini(fRegRootKey);
     // A section written in another layout format holds no columns for us.

@@ -146,8 +146,13 @@ public:
     // The timer that ends the incremental search.
     TTimer* SearchTimer() const { return fSearchTimer; }
 
+    // Reads the stored columns and sort; the columns then show their
+    // contents whole (WidenColumnsToContents).
     void LoadLayout();
     void SaveLayout();
+    // Widens every shown column that is narrower than its title or the texts
+    // of the rows in view, up to maxWidth pixels; none is made narrower.
+    void WidenColumnsToContents(int maxWidth = 400);
 
     virtual void UpdateSearchDisplay();
     virtual void ApplySearchText(const QString& newText, QChar key);

@@ -117,6 +117,24 @@ void TFormStorage::SetStoredValue(const QString& name, const QVariant& value) {
     fValueNames[name.toLower()] = name;
 }
 
+QRect TFormStorage::StoredGeometry() const {
+    if (!fStorage || !fForm)
+        return {};
+    const QString path = fStorage->FullPath(ResolvedPath());
+    const TRegistryData data = RegistryStore::Read();
+    int values[4] = {};
+    const char* names[4] = {"Left", "Top", "Width", "Height"};
+    for (int i = 0; i < 4; ++i) {
+        const TRegValue* v = data.Value(path, QString::fromLatin1(names[i]));
+        if (!v || v->type != TRegDataType::rdInteger)
+            return {};
+        values[i] = v->integer;
+    }
+    if (values[2] <= 0 || values[3] <= 0)
+        return {};
+    return {values[0], values[1], values[2], values[3]};
+}
+
 void TFormStorage::RestoreFormPlacement() {
     fRestored = true;
     if (!fStorage || !fForm)

@@ -61,6 +61,9 @@ public:
     QVariant StoredValue(const QString& name, const QVariant& defaultValue = {});
     void SetStoredValue(const QString& name, const QVariant& value);
 
+    // The stored normal geometry (Left, Top, Width, Height) as it was saved;
+    // an invalid rectangle when none is stored.
+    QRect StoredGeometry() const;
     // Restores placement, stored properties and stored values now.
     void RestoreFormPlacement();
     // Saves them now.

@@ -1,7 +1,10 @@
 #include "platform/ui/KeyFilter.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -38,6 +41,17 @@ int KeyOf(QChar c) {
     return Qt::Key_unknown;
 }
 
+// The editing commands of a field (select all, copy, cut, paste, undo,
+// redo): never a typed character, whatever text the platform gives them
+// (Ctrl+A comes as character 1), so no filter refuses them.
+bool IsEditingCommand(const QKeyEvent* key) {
+    for (QKeySequence::StandardKey command : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key->matches(command))
+            return true;
+    return false;
+}
+
 bool IsWindowKey(int key) {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
            key == Qt::Key_Enter || key == Qt::Key_Escape;
@@ -48,10 +62,41 @@ bool IsWindowKey(int key) {
 TKeyFilter::TKeyFilter(TKeyFilterFunction function, QObject* parent)
     : QObject(parent), fFunction(std::move(function)) {}
 
+bool TKeyFilter::SelectOnFocus(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        fSelectAtClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if (!edit->text().isEmpty())
+            edit->selectAll();
+        return false;
+    case QEvent::FocusOut:
+        fSelectAtClick = false;
+        return false;
+    case QEvent::MouseButtonPress:
+        // the click that gave the focus would put the cursor in the text
+        if (!fSelectAtClick)
+            return false;
+        fSelectAtClick = false;
+        if (edit->text().isEmpty())
+            return false;
+        edit->selectAll();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (fSelectOnFocus && SelectOnFocus(watched, event))
+        return true;
     if (event->type() != QEvent::KeyPress || fReplaying || !fFunction)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (IsEditingCommand(key))
+        return false;
     const QChar typed = CharOf(key);
     if (typed.isNull())
         return false;
@@ -101,4 +146,4 @@ QChar FilterCodeKey(QChar Key) {
 
 void InstallDigitKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterDigitKey); }
 
-void InstallCodeKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterCodeKey); }
+void InstallCodeKeyFilter(QWidget* field) { InstallKeyFilter(field, FilterCodeKey)->SetSelectOnFocus(true); }

@@ -4,7 +4,9 @@
 // its place, or QChar(0) to drop it.
 //
 // Control keys (Backspace 8, Tab 9, Enter 13, Escape 27, Ctrl+letter 1..26)
-// are offered too and pass unless the function drops them. A dropped Tab,
+// are offered too and pass unless the function drops them. The field's
+// editing commands (select all, copy, cut, paste, undo, redo) are no typed
+// characters: they are never offered and always reach the field. A dropped Tab,
 // Enter or Escape is not handled by the field but still reaches its window,
 // so focus moves, the default button answers Enter and Cancel answers Escape,
 // as they did in the old forms, where the window took those keys before the
@@ -22,12 +24,20 @@ class TKeyFilter : public QObject {
 public:
     TKeyFilter(TKeyFilterFunction function, QObject* parent = nullptr);
 
+    // On a line edit: its text is selected whenever it gets the focus (also
+    // by a click), so what is typed replaces a prefilled value.
+    void SetSelectOnFocus(bool value) { fSelectOnFocus = value; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool SelectOnFocus(QObject* watched, QEvent* event);
+
     TKeyFilterFunction fFunction;
     bool fReplaying = false;
+    bool fSelectOnFocus = false;
+    bool fSelectAtClick = false;
 };
 
 // Installs a filter on a field (a QLineEdit, or any widget that takes typed
@@ -40,6 +50,7 @@ TKeyFilter* InstallKeyFilter(QWidget* field, TKeyFilterFunction function);
 QChar FilterDigitKey(QChar Key);
 // Licence and club code fields: only Backspace, Escape, "()*+,-.", digits and
 // the letters A-Z, a-z pass; every other character is dropped, Tab and Enter too.
+// A code field's text is selected when it gets the focus.
 QChar FilterCodeKey(QChar Key);
 // Puts those filters on an edit field.
 void InstallDigitKeyFilter(QWidget* field);

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,73 @@ TEST_F(ShooterEditor, NewShooterWithClubLookupAndClassLandsInBothTables) {
     EXPECT_EQ(Shooter("77", "LGL"), QStringList{"Anna|de Vries|123|De Roos - UTRECHT|H|H|1|3|44"});
     EXPECT_EQ(naw.Licentie(), QString("77"));
     EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+// The discipline of the last new shooter stored is where the next new
+// shooter starts, with that discipline's classes.
+TEST_F(ShooterEditor, ANewShooterStartsOnTheDisciplineOfTheLastOneStored) {
+    auto addShooter = [this](const QString& lic, const QString& discipline) {
+        WhenModal<TfrmNawOptions>([=](TfrmNawOptions& f) {
+            ShowActive(f);
+            Type(f, "ELicentie", lic);
+            if (!discipline.isEmpty()) Choose(f, "CBDiscipline", discipline);
+            Type(f, "ENaam", "Anna");
+            Type(f, "EAchterNaam", "Smit");
+            Choose(f, "CBKlPers", "H");
+            Save(f);
+        });
+        TNaw naw;
+        EXPECT_TRUE(EditShooter(naw, 1));
+    };
+    auto startsOn = [this]() {
+        QString discipline;
+        QStringList classes;
+        WhenModal<TfrmNawOptions>([&](TfrmNawOptions& f) {
+            ShowActive(f);
+            discipline = Find<QComboBox>(f, "CBDiscipline")->currentText();
+            auto* klassen = Find<QComboBox>(f, "CBKlPers");
+            for (int i = 0; i < klassen->count(); ++i) classes << klassen->itemText(i);
+            f.reject();
+        });
+        TNaw naw;
+        EXPECT_FALSE(EditShooter(naw, 1));
+        return std::make_pair(discipline, classes);
+    };
+    addShooter("81", "Luchtgeweer liggend");
+    EXPECT_EQ(Shooter("81", "LGL").size(), 1);
+    const auto [discipline, classes] = startsOn();
+    EXPECT_EQ(discipline, "Luchtgeweer liggend");
+    EXPECT_TRUE(classes.contains("H")) << classes.join(',').toStdString();
+    // the next one is typed without choosing: it lands in the same discipline
+    addShooter("82", QString());
+    EXPECT_EQ(Shooter("82", "LGL").size(), 1);
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+// The club code of a new shooter comes prefilled; a click into it and
+// "1234" typed replace it, and Ctrl+A in the licence field selects its text.
+TEST_F(ShooterEditor, ThePrefilledClubCodeIsReplacedByTypingAndCtrlASelects) {
+    QString prefilled;
+    WhenModal<TfrmNawOptions>([&](TfrmNawOptions& f) {
+        ShowActive(f);
+        auto* licence = Find<QLineEdit>(f, "ELicentie");
+        QTest::keyClicks(licence, "77");
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        QCoreApplication::sendEvent(licence, &selectAll);
+        EXPECT_EQ(licence->selectedText(), "77");
+        QTest::keyClicks(licence, "88");
+        EXPECT_EQ(licence->text(), "88");
+        auto* code = Find<QLineEdit>(f, "EVerCode");
+        prefilled = code->text();
+        QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() / 2, code->height() / 2));
+        ASSERT_TRUE(code->hasFocus());
+        QTest::keyClicks(code, "1234");
+        EXPECT_EQ(code->text(), "1234");
+        f.reject();
+    });
+    TNaw naw;
+    EXPECT_FALSE(EditShooter(naw, 1));
+    EXPECT_FALSE(prefilled.isEmpty()) << "a new shooter's club code is prefilled";
 }
 
 TEST_F(ShooterEditor, LaneClashAndOverwriteInStoredKeyForm) {

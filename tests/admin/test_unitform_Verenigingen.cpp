@@ -166,6 +166,32 @@ TEST_F(ClubWindows, ListCountsEditsAndDeletes) {
     EXPECT_FALSE(dmBasis->QVER2->SQL().join(" ").contains("WHERE"));
 }
 
+// Every column of the list shows its texts whole: a 4-digit club code, the
+// entry date with its time; also after a narrow layout was stored.
+TEST_F(ClubWindows, TheListsColumnsShowTheirTextsWhole) {
+    AddClub("1234", "Schietvereniging Het Wapen van Oud-Beijerland", "Oud-Beijerland");
+    for (int round = 0; round < 2; ++round) {
+        WhenModal<TVerMainForm>([round](TVerMainForm& f) {
+            TQXDBGrid* grid = f.Grid();
+            QHeaderView* header = grid->horizontalHeader();
+            const QFontMetrics metrics(grid->font());
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c)) continue;
+                int widest = 0;
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    widest = std::max(widest, metrics.horizontalAdvance(grid->model()->index(r, c).data().toString()));
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GT(header->sectionSize(c), std::min(widest, 380))
+                    << title.toStdString() << " in round " << round;
+                // the user narrows every column before closing
+                header->resizeSection(c, 12);
+            }
+            f.accept();
+        });
+        ShowClubList();
+    }
+}
+
 TEST_F(ClubWindows, EnterAndDoubleClickEditTheCurrentClub) {
     dmBasis->SQLVER2()->SetSort("VerCode", true);
     for (bool doubleClick : {false, true}) {

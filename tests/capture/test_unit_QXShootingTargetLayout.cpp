@@ -60,6 +60,34 @@ TEST(TargetLayoutRules, FitSquareBelowThePanel) {
     EXPECT_EQ(FitSquare({300, 200}, 0), QSize(200, 200));
 }
 
+TEST(TargetLayoutRules, TheWindowOpensBesideTheCardWhollyOnItsScreen) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect card(100, 50, 700, 500);    // frame, right edge at 799
+    const QSize size(210, 250);
+    struct Case {
+        const char* what;
+        QRect card, stored, expected;
+    };
+    const Case cases[] = {
+        {"nothing stored: right of the card, at its top", card, {}, {800, 50, 210, 250}},
+        {"no room right: left of it", {500, 50, 700, 500}, {}, {290, 50, 210, 250}},
+        {"no room either side: inside the screen", {100, 50, 1100, 500}, {}, {1070, 50, 210, 250}},
+        {"near the bottom: raised onto the screen", {100, 900, 700, 100}, {}, {800, 774, 210, 250}},
+        {"stored on the screen: kept", card, {40, 600, 300, 320}, {40, 600, 300, 320}},
+        {"stored off every screen: beside the card", card, {-3000, -2000, 300, 320}, {800, 50, 300, 320}},
+        {"stored half off: beside the card", card, {1200, 100, 300, 320}, {800, 50, 300, 320}},
+        {"stored larger than the screen: shrunk", card, {0, 0, 1400, 1200}, {0, 0, 1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = targetlayout::PlaceBeside(c.card, c.stored, size, screen);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(placed)) << c.what;
+    }
+    // a second screen: the one that shows the card decides
+    const QRect right(1280, 0, 1920, 1080);
+    EXPECT_EQ(targetlayout::PlaceBeside({1400, 100, 600, 400}, {}, size, right), QRect(2000, 100, 210, 250));
+}
+
 TEST(TargetLayoutRules, LastPlacedShotIsTheLastWithAPosition) {
     Card c;
     EXPECT_EQ(LastPlacedShot(c.Pointers()), 0);

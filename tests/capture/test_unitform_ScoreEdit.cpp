@@ -6,6 +6,7 @@
 #include "capture/unitform_ScoreEdit.h"
 
 #include "capture/unit_QXShootingTargetLayout.h"
+#include "platform/settings/Registry.h"
 #include "capture/unitform_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
@@ -32,6 +33,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -182,6 +185,40 @@ TEST_F(ScoreEditTest, WholeRingsCardOf60TypedWithLiveTotalsAndStoredOnTheQuestio
     EXPECT_EQ(shots[59].Shot(), 90);
     const int total = 100 + 9 + 9 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1 + 40 * 9;
     EXPECT_DOUBLE_EQ(TotPers().toDouble(), total);
+}
+
+// Clicking "Schotbeeld" mid-card: the card keeps the keyboard, so the next
+// digits typed land in its grid; the target window stands beside the card,
+// wholly on its screen, also when the stored placement is off every screen.
+TEST_F(ScoreEditTest, DigitsTypedAfterSchotbeeldReachTheCardBesideTheTargetWindow) {
+    Put({});
+    TRegIniFile("Software\\Quenvix\\QXShooting").WriteInteger("Forms\\ShotLayoutForm", "Left", -5000);
+    TRegIniFile("Software\\Quenvix\\QXShooting").WriteInteger("Forms\\ShotLayoutForm", "Top", -4000);
+    TRegIniFile("Software\\Quenvix\\QXShooting").WriteInteger("Forms\\ShotLayoutForm", "Width", 220);
+    TRegIniFile("Software\\Quenvix\\QXShooting").WriteInteger("Forms\\ShotLayoutForm", "Height", 240);
+    const bool ok = Run([&](TPersScoreEditForm& f) {
+        QTest::keyClicks(QApplication::focusWidget(), "98");
+        QTest::mouseClick(&FindControl<QPushButton>(f, "btnSchotBeeld"), Qt::LeftButton);
+        QWidget* target = f.TargetLayout().Form();
+        ASSERT_TRUE(target->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &f);
+        EXPECT_EQ(QApplication::focusWidget(), &FindControl<QTableWidget>(f, "SGScores"));
+        // typed as a user types: to whatever has the keyboard
+        QTest::keyClicks(QApplication::focusWidget(), "765");
+        EXPECT_EQ(Cell(f, 1, 1), "9");
+        EXPECT_EQ(Cell(f, 1, 3), "7");
+        EXPECT_EQ(Cell(f, 1, 5), "5");
+        EXPECT_EQ(Label(f, "STTot1"), "35 ");
+        const QRect screen = f.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(target->geometry())) << "the stored placement was off every screen";
+        EXPECT_EQ(target->size(), QSize(220, 240));
+        if (screen.width() >= f.frameGeometry().width() + target->frameGeometry().width()) {
+            EXPECT_FALSE(target->frameGeometry().intersects(f.frameGeometry())) << "beside the card";
+        }
+        EXPECT_EQ(target->geometry().top() - f.geometry().top(), 0) << "at the card's top";
+        f.reject();
+    });
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(ScoreEditTest, TenthsCardTypedInWholeRings) {

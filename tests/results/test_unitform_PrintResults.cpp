@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,6 +34,7 @@ protected:
         ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
         // the match's own results file: the personal lists of LG
         TUitslagen results;
+        results.SetStoredWedstrijdFileName("default.zqc");
         results.Volgorde().AddVorm("Persoonlijk");
         const int lg = results.Volgorde().AddDiscipline("LG");
         results.Volgorde().AddKlasse(lg, "A");
@@ -153,6 +155,134 @@ TEST_F(PrintResultsFormTest, TheOrderEditorOpensOnThePrintedOrderForThePrinter)
     EXPECT_TRUE(shown);
     EXPECT_EQ(Status(form), " geen actie");
     EXPECT_EQ(form.PrintUitslagen().Uitslagen().Volgorde().Vormen(), QStringList{"Persoonlijk"});
+}
+
+// A class removed in the editor and OK pressed: the next list prints
+// without it, from the main window's editor and from the print dialog's,
+// and a fresh start (the file read again) finds the same order.
+TEST_F(PrintResultsFormTest, TheOrderLeftByOkIsTheOrderPrintedAndStored)
+{
+    const QString file = dir.File("match/Config/default.zqr");
+    auto removeClass = [](const QString& klasse) {
+        return [klasse](TfrmResultsOrder& editor) {
+            auto& pages = FindControl<QTabWidget>(editor, "PageControl1");
+            pages.setCurrentWidget(editor.tsKlassen);
+            QTableWidget& grid = *editor.sgKlasseDoel;
+            for (int r = 0; r < grid.rowCount(); ++r)
+                if (grid.item(r, 0) && grid.item(r, 0)->text() == klasse) {
+                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                                      grid.visualRect(grid.model()->index(r, 0)).center());
+                    Click(FindControl<QPushButton>(editor, "btnKlasseVerwijderen"));
+                }
+            Click(FindControl<QPushButton>(editor, "btnOK"));
+        };
+    };
+    // "Uitslagen" -> "Bewerken volgorde..." on the program's configuration,
+    // as the start read it from the match
+    TUitslagen* program = CreateGlobalUitslagen();
+    ASSERT_TRUE(program->LoadFromFile(file));
+    {
+        gui_test::ModalScript<TfrmResultsOrder> editor(removeClass("B"));
+        ASSERT_TRUE(ShowResultsOrder(*program, todScreen));
+    }
+    EXPECT_EQ(program->OutputDevice(), todScreen);
+    {
+        TfrmPrintResults form;
+        gui_test::ShowActive(form);
+        EXPECT_EQ(FileField(form).text(), file);
+        Click(FindControl<QPushButton>(form, "but_Printen"));
+        const QString text = PdfText(pdf);
+        EXPECT_TRUE(text.contains("Bakker, Anna"));
+        EXPECT_FALSE(text.contains("Jansen, Hans")) << "class B was removed";
+    }
+    TUitslagen stored;
+    ASSERT_TRUE(stored.LoadFromFile(file));
+    EXPECT_EQ(stored.Volgorde(), program->Volgorde());
+
+    // the print dialog's own editor: OK stores, prints and reaches the program
+    TUitslagen more;
+    more.Assign(stored);
+    more.Volgorde().AddKlasse(more.Volgorde().IndexOfDiscipline("LG"), "B");
+    ASSERT_TRUE(more.SaveToFile(file));
+    FreeGlobalUitslagen();
+    CreateGlobalUitslagen();
+    {
+        TfrmPrintResults form;
+        gui_test::ShowActive(form);
+        EXPECT_EQ(FileField(form).text(), file);
+        gui_test::WhenModal<TfrmResultsOrder>(removeClass("A"));
+        Click(FindControl<QPushButton>(form, "but_EditUitslagen"));
+        Click(FindControl<QPushButton>(form, "but_Printen"));
+        const QString text = PdfText(pdf);
+        EXPECT_FALSE(text.contains("Bakker, Anna")) << "class A was removed";
+        EXPECT_TRUE(text.contains("Jansen, Hans"));
+    }
+    ASSERT_TRUE(stored.LoadFromFile(file));
+    EXPECT_EQ(*stored.Volgorde().GetKlassenList("LG"), QStringList{"B"});
+    EXPECT_EQ(GlobalUitslagen()->FileName(), file);
+    EXPECT_EQ(GlobalUitslagen()->Volgorde(), stored.Volgorde());
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+// A championship of one common class: the editor offers its class "KvX",
+// and the list prints it with the most prizes a class of LG gives.
+TEST_F(PrintResultsFormTest, AOneClassChampionshipIsOfferedAndPrinted)
+{
+    match->KvX().SetEenKlasse(true);
+    TKlassenList* lg = match->Klassen().DisciplineByCode("LG");
+    lg->KlasseByCode("A")->SetPrijsKvX(3);
+    lg->KlasseByCode("B")->SetPrijsKvX(2);
+    ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
+    for (const Entry& e : Entries()) {
+        if (!e.team)
+            continue;
+        TNaw n;
+        ASSERT_TRUE(n.Load(e.lic, "LG"));
+        n.SetKlKvX(TKvXOptions::EenKlasseCode());
+        n.SaveToTable(e.lic, "LG", true);
+        ASSERT_TRUE(s->Naw().Load(e.lic, "LG"));
+        s->StorePscShots(CardOf(e.series), true);
+    }
+
+    TfrmPrintResults form;
+    gui_test::ShowActive(form);
+    QStringList offered;
+    gui_test::WhenModal<TfrmResultsOrder>([&](TfrmResultsOrder& editor) {
+        auto& pages = FindControl<QTabWidget>(editor, "PageControl1");
+        auto clickRow = [](QTableWidget& grid, const QString& text) {
+            for (int r = 0; r < grid.rowCount(); ++r)
+                if (grid.item(r, 0) && grid.item(r, 0)->text() == text) {
+                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                                      grid.visualRect(grid.model()->index(r, 0)).center());
+                    return true;
+                }
+            return false;
+        };
+        pages.setCurrentWidget(editor.tsVormen);
+        ASSERT_TRUE(clickRow(*editor.sgVormBron, "Kampioenschap van ..."));
+        Click(FindControl<QPushButton>(editor, "btnVormToevoegen"));
+        pages.setCurrentWidget(editor.tsKlassen);
+        for (int r = 0; r < editor.sgKlasseBron->rowCount(); ++r)
+            offered << editor.sgKlasseBron->item(r, 0)->text();
+        ASSERT_TRUE(clickRow(*editor.sgKlasseBron, "KvX"));
+        Click(FindControl<QPushButton>(editor, "btnKlasseToevoegen"));
+        Click(FindControl<QPushButton>(editor, "btnOK"));
+    });
+    Click(FindControl<QPushButton>(form, "but_EditUitslagen"));
+    EXPECT_EQ(offered, (QStringList{"A", "B", "KvX"}));
+    Click(FindControl<QPushButton>(form, "but_Printen"));
+    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+    const QString text = PdfText(pdf);
+    const int championship = text.indexOf("Kampioenschap van Ede");
+    ASSERT_GE(championship, 0) << text.toStdString();
+    // up to the next kind, when the championship came first
+    const int next = text.indexOf("Persoonlijk", championship);
+    const QString block = text.mid(championship, next < 0 ? -1 : next - championship);
+    for (const char* name : {"Bakker, Anna", "Claassen, Bert", "Gerritsen, Frank"})
+        EXPECT_TRUE(block.contains(name)) << name;
+    EXPECT_FALSE(block.contains("Jansen, Hans")) << "not in the championship";
+    EXPECT_TRUE(block.contains("* 3"));
+    EXPECT_FALSE(block.contains("* 4")) << "three prizes: the most of LG's classes";
 }
 
 TEST_F(PrintResultsFormTest, AFailedPrintSaysWhyAndGivesTheCursorAndStatusBack)

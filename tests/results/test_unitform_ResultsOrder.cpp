@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +272,53 @@ TEST_F(ResultsOrderTest, OkAndSaveAsWriteAFileThatLoadsBackTheSame) {
     EXPECT_EQ(loaded.Layout(), results.Layout());
     EXPECT_EQ(loaded.Reclame(), results.Reclame());
     EXPECT_EQ(loaded.StoredWedstrijdFileName(), results.StoredWedstrijdFileName());
+}
+
+// OK stores the order in the file it came from, else in the match's
+// default.zqr; a file that cannot be written is named and the window stays.
+TEST_F(ResultsOrderTest, OkStoresTheOrderInItsFileOrTheMatchsDefault) {
+    const QString beside = dir.File("uitslag/Config/default.zqr");
+    ASSERT_FALSE(QFileInfo::exists(beside));
+    auto addTeams = [](TfrmResultsOrder& form) {
+        ShowPage(form, "Vormen");
+        SelectRows(*form.sgVormBron, 0, 0);
+        Press(form, "btnVormToevoegen");
+    };
+    EXPECT_TRUE(Edit([&](TfrmResultsOrder& form) {
+        addTeams(form);
+        Press(form, "btnOK");
+    }, todPrinter));
+    EXPECT_EQ(results.FileName(), beside);
+    TUitslagen saved;
+    ASSERT_TRUE(saved.LoadFromFile(beside));
+    EXPECT_EQ(saved.Volgorde().Vormen(), (QStringList{"Persoonlijk", "Korps"}));
+
+    // its own file, read-only: the message names it, and OK again after the
+    // file is writable stores what was typed
+    const QString own = dir.File("uitslag/Config/eigen.zqr");
+    ASSERT_TRUE(results.SaveToFile(own));
+    QFile::setPermissions(own, QFileDevice::ReadOwner);
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_TRUE(Edit([&](TfrmResultsOrder& form) {
+        ShowPage(form, "Vormen");
+        SelectRows(*form.sgVormDoel, 0, 0);
+        Press(form, "btnVormVerwijderen");
+        Press(form, "btnOK");
+        ASSERT_EQ(dialogs.MessageCount(), 1);
+        EXPECT_EQ(dialogs.Messages()[0].caption, "Fout !");
+        EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(
+            "De uitslagen instellingen kunnen niet worden opgeslagen in [" + QDir::toNativeSeparators(own) + "] !"))
+            << dialogs.Messages()[0].text.toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Column(*form.sgVormDoel), QStringList{"Korps"});
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Press(form, "btnOK");
+    }));
+    EXPECT_EQ(results.Volgorde().Vormen(), QStringList{"Korps"});
+    ASSERT_TRUE(saved.LoadFromFile(own));
+    EXPECT_EQ(saved.Volgorde().Vormen(), QStringList{"Korps"});
+    ASSERT_TRUE(saved.LoadFromFile(beside));
+    EXPECT_EQ(saved.Volgorde().Vormen(), (QStringList{"Persoonlijk", "Korps"})) << "the other file stays";
 }
 
 TEST_F(ResultsOrderTest, LoadingAndTheDefaultResultsFile) {

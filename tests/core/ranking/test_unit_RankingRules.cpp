@@ -117,6 +117,24 @@ TEST(RankingRules, IntervalWinners)
     }
 }
 
+TEST(RankingRules, PrizeHoldersOfAChampionshipBlock)
+{
+    TKlassenList lg;
+    lg.SetCode("LG");
+    lg.AddKlasse("A", "Senioren A", 60, 0, 0)->SetPrijsKvX(2);
+    lg.AddKlasse("B", "Senioren B", 60, 0, 0)->SetPrijsKvX(4);
+    lg.AddKlasse("J", "Junioren", 40, 0, 0)->SetPrijsKvX(1);
+    struct Case {
+        const char* klasse;
+        bool eenKlasse;
+        int expected;
+    } cases[] = {{"A", false, 2}, {"B", true, 4}, {"KvX", true, 4}, {"kvx", true, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ChampionshipPrizeHolders(lg, c.klasse, c.eenKlasse), c.expected) << c.klasse;
+    // without the option "KvX" is no class of the discipline
+    EXPECT_THROW(ChampionshipPrizeHolders(lg, "KvX", false), EKlassenError);
+}
+
 TEST(RankingRules, WhatABlockDoesBeforeItsRows)
 {
     using B = TBlockBreak;

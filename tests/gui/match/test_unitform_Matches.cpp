@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include "platform/ui/Timer.h"
@@ -265,4 +266,125 @@ TEST_F(MatchWindowTest, DeleteKeyActsOnTheListNotOnTheFolderEdit) {
     QTest::keyClick(view, Qt::Key_Delete);
     ASSERT_EQ(dialogs.MessageCount(), 1);
     EXPECT_EQ(dialogs.Messages()[0].caption, "Bevestiging !");
+}
+
+namespace {
+
+// HOME points at a folder of the test while it lives.
+class TemporaryHome {
+public:
+    explicit TemporaryHome(const QString& home)
+        : fOldHome(qgetenv("HOME")), fOldConfig(qgetenv("XDG_CONFIG_HOME")) {
+        QDir().mkpath(home);
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    }
+    ~TemporaryHome() {
+        qputenv("HOME", fOldHome);
+        if (fOldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", fOldConfig);
+    }
+
+private:
+    QByteArray fOldHome, fOldConfig;
+};
+
+QStringList Column(TfrmMatches& form, int column) {
+    auto* view = form.findChild<QTreeView*>("lvMatchesReport");
+    QStringList texts;
+    for (int r = 0; r < view->model()->rowCount(); ++r) texts << view->model()->index(r, column).data().toString();
+    return texts;
+}
+
+} // namespace
+
+// A first start: the base folder is "Wedstrijden" in the documents folder,
+// shown in the field and made with the first match, which lands in it.
+TEST_F(MatchWindowTest, AFirstStartMakesItsMatchesInWedstrijdenInTheDocumentsFolder) {
+    TemporaryHome home(dir.File("home"));
+    const QString expected = dir.File("home/Documents/Wedstrijden");
+    SetMatchSettingsDialog([](TWedstrijd&) { return true; });
+    TfrmMatches form;
+    gui_test::ShowActive(form);
+    EXPECT_EQ(form.findChild<QLineEdit*>("deBaseDirectory")->text(), QDir::toNativeSeparators(expected));
+    EXPECT_FALSE(QFileInfo::exists(expected)) << "nothing is made before the first match";
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    gui_test::ModalScript<TfrmAskForMatchBuildInfo> ask([](TfrmAskForMatchBuildInfo& ask) {
+        Fill(ask, "Clubavond december", "Clubavond");
+        Click(ask, "btnOK");
+    });
+    gui_test::TriggerAction(form, "miNew");
+    EXPECT_EQ(CurrentMatch().FileName(), expected + "/Clubavond/Config/default.zqc");
+    ASSERT_EQ(form.ShownList().Count(), 1);
+    EXPECT_EQ(Column(form, 1), QStringList{"Clubavond"});
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+// A base folder that cannot be made is named, with the reason; nothing is made.
+TEST_F(MatchWindowTest, ABaseFolderThatCannotBeMadeSaysWhichAndWhy) {
+    QFile file(dir.File("bestand"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString badBase = dir.File("bestand/Wedstrijden");
+    TfrmMatches form;
+    gui_test::ShowActive(form);
+    form.SetBaseDirectory(badBase);
+    gui_test::ModalScript<TfrmAskForMatchBuildInfo> ask([](TfrmAskForMatchBuildInfo& ask) {
+        Fill(ask, "Clubavond december", "Clubavond");
+        Click(ask, "btnOK");
+    });
+    dialogs.QueueAnswer(ModalResult::OK);
+    gui_test::TriggerAction(form, "miNew");
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].text, "De basis map [" + QDir::toNativeSeparators(badBase) +
+                                              "] kan niet worden gemaakt :\r\n[" +
+                                              QDir::toNativeSeparators(dir.File("bestand")) +
+                                              "] is een bestand, geen map !");
+    EXPECT_EQ(form.ShownList().Count(), 0);
+    EXPECT_TRUE(QFileInfo(dir.File("bestand")).isFile());
+}
+
+TEST(MatchFolderRules, WhyAFolderCannotBeMade) {
+    TempDir temp;
+    EXPECT_EQ(WhyFolderCannotBeMade(""), "er is geen basis map gekozen");
+    QDir().mkpath(temp.File("alleen-lezen"));
+    QFile::setPermissions(temp.File("alleen-lezen"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(temp.File("alleen-lezen")).isWritable()) {   // root may write anywhere
+        EXPECT_EQ(WhyFolderCannotBeMade(temp.File("alleen-lezen/a/b")),
+                  "er mag niet worden geschreven in [" + temp.File("alleen-lezen") + "]");
+        EXPECT_FALSE(QDir().mkpath(temp.File("alleen-lezen/a/b")));
+    }
+    QFile::setPermissions(temp.File("alleen-lezen"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
+}
+
+// The file name column shows what differs between the rows, the match
+// folder's name (the whole path in its tip), and is as wide as that needs.
+TEST_F(MatchWindowTest, TheFileNameColumnShowsTheMatchFolderInFull) {
+    MakeMatch("Beker", "Bekerwedstrijd");
+    MakeMatch("Clubkampioenschap-Senioren-2026", "Kampioenschap");
+    TWedstrijd extra;
+    extra.SetTitel("Finale");
+    ASSERT_TRUE(extra.SaveToFile(base + "/Beker/Config/finale.zqc"));
+    {
+        // a column narrowed by the user is stored so
+        TfrmMatches narrow;
+        gui_test::ShowActive(narrow);
+        narrow.findChild<QTreeView*>("lvMatchesReport")->header()->resizeSection(1, 20);
+    }
+    TfrmMatches form;
+    gui_test::ShowActive(form);
+    form.SetBaseDirectory(base);
+    QStringList files = Column(form, 1);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Beker", "Beker" + QString(QDir::separator()) + "Config" + QDir::separator() +
+                                               "finale.zqc",
+                                  "Clubkampioenschap-Senioren-2026"}));
+    auto* view = form.findChild<QTreeView*>("lvMatchesReport");
+    const QFontMetrics metrics(view->font());
+    EXPECT_GE(view->header()->sectionSize(1), metrics.horizontalAdvance("Clubkampioenschap-Senioren-2026"));
+    EXPECT_EQ(view->model()->index(0, 1).data(Qt::ToolTipRole).toString().left(base.size()),
+              QDir::toNativeSeparators(base));
+    // the date column shows its time of day whole
+    EXPECT_GE(view->header()->sectionSize(2), metrics.horizontalAdvance(view->model()->index(0, 2).data().toString()));
 }

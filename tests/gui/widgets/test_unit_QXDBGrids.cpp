@@ -348,7 +348,7 @@ TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
     ini.WriteInteger(kSection, "StorageVersion", 1);
     ini.WriteString(kSection, "QNAW2LicNr", "2,80,0");
     ini.WriteString(kSection, "QNAW2Naam", "x,,1");
-    ini.WriteString(kSection, "QNAW2Plaats", "0,70");
+    ini.WriteString(kSection, "QNAW2Plaats", "0,170");
     // Not a column: never put into the statement; the list is sorted on its
     // first field instead.
     ini.WriteString(kSection, "OrderBy", "NAAM; DELETE FROM Naw");
@@ -362,10 +362,29 @@ TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(1), 1);
     EXPECT_EQ(grid.columnWidth(1), naamWidth);
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
-    EXPECT_EQ(grid.columnWidth(2), 70);
+    EXPECT_EQ(grid.columnWidth(2), 170);
     EXPECT_FALSE(grid.isColumnHidden(2));
     EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY LicNr");
     EXPECT_EQ(query.RecordCount(), 5);
+}
+
+// A stored width narrower than the column's title or texts is widened to
+// them when the layout is read; a wider one stays.
+TEST_F(GridTest, AStoredWidthNeverCutsTheColumnsTexts) {
+    TempRegistry registry;
+    TRegIniFile ini(kRoot);
+    ini.WriteInteger(kSection, "StorageVersion", 1);
+    ini.WriteString(kSection, "QNAW2Naam", "1,8");
+    ini.WriteString(kSection, "QNAW2Plaats", "2,300");
+    grid.SetRegRootKey(kRoot);
+    grid.SetRegSection(kSection);
+    grid.LoadLayout();
+    const QFontMetrics metrics(grid.font());
+    int widest = metrics.horizontalAdvance("Naam");
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(grid.model()->index(r, 1).data().toString()));
+    EXPECT_GT(grid.columnWidth(1), widest);
+    EXPECT_EQ(grid.columnWidth(2), 300);
 }
 
 TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QChar DigitsOnly(QChar c) {
@@ -118,4 +120,86 @@ TEST(ProgramKeyFilters, KeyFiltersOnEditFields) {
     QTest::keyClicks(&number, "4x5,6");
     QTest::keyClick(&number, Qt::Key_Backspace);
     EXPECT_EQ(number.text(), "45");
+}
+
+namespace {
+
+// A key as the windowing system sends it: press and release, with its text
+// ("\x01" for Ctrl+A on X11).
+void SystemKey(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(field, &release);
+}
+
+} // namespace
+
+// Select all, cut and paste reach every filtered field, both as
+// the test library sends them (text "a") and as X11 does (text "\x01").
+TEST(ProgramKeyFilters, EditingKeysWorkInEveryFilteredField) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> install;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"code", InstallCodeKeyFilter, "ab12", "77"},
+        {"digits", InstallDigitKeyFilter, "1234", "56"},
+        {"own filter", [](QWidget* w) { InstallKeyFilter(w, UpperLettersOnly); }, "ab", "CD"},
+    };
+    for (const Case& c : cases) {
+        for (bool system : {false, true}) {
+            QLineEdit field;
+            c.install(&field);
+            QTest::keyClicks(&field, c.first);
+            const QString typed = field.text();
+            if (system) SystemKey(&field, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+            else QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(field.selectedText(), typed) << c.what << " system " << system;
+            // cut and paste it back twice
+            if (system) SystemKey(&field, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
+            else QTest::keyClick(&field, Qt::Key_X, Qt::ControlModifier);
+            EXPECT_EQ(field.text(), "") << c.what;
+            for (int i = 0; i < 2; ++i) {
+                if (system) SystemKey(&field, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+                else QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(field.text(), typed + typed) << c.what << " system " << system;
+            // and typing after select all replaces, still filtered
+            QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&field, QString(c.second) + " !");
+            EXPECT_EQ(field.text(), c.second) << c.what << " system " << system;
+        }
+    }
+}
+
+// A prefilled code is selected when its field gets the focus, by Tab or by a
+// click, so typing replaces it; a digit field keeps Qt's own behaviour.
+TEST(ProgramKeyFilters, APrefilledCodeIsReplacedByWhatIsTyped) {
+    for (Qt::FocusReason way : {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::OtherFocusReason}) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* before = new QLineEdit(&dialog);
+        auto* code = new QLineEdit("00000000", &dialog);
+        layout->addWidget(before);
+        layout->addWidget(code);
+        InstallCodeKeyFilter(code);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        before->setFocus();
+        switch (way) {
+        case Qt::TabFocusReason: QTest::keyClick(before, Qt::Key_Tab); break;
+        case Qt::MouseFocusReason: QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() / 2, 5)); break;
+        default: code->setFocus(); break;
+        }
+        ASSERT_TRUE(code->hasFocus()) << int(way);
+        QTest::keyClicks(code, "1234");
+        EXPECT_EQ(code->text(), "1234") << int(way);
+        // a second click in the field that has the focus places the cursor
+        QTest::mouseClick(code, Qt::LeftButton, {}, QPoint(code->width() - 3, 5));
+        QTest::keyClicks(code, "5");
+        EXPECT_EQ(code->text(), "12345") << int(way);
+    }
 }
