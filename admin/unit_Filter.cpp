@@ -129,6 +129,30 @@ TQXFilterItem* AddCriterion(TQXFilterList& list, const TFilterField& field, int 
     return item;
 }
 
+bool FilterValueFits(const TFilterField& field, const TQXVariant& value) {
+    const int type = value.VarType;
+    if (type == varEmpty || type == varNull) return true;
+    switch (field.Input) {
+    case TFilterInput::Text:
+        return type == varString && value.Value.toString().size() <= field.MaxLength;
+    case TFilterInput::Digits: {
+        if (type != varInteger && type != varDouble) return false;
+        const double v = value.Value.toDouble();
+        // as many digits as the input takes
+        return std::isfinite(v) && std::fabs(v) < std::pow(10.0, field.MaxLength);
+    }
+    case TFilterInput::Date: {
+        if (type != varDate && type != varDouble && type != varInteger) return false;
+        // 1-1-0001 up to and including 31-12-9999
+        static const double first = rtl::QDateToDateTime(QDate(1, 1, 1));
+        static const double last = rtl::QDateToDateTime(QDate(9999, 12, 31));
+        const double v = value.Value.toDouble();
+        return std::isfinite(v) && v >= first && v < last + 1;
+    }
+    }
+    return false;
+}
+
 // ================================================================ display
 
 QString FilterValueText(const TQXFilterItem& item) {
@@ -207,11 +231,18 @@ TFilterSQL BuildFilterSQL(const TQXFilterList& list) {
                                                   : QStringLiteral(" or ");
             // a date column holds a date and time text: compare its day
             const QString column = alias + QStringLiteral(".") + item.FieldName;
+            ++written;
+            if (item.DataType == fdtText && (item.MatchSign == 7 || item.MatchSign == 8)) {
+                // an empty text is stored as '', a NULL only comes from outside
+                line += item.MatchSign == 7 ? QStringLiteral("(%1 IS NULL OR %1 = '' ) ").arg(column)
+                                            : QStringLiteral("(%1 IS NOT NULL AND %1 <> '' ) ").arg(column);
+                sql.Lines << line;
+                continue;
+            }
             line += QStringLiteral("(") + (IsDateType(item.DataType) && item.MatchSign != 7 && item.MatchSign != 8
                                               ? QStringLiteral("date(") + column + QStringLiteral(")")
                                               : column) +
                     QStringLiteral(" ") + MatchSignSQL(item.MatchSign);
-            ++written;
             if (item.MatchSign != 7 && item.MatchSign != 8) {
                 const QString name = QStringLiteral("fv%1").arg(written);
                 sql.Params.insert(name, BoundValue(item));
@@ -227,36 +258,96 @@ TFilterSQL BuildFilterSQL(const TQXFilterList& list) {
 
 // ================================================================ files
 
+namespace {
+
+// A criterion or table of a filter file that is none of the selectable fields.
+[[noreturn]] void RefuseFilterFile(const QString& fileName, int line, const QString& reason) {
+    throw EFilterFileError(QStringLiteral("Het filterbestand \"%1\" kan niet worden geladen: regel %2 %3.")
+                               .arg(fileName)
+                               .arg(line)
+                               .arg(reason) +
+                           kCrLf + QStringLiteral("Er is niets van het bestand toegepast."));
+}
+
+// The first selectable field of a table (it carries the table's own name
+// and alias); nullptr for any other table.
+const TFilterField* FirstFieldOf(const QString& tableName) {
+    for (const TFilterField& f : FilterFields())
+        if (f.TableName.compare(tableName, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+const TFilterField* FieldOf(const QString& tableName, const QString& fieldName) {
+    for (const TFilterField& f : FilterFields())
+        if (f.TableName.compare(tableName, Qt::CaseInsensitive) == 0 &&
+            f.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
 void LoadFilterFile(TQXFilterList& list, const QString& fileName) {
-    list.Clear();
     QFile file(fileName);
     // read-only, other programs keep every access
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    TQXReader reader(file, kFilerBuffer);
-    if (reader.ReadString() != kSignature) return;
-    if (reader.ReadExtended() > Extended80::FromDecimal("1")) return;
-    reader.ReadString();
-    reader.ReadListBegin();
-    while (!reader.EndOfList()) {
-        const QString name = reader.ReadString();
-        TQXFilterTable* table = list.FindTable(name);
-        table->AliasName = reader.ReadString();
+    // Read aside: a refused file leaves the list as it was.
+    TQXFilterList read;
+    try {
+        TQXReader reader(file, kFilerBuffer);
+        if (reader.ReadString() != kSignature || reader.ReadExtended() > Extended80::FromDecimal("1")) {
+            list.Clear();
+            return;
+        }
+        reader.ReadString();
         reader.ReadListBegin();
+        int line = 0;
         while (!reader.EndOfList()) {
-            auto item = std::make_unique<TQXFilterItem>();
-            item->MatchSign = reader.ReadInteger();
-            item->DisplayName = reader.ReadString();
-            item->FieldName = reader.ReadString();
-            item->DataType = reader.ReadInteger();
-            item->FilterType = reader.ReadInteger();
-            reader.ReadVariant(item->Value);
-            // only complete criteria join the list
-            *table->Add() = *item;
+            const QString name = reader.ReadString();
+            const QString alias = reader.ReadString();
+            // Table, alias and field enter the statement as names: only those
+            // of the selectable fields, in their own spelling.
+            const TFilterField* known = FirstFieldOf(name);
+            if (!known)
+                RefuseFilterFile(fileName, line + 1, QStringLiteral("noemt de onbekende tabel \"%1\"").arg(name));
+            if (alias.compare(known->AliasName, Qt::CaseInsensitive) != 0)
+                RefuseFilterFile(fileName, line + 1,
+                                 QStringLiteral("geeft de tabel \"%1\" de onbekende alias \"%2\"").arg(name, alias));
+            TQXFilterTable* table = read.FindTable(known->TableName);
+            table->AliasName = known->AliasName;
+            reader.ReadListBegin();
+            while (!reader.EndOfList()) {
+                TQXFilterItem item;
+                item.MatchSign = reader.ReadInteger();
+                item.DisplayName = reader.ReadString();
+                item.FieldName = reader.ReadString();
+                item.DataType = reader.ReadInteger();
+                item.FilterType = reader.ReadInteger();
+                reader.ReadVariant(item.Value);
+                ++line;
+                const TFilterField* field = FieldOf(name, item.FieldName);
+                if (!field)
+                    RefuseFilterFile(fileName, line,
+                                     QStringLiteral("noemt het onbekende veld \"%1\" van tabel \"%2\"").arg(item.FieldName, name));
+                if (!FilterValueFits(*field, item.Value))
+                    RefuseFilterFile(fileName, line,
+                                     QStringLiteral("heeft bij \"%1\" een waarde die het veld niet kan hebben").arg(field->DisplayName));
+                item.FieldName = field->FieldName;
+                item.DisplayName = field->DisplayName;
+                item.DataType = field->DataType;
+                // only complete criteria join the list
+                *table->Add() = item;
+            }
+            reader.ReadListEnd();
         }
         reader.ReadListEnd();
+    } catch (const EReadError&) {
+        // a damaged file: what was read up to the damage
+        list = std::move(read);
+        throw;
     }
-    reader.ReadListEnd();
+    list = std::move(read);
 }
 
 void SaveFilterFile(const TQXFilterList& list, const QString& fileName) {
@@ -313,7 +404,24 @@ QStringList LoadSqlFile(const QString& fileName) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines.mid(2);
+    lines = lines.mid(2);
+    // The previous version wrote a date as 'mm/dd/yyyy'; our tables hold
+    // 'yyyy-mm-dd', which compares as a date. A text that is no date stays.
+    static const QRegularExpression oldDate(QStringLiteral("'(\\d{1,2})/(\\d{1,2})/(\\d{4})'"));
+    for (QString& line : lines) {
+        QString out;
+        qsizetype from = 0;
+        for (auto it = oldDate.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+            out += line.mid(from, m.capturedStart() - from);
+            out += date.isValid() ? QStringLiteral("'") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'")
+                                  : m.captured(0);
+            from = m.capturedEnd();
+        }
+        line = out + line.mid(from);
+    }
+    return lines;
 }
 
 bool CheckUserFilterLines(const QStringList& lines, QString& message) {

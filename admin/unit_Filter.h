@@ -111,6 +111,10 @@ QStringList LinkNames();
 TQXFilterItem* AddCriterion(TQXFilterList& list, const TFilterField& field, int filterType, int matchSign,
                             const TQXVariant& value);
 
+// Whether a value fits the field: the kind of value its input gives, a date
+// within the calendar, a number or a text no longer than the input takes.
+bool FilterValueFits(const TFilterField& field, const TQXVariant& value);
+
 // The value of a criterion as the criteria list shows it.
 QString FilterValueText(const TQXFilterItem& item);
 // The lines of the criteria list, one per criterion.
@@ -124,15 +128,25 @@ struct TFilterSQL {
 // The joins to the totals tables and the WHERE clause of the criteria.
 TFilterSQL BuildFilterSQL(const TQXFilterList& list);
 
+// A filter file that names a table, alias or field other than those of the
+// selectable fields, or holds a value its field cannot take (a date out of
+// the calendar, a number too long for its field, a value of another kind).
+class EFilterFileError : public Exception { using Exception::Exception; };
+
 // The filter file (.zqf). Reading clears the list first; a file of another
 // kind or of a newer version leaves it empty. A damaged file raises the
-// filer's read error, the list keeping what was read. A file that cannot be
+// filer's read error, the list keeping what was read. A file that names
+// anything but the selectable fields, or holds a value out of its field's
+// range, raises EFilterFileError naming the file and the criterion's line
+// in the criteria list, and leaves the list as it was. A file that cannot be
 // opened or created raises EFOpenError / EFCreateError.
 void LoadFilterFile(TQXFilterList& list, const QString& fileName);
 void SaveFilterFile(const TQXFilterList& list, const QString& fileName);
 
 // The .sql text file: two lines of the shooter list's statement, then the
-// filter lines. Loading gives the lines after the first two.
+// filter lines. Loading gives the lines after the first two, with the dates
+// of the previous version's files ('mm/dd/yyyy') written as the dates our
+// tables hold ('yyyy-mm-dd'), so they compare as dates.
 void SaveSqlFile(const QString& fileName, const QStringList& filterLines);
 QStringList LoadSqlFile(const QString& fileName);
 

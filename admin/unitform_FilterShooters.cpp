@@ -264,7 +264,8 @@ void TfrmFilterShooters::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (fShown) return;
     fShown = true;
-    if (QFileInfo::exists(DefaultFilterFile())) LoadFilterFile(fList, DefaultFilterFile());
+    // a damaged or refused default.zqf is said, and the window opens all the same
+    if (QFileInfo::exists(DefaultFilterFile())) LoadFilterFileShown(DefaultFilterFile());
     ShowList();
     pnlAdvanced->hide();
     fAdvanced = false;
@@ -346,9 +347,17 @@ void TfrmFilterShooters::LoadFilterClick() {
                                                    QStringLiteral("Zequor Filter (*.zqf)"));
     if (file.isEmpty()) return;
     RememberFolder("OpenFilterDir", file);
-    LoadFilterFile(fList, file);
+    LoadFilterFileShown(file);
     ShowList();
     ComposeAndApply();
+}
+
+void TfrmFilterShooters::LoadFilterFileShown(const QString& file) {
+    try {
+        LoadFilterFile(fList, file);
+    } catch (const Exception& e) {
+        MessageDlg(QStringLiteral(" FOUT "), e.Message(), MsgIcon::Error);
+    }
 }
 
 void TfrmFilterShooters::SaveFilterClick() {

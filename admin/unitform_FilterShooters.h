@@ -89,6 +89,9 @@ private:
     QPushButton* Button(const char* name, const QString& text, void (TfrmFilterShooters::*slot)());
     QAction* Action(const char* name, const QString& text, void (TfrmFilterShooters::*slot)());
     TQXFilterItem* SelectedItem() const;
+    // Loads a filter file into the list; an error is shown, the list keeps
+    // what the load left (nothing of a refused file).
+    void LoadFilterFileShown(const QString& file);
     QString Folder(const char* name) const;
     void RememberFolder(const char* name, const QString& file);
 

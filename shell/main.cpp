@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Zequor");
     SetApplicationTitle("Zequor");
+    InstallDutch();
     QApplication::setStyle("Fusion");
     SetStoreProgram(TStoreProgram::ZQ);
 

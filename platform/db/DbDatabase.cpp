@@ -1,5 +1,11 @@
 #include "platform/db/DbDatabase.h"
 
+#include "platform/db/DbOrderBy.h"
+#include "platform/rtl/TextOrder.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
 #include "platform/db/DbDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/interact/Dialogs.h"
@@ -233,6 +239,26 @@ void TDatabase::SetStatementObserverForTests(std::function<void(const QString&)>
         this);
 }
 
+namespace {
+
+int CompareTextOrder(void*, int aSize, const void* a, int bSize, const void* b) {
+    return rtl::CompareSortTextUtf8(static_cast<const char*>(a), aSize, static_cast<const char*>(b), bSize);
+}
+
+// The program's text order as a collation of this connection (only: the
+// schema never names it, see DbOrderBy.h).
+void RegisterTextOrder(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw EDatabaseError(QStringLiteral("De database kent de sorteervolgorde van het programma niet."));
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    if (!connection ||
+        sqlite3_create_collation(connection, kTextOrderCollation, SQLITE_UTF8, nullptr, CompareTextOrder) != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("De database kent de sorteervolgorde van het programma niet."));
+}
+
+} // namespace
+
 void TDatabase::Open() {
     if (fConnected) return;
     const QString file = FileName();
@@ -256,6 +282,7 @@ void TDatabase::Open() {
     }
     fConnected = true;
     try {
+        RegisterTextOrder(QSqlDatabase::database(fConnectionName, false));
         InstallBusyWait();
         ExecPlain(QStringLiteral("PRAGMA journal_mode = DELETE"));
         ExecPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));

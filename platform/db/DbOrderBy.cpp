@@ -45,7 +45,8 @@ QString OrderByClause(const QList<TOrderKey>& keys) {
     for (const TOrderKey& k : keys) {
         if (k.column.isEmpty() || seen.contains(k.column, Qt::CaseInsensitive)) continue;
         seen << k.column;
-        parts << SqlName(k.column) + (k.ascending ? QString() : QStringLiteral(" DESC"));
+        parts << SqlName(k.column) + QStringLiteral(" COLLATE ") + QLatin1String(kTextOrderCollation) +
+                     (k.ascending ? QString() : QStringLiteral(" DESC"));
     }
     return parts.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + parts.join(QStringLiteral(", "));
 }
@@ -61,7 +62,8 @@ TOrderKey FirstOrderKey(const QString& sql) {
     TOrderKey key;
     const qsizetype at = OrderByAt(sql);
     if (at < 0) return key;
-    static const QRegularExpression first(QStringLiteral("^ORDER\\s+BY\\s+(\"(?:[^\"]|\"\")*\"|[^\\s,]+)\\s*(\\w*)"),
+    static const QRegularExpression first(
+        QStringLiteral("^ORDER\\s+BY\\s+(\"(?:[^\"]|\"\")*\"|[^\\s,]+)(?:\\s+COLLATE\\s+\\w+)?\\s*(\\w*)"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = first.match(sql.mid(at));
     if (!m.hasMatch()) return key;

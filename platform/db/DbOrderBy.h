@@ -19,9 +19,16 @@ struct TOrderKey {
 // as well), in its own spelling; empty when it is none of them.
 QString KnownColumn(const QStringList& columns, const QString& name);
 
-// "ORDER BY A DESC, "Woon plaats"": each key, quoted when it is no plain
-// name, DESC where it descends. Keys after the first that name an earlier
-// column are left out. No keys: empty.
+// The collation of the program's text order (rtl::CompareSortText: case and
+// accents aside). Every connection of TDatabase knows it; it is only ever
+// named in a statement's ORDER BY, never in a table or index, so the
+// database stays readable by any SQLite tool.
+inline constexpr const char* kTextOrderCollation = "NLTEXT";
+
+// "ORDER BY A COLLATE NLTEXT DESC, "Woon plaats" COLLATE NLTEXT": each key,
+// quoted when it is no plain name, in the program's text order (numbers
+// keep their own order), DESC where it descends. Keys after the first that
+// name an earlier column are left out. No keys: empty.
 QString OrderByClause(const QList<TOrderKey>& keys);
 
 // The statement with its ORDER BY part (from its last ORDER BY to the end)

@@ -1,5 +1,7 @@
 #include "platform/db/DbQuery.h"
 
+#include "platform/rtl/TextOrder.h"
+
 #include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -299,7 +301,12 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
                     have.remove(0, blanks);
                 }
                 const QString text = want.toString();
-                match = (options & loPartialKey) ? have.startsWith(text, cs) : have.compare(text, cs) == 0;
+                if (cs == Qt::CaseInsensitive)
+                    // as the lists sort: case and accents aside
+                    match = (options & loPartialKey) ? rtl::StartsWithSortText(have, text)
+                                                     : rtl::SortFolded(have) == rtl::SortFolded(text);
+                else
+                    match = (options & loPartialKey) ? have.startsWith(text) : have == text;
             } else {
                 try {
                     match = !v.isNull() && DbValues::AsFloat(f.DataType(), v) == want.toDouble();

@@ -104,6 +104,18 @@ ModalResult MessageDlg(const QString& caption, const QString& text, MsgIcon icon
     return Dialogs().MessageBox(request);
 }
 
-void ShowMessage(const QString& text) {
-    MessageDlg(QGuiApplication::applicationDisplayName(), text, MsgIcon::Information, mbOK);
+namespace {
+QString& StoredProgramTitle() {
+    static QString title;
+    return title;
 }
+} // namespace
+
+QString ProgramTitle() {
+    const QString& title = StoredProgramTitle();
+    return title.isEmpty() ? QGuiApplication::applicationName() : title;
+}
+
+void SetProgramTitle(const QString& title) { StoredProgramTitle() = title; }
+
+void ShowMessage(const QString& text) { MessageDlg(ProgramTitle(), text, MsgIcon::Information, mbOK); }

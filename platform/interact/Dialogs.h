@@ -133,3 +133,9 @@ MsgButton ButtonOf(ModalResult result);
 ModalResult MessageDlg(const QString& caption, const QString& text, MsgIcon icon,
                        MsgButtons buttons = mbOK, MsgButton defaultButton = mbNone);
 void ShowMessage(const QString& text); // caption: the program's title, information icon, OK
+
+// The program's title ("Zequor", the match's title once one is shown): the
+// caption of its information and error boxes. Kept apart from Qt's
+// application display name, which Qt would add to every window's caption.
+QString ProgramTitle();
+void SetProgramTitle(const QString& title);

@@ -36,6 +36,11 @@ struct FormatSettings {
 // set up with United States formats.
 FormatSettings& Formats();
 
+// The program's Dutch date and time forms: "dd-mm-yyyy", a 24-hour clock
+// ("hh:nn:ss"), Dutch month and day names. Numbers keep their separators
+// (a match sets its own).
+void UseDutchDateFormats();
+
 // Puts the defaults back (for tests).
 void ResetFormats();
 

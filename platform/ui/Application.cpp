@@ -4,6 +4,11 @@
 #include "platform/interact/EventLoop.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/settings/Registry.h"
+#include "platform/rtl/FormatSettings.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // From the first event on, so an Escape pressed before the first long
@@ -24,9 +29,23 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+QString ApplicationTitle() { return ProgramTitle(); }
 
-void SetApplicationTitle(const QString& title) { QApplication::setApplicationDisplayName(title); }
+void SetApplicationTitle(const QString& title) { SetProgramTitle(title); }
+
+QTranslator* InstallDutch() {
+    rtl::UseDutchDateFormats();
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        // without the translation Qt's own texts stay English; the program works all the same
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 namespace {
 

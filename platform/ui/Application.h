@@ -18,9 +18,19 @@ public:
 };
 
 // The program's title, as the error and information boxes show it in their
-// caption ("Zequor"; a program may change it while it runs, e.g. to the match title).
+// caption ("Zequor"; a program may change it while it runs, e.g. to the match
+// title). A window's caption is its own text: Qt's application display name,
+// which Qt appends to every caption, is left unset.
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
+
+// What every program does at start, before its first window: the program's
+// Dutch date and time formats (24-hour clock), Dutch as Qt's locale, and
+// Qt's own Dutch texts (buttons, file and folder pickers, printer dialog).
+// Gives the installed translator (owned by the application), or nullptr when
+// the translation is not installed: Qt's texts then stay English.
+class QTranslator;
+QTranslator* InstallDutch();
 
 // Shows an error as the application error handler does: a box with the
 // program's title as caption, the error icon, one OK button, and the error's

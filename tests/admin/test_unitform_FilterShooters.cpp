@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +123,102 @@ TEST_F(FilterWindows, EditMovesTheCriterionAndQuotesAreValues) {
         EXPECT_EQ(f.lbFilteredItems->item(0)->text(), QString("Klasse persoonlijk gelijk aan X"));
         EXPECT_EQ(f.lbFilteredItems->item(1)->text(), QString("en Serienummer gelijk aan 0"));
         EXPECT_EQ(Shown(), QStringList());
+        f.reject();
+    });
+    ShowShooterFilter();
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+TEST_F(FilterWindows, EmptyTextIsEmptyInTheListAndInASavedSqlFile) {
+    // shooter 2 has an e-mail address; the others were stored with an empty one
+    ASSERT_EQ(Rows("SELECT count(*) FROM SNaw WHERE EMail = ''"), QStringList{"2"});
+    WhenModal<TfrmFilterShooters>([this](TfrmFilterShooters& f) {
+        AddCriterionByHand(f, "en", "E-mail adres", "is leeg", "");
+        EXPECT_EQ(f.lbFilteredItems->item(0)->text(), QString("E-mail adres is leeg "));
+        EXPECT_EQ(Shown(), (QStringList{"1", "3"}));
+        // the same filter through the memo and a .sql file
+        Click(f, "btnAdvanced");
+        Click(f, "btnMakeFilter");
+        dialogs.QueueFileName(dir.File("leeg.sql"));
+        f.findChild<QAction*>("miSaveSql")->trigger();
+        f.mmSQL->clear();
+        dialogs.QueueFileName(dir.File("leeg.sql"));
+        f.findChild<QAction*>("miLoadSql")->trigger();
+        Click(f, "btnApplyFilter");
+        EXPECT_EQ(Shown(), (QStringList{"1", "3"}));
+        Click(f, "btnAdvanced");
+
+        f.lbFilteredItems->setCurrentRow(0);
+        WhenModal<TfrmFilterShooterEdit>([](TfrmFilterShooterEdit& e) {
+            Pick(e.cbMatchSign, "is niet leeg");
+            Click(e, "btnOk");
+        });
+        Click(f, "btnEdit");
+        EXPECT_EQ(Shown(), QStringList{"2"});
+        // a NULL written by another program is empty as well
+        dmBasis->ExecSQL("UPDATE SNaw SET EMail = NULL WHERE LicNr = :l", {{"l", "       3"}});
+        f.ComposeAndApply();
+        EXPECT_EQ(Shown(), QStringList{"2"});
+        f.reject();
+    });
+    ShowShooterFilter();
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+}
+
+TEST_F(FilterWindows, RefusedOrDamagedFilterFilesAreSaidAndApplyNothing) {
+    // a default.zqf holding a criterion on an unknown field
+    TQXFilterList bad;
+    AddCriterion(bad, *FilterFieldByName("Klasse persoonlijk"), 0, 0, {varString, "H"});
+    AddCriterion(bad, *FilterFieldByName("E-mail adres"), 0, 0, {varString, "x"});
+    bad.AllItems()[1]->FieldName = "EMail = 'x' OR 1";
+    const QString defaultFile = rtl::BesideProgramFile("default.zqf");
+    SaveFilterFile(bad, defaultFile);
+    // and a file with a birth date past the calendar
+    TQXFilterList far;
+    AddCriterion(far, *FilterFieldByName("Geboorte datum"), 0, 2, {varDate, 3.7e39});
+    const QString farFile = dir.File("ver.zqf");
+    SaveFilterFile(far, farFile);
+
+    WhenModal<TfrmFilterShooters>([&](TfrmFilterShooters& f) {
+        // the window opened all the same, without the file's criteria
+        EXPECT_EQ(f.lbFilteredItems->count(), 0);
+        EXPECT_EQ(Shown(), (QStringList{"1", "2", "3"}));
+        AddCriterionByHand(f, "en", "Klasse persoonlijk", "gelijk aan", "A");
+        EXPECT_EQ(Shown(), QStringList{"2"});
+        dialogs.QueueFileName(farFile);
+        dialogs.QueueAnswer(ModalResult::OK);
+        f.findChild<QAction*>("miLoadFilter")->trigger();
+        // the criteria typed stay, and still filter
+        ASSERT_EQ(f.lbFilteredItems->count(), 1);
+        EXPECT_EQ(f.lbFilteredItems->item(0)->text(), QString("Klasse persoonlijk gelijk aan A"));
+        EXPECT_EQ(Shown(), QStringList{"2"});
+        f.reject();
+    });
+    dialogs.QueueAnswer(ModalResult::OK);
+    ShowShooterFilter();
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains("\"" + defaultFile + "\" kan niet worden geladen: regel 2"))
+        << dialogs.Messages()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Messages()[1].text.contains("\"" + farFile + "\" kan niet worden geladen: regel 1"))
+        << dialogs.Messages()[1].text.toStdString();
+    EXPECT_TRUE(dialogs.Messages()[1].text.contains("Geboorte datum"));
+}
+
+TEST_F(FilterWindows, PreviousVersionDatesInASqlFileCompareAsDates) {
+    dmBasis->ExecSQL("UPDATE SNaw SET GebDatum = '1985-06-01' WHERE LicNr = '       1'");
+    dmBasis->ExecSQL("UPDATE SNaw SET GebDatum = '1992-01-01' WHERE LicNr = '       2'");
+    dmBasis->ExecSQL("UPDATE SNaw SET GebDatum = '1990-02-28' WHERE LicNr = '       3'");
+    QFile old(dir.File("oud.sql"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("SELECT * FROM SDisciplines d \r\n JOIN SNaw n ON (n.LicNr = d.LicNr)\r\nWHERE\r\n"
+              "(n.GebDatum < '03/01/1990')\r\n");
+    old.close();
+    WhenModal<TfrmFilterShooters>([this](TfrmFilterShooters& f) {
+        Click(f, "btnAdvanced");
+        dialogs.QueueFileName(dir.File("oud.sql"));
+        f.findChild<QAction*>("miLoadSql")->trigger();
+        Click(f, "btnApplyFilter");
+        EXPECT_EQ(Shown(), (QStringList{"1", "3"}));
         f.reject();
     });
     ShowShooterFilter();

@@ -268,9 +268,10 @@ TEST_F(ClubWindows, PickerSortsOnAColumnTitleAndEditsFromItsPopUp) {
         const QPoint title(header->sectionViewportPosition(naam) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
         EXPECT_EQ(firstName(), QString("De Roos"));
-        // the same title again turns the order round
+        // the same title again turns the order round ("onbekende vereniging"
+        // sorts under o, whatever its case)
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-        EXPECT_EQ(firstName(), QString("onbekende vereniging"));
+        EXPECT_EQ(firstName(), QString("Roosendaal SV"));
 
         // "Nieuw" from the pop-up: the new club is in the list at once
         const int rows = grid->model()->rowCount();

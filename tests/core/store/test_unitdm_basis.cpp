@@ -543,20 +543,20 @@ TEST_F(DmBasisTest, FilterStatementsAndTieBreaks) {
     EXPECT_TRUE(naw->SortAscending());
     EXPECT_EQ(dmBasis->QNAW2->SQL(), QStringList({"SELECT * FROM SDisciplines d ", " JOIN SNaw n ON (d.LicNr = n.LicNr)",
                                                   "WHERE d.KlPers = 'A'",
-                                                  "ORDER BY Naam, AchterNaam, LicNr"}));
+                                                  "ORDER BY Naam COLLATE NLTEXT, AchterNaam COLLATE NLTEXT, LicNr COLLATE NLTEXT"}));
     naw->SortOn("AchterNaam");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam, Naam, LicNr");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam COLLATE NLTEXT, Naam COLLATE NLTEXT, LicNr COLLATE NLTEXT");
     naw->SortOn("AchterNaam");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam DESC, Naam DESC, LicNr");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY AchterNaam COLLATE NLTEXT DESC, Naam COLLATE NLTEXT DESC, LicNr COLLATE NLTEXT");
     naw->SortOn("plaats");
-    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY Plaats, LicNr");
+    EXPECT_EQ(dmBasis->QNAW2->SQL().last(), "ORDER BY Plaats COLLATE NLTEXT, LicNr COLLATE NLTEXT");
 
     ver->SortOn("VerNaam");
-    EXPECT_EQ(dmBasis->QVER2->SQL(), QStringList({"select * from \"VER2\"", "ORDER BY VerNaam, VerCode"}));
+    EXPECT_EQ(dmBasis->QVER2->SQL(), QStringList({"select * from \"VER2\"", "ORDER BY VerNaam COLLATE NLTEXT, VerCode COLLATE NLTEXT"}));
 
     // a sort field that is no column never reaches the statement
     ver->SetSort("VerNaam; DROP TABLE VER2", true);
-    EXPECT_EQ(dmBasis->QVER2->SQL().last(), "ORDER BY VerCode");
+    EXPECT_EQ(dmBasis->QVER2->SQL().last(), "ORDER BY VerCode COLLATE NLTEXT");
     EXPECT_TRUE(dmBasis->QVER2->Active());
     EXPECT_TRUE(dmBasis->Database1->TableExists("VER2"));
 }
@@ -605,6 +605,40 @@ TEST_F(DmBasisTest, TypeAheadRightAlignsLicencesAndCodes) {
     ver->SetSort("VerCode", true);
     ver->LocateText("50");
     EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), "Vijftig");
+}
+
+TEST_F(DmBasisTest, ShooterAndClubListsSortNamesAsADutchListReadsThem) {
+    MakeAllTables();
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Strict);
+    ASSERT_TRUE(dmBasis->OpenDatabase());
+    const char* surnames[] = {"Vos", "de Boer", "van Dijk", "Bakker", "de Vries", "\xC3\x9Cnal", "Dam", "bakker"};
+    int lic = 0;
+    for (const char* name : surnames) {
+        const QString licence = QString("%1").arg(++lic, 8);
+        AddShooter(licence, "Jan", QString::fromUtf8(name), "      10");
+    }
+    AddClub("       1", "de Adelaar", "");
+    AddClub("       2", "Zwaluw", "");
+    AddClub("       3", "\xC3\x89\xC3\xA9n Doel", "");
+    TSQLFilter* naw = dmBasis->SQLNAW2();
+    naw->SetSort("AchterNaam", true);
+    EXPECT_EQ(Column(dmBasis->QNAW2, "AchterNaam"),
+              (QStringList{"Bakker", "bakker", "Dam", "de Boer", "de Vries", QString::fromUtf8("\xC3\x9Cnal"),
+                           "van Dijk", "Vos"}));
+    // type-ahead finds what the sort put under a letter
+    naw->LocateText("de");
+    EXPECT_EQ(dmBasis->QNAW2->FieldByName("AchterNaam").AsString(), "de Boer");
+    naw->LocateText("u");
+    EXPECT_EQ(dmBasis->QNAW2->FieldByName("AchterNaam").AsString(), QString::fromUtf8("\xC3\x9Cnal"));
+    naw->SetSort("AchterNaam", false);
+    EXPECT_EQ(Column(dmBasis->QNAW2, "AchterNaam").first(), "Vos");
+
+    TSQLFilter* ver = dmBasis->SQLVER2();
+    ver->SetSort("VerNaam", true);
+    EXPECT_EQ(Column(dmBasis->QVER2, "VerNaam"),
+              (QStringList{"de Adelaar", QString::fromUtf8("\xC3\x89\xC3\xA9n Doel"), "Zwaluw"}));
+    ver->LocateText("een");
+    EXPECT_EQ(dmBasis->QVER2->FieldByName("VerNaam").AsString(), QString::fromUtf8("\xC3\x89\xC3\xA9n Doel"));
 }
 
 TEST_F(DmBasisTest, SortOrdersAndOpenStateSurviveARestart) {

@@ -78,28 +78,29 @@ TEST_F(GridTest, TitleClicksSortReverseAndKeepTheRecord) {
     MakeCurrent("Bakker");
 
     ClickTitle(1);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam");
-    EXPECT_EQ(Column(1), QStringList({"Akkerman", "Bakker", "Jansen", "Jaspers", "de Vries"}));
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam COLLATE NLTEXT");
+    // names in the Dutch way: "de Vries" under d, whatever the case
+    EXPECT_EQ(Column(1), QStringList({"Akkerman", "Bakker", "de Vries", "Jansen", "Jaspers"}));
     EXPECT_EQ(grid.OrderBy(), "Naam");
     EXPECT_TRUE(grid.Ascending());
     EXPECT_EQ(CurrentName(), "Bakker");
     EXPECT_EQ(query.FieldByName("Naam").AsString(), "Bakker");
 
     ClickTitle(1);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam DESC");
-    EXPECT_EQ(Column(1), QStringList({"de Vries", "Jaspers", "Jansen", "Bakker", "Akkerman"}));
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam COLLATE NLTEXT DESC");
+    EXPECT_EQ(Column(1), QStringList({"Jaspers", "Jansen", "de Vries", "Bakker", "Akkerman"}));
     EXPECT_FALSE(grid.Ascending());
     EXPECT_EQ(CurrentName(), "Bakker");
 
     ClickTitle(2);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats DESC, Naam DESC");
-    EXPECT_EQ(Column(1), QStringList({"Jansen", "Akkerman", "Bakker", "de Vries", "Jaspers"}));
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats COLLATE NLTEXT DESC, Naam COLLATE NLTEXT DESC");
+    EXPECT_EQ(Column(1), QStringList({"Jansen", "Akkerman", "Bakker", "Jaspers", "de Vries"}));
     EXPECT_EQ(grid.OrderBy(), "Plaats");
     EXPECT_EQ(CurrentName(), "Bakker");
 
     // Ascending written directly re-sorts on the same column only.
     grid.SetAscending(true);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Plaats COLLATE NLTEXT");
 }
 
 TEST_F(GridTest, AColumnMovedByTheUserStaysWhereItIsAfterASort) {
@@ -139,7 +140,7 @@ TEST_F(GridTest, AColumnWhoseNameNeedsQuotesIsSortedOnQuoted) {
     query.SetSQL(QStringList{"SELECT LicNr, Naam, Plaats AS \"Woon plaats\"", "FROM Naw"});
     query.Open();
     ClickTitle(2);
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats AS \"Woon plaats\"\nFROM Naw\nORDER BY \"Woon plaats\"");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats AS \"Woon plaats\"\nFROM Naw\nORDER BY \"Woon plaats\" COLLATE NLTEXT");
     EXPECT_EQ(grid.OrderBy(), "Woon plaats");
     EXPECT_EQ(Column(2).first(), "Amsterdam");
 }
@@ -237,7 +238,14 @@ TEST_F(GridTest, EscapeAndCursorKeysEndTheSearchLeftAndRightDoNot) {
     // A cursor key moves as well.
     MakeCurrent("Bakker");
     QTest::keyClick(&grid, Qt::Key_Down);
-    EXPECT_EQ(CurrentName(), "Jansen");
+    EXPECT_EQ(CurrentName(), "de Vries");
+    // typing finds a name where the sort put it
+    grid.SetSearchText("");
+    QTest::keyClicks(&grid, "DE V");
+    EXPECT_EQ(CurrentName(), "de Vries");
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    QTest::keyClicks(&grid, "jas");
+    EXPECT_EQ(CurrentName(), "Jaspers");
 }
 
 TEST_F(GridTest, TheSearchTextHandlerSeesEachKeyAndMayCancelIt) {
@@ -339,7 +347,7 @@ TEST_F(GridTest, AStoredSortTheListAlreadyHasReadsNothingAgain) {
     grid.LoadLayout();
     EXPECT_GT(reads.count(), 0);
     EXPECT_FALSE(grid.Ascending());
-    EXPECT_EQ(Column(1).first(), "de Vries");
+    EXPECT_EQ(Column(1).first(), "Jaspers");
 }
 
 TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
@@ -364,7 +372,7 @@ TEST_F(GridTest, StoredColumnTextsAreReadPartByPart) {
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
     EXPECT_EQ(grid.columnWidth(2), 170);
     EXPECT_FALSE(grid.isColumnHidden(2));
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY LicNr");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY LicNr COLLATE NLTEXT");
     EXPECT_EQ(query.RecordCount(), 5);
 }
 
@@ -398,7 +406,7 @@ TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {
     grid.LoadLayout();
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(0), 0);
     EXPECT_FALSE(grid.isColumnHidden(0));
-    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam DESC");
+    EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam COLLATE NLTEXT DESC");
 
     // Without a key nothing is stored.
     const QByteArray before = RegistryStore::Read().Serialize();
@@ -449,7 +457,7 @@ TEST_F(GridTest, TheGridShowsTheSortTheDataModuleWroteAndSearchesRightAlignedCod
     // a title click after the filter sorts on, in the same direction, keeping the filter
     ClickTitle(1);
     EXPECT_EQ(grid.OrderBy(), "Naam");
-    EXPECT_EQ(Column(1), QStringList({"de Vries", "Jaspers", "Jansen", "Akkerman"}));
+    EXPECT_EQ(Column(1), QStringList({"Jaspers", "Jansen", "de Vries", "Akkerman"}));
 }
 
 TEST_F(GridTest, ADoubleClickCountsOnDataRowsOnly) {

@@ -19,9 +19,12 @@ TEST(DbOrderBy, OnlyAKnownColumnInItsOwnSpelling) {
 }
 
 TEST(DbOrderBy, ClauseQuotesOnlyWhereNeededAndLeavesRepeatsOut) {
-    EXPECT_EQ(OrderByClause({{"Plaats", false}, {"LicNr", true}}), "ORDER BY Plaats DESC, LicNr");
-    EXPECT_EQ(OrderByClause({{"VerCode", true}, {"vercode", true}}), "ORDER BY VerCode");
-    EXPECT_EQ(OrderByClause({{"Woon \"plaats\"", true}, {QString(), true}}), "ORDER BY \"Woon \"\"plaats\"\"\"");
+    // every key in the program's text order (case and accents aside)
+    EXPECT_EQ(OrderByClause({{"Plaats", false}, {"LicNr", true}}),
+              "ORDER BY Plaats COLLATE NLTEXT DESC, LicNr COLLATE NLTEXT");
+    EXPECT_EQ(OrderByClause({{"VerCode", true}, {"vercode", true}}), "ORDER BY VerCode COLLATE NLTEXT");
+    EXPECT_EQ(OrderByClause({{"Woon \"plaats\"", true}, {QString(), true}}),
+              "ORDER BY \"Woon \"\"plaats\"\"\" COLLATE NLTEXT");
     EXPECT_EQ(OrderByClause({}), "");
 }
 
@@ -30,9 +33,10 @@ TEST(DbOrderBy, TheClauseReplacesTheLastOrderByOrIsAdded) {
         const char* sql;
         const char* result;
     } cases[] = {
-        {"SELECT * FROM Naw", "SELECT * FROM Naw\nORDER BY Naam"},
-        {"SELECT * FROM Naw\n  order by \"Plaats\" DESC, \"LicNr\"\n", "SELECT * FROM Naw\nORDER BY Naam"},
-        {"SELECT * FROM (SELECT * FROM Naw ORDER BY LicNr) ORDER BY 2", "SELECT * FROM (SELECT * FROM Naw ORDER BY LicNr)\nORDER BY Naam"},
+        {"SELECT * FROM Naw", "SELECT * FROM Naw\nORDER BY Naam COLLATE NLTEXT"},
+        {"SELECT * FROM Naw\n  order by \"Plaats\" DESC, \"LicNr\"\n", "SELECT * FROM Naw\nORDER BY Naam COLLATE NLTEXT"},
+        {"SELECT * FROM (SELECT * FROM Naw ORDER BY LicNr) ORDER BY 2",
+         "SELECT * FROM (SELECT * FROM Naw ORDER BY LicNr)\nORDER BY Naam COLLATE NLTEXT"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithOrderBy(c.sql, OrderByClause({{"Naam", true}})), QString(c.result)) << c.sql;
 }
@@ -50,6 +54,8 @@ TEST(DbOrderBy, FirstKeyOfTheOrderByIsTheOrder) {
         {"SELECT * FROM Naw ORDER BY 3\n", "3", true},
         {"select * from \"VER2\"\nORDER BY \"Woon plaats\" DESC, \"VerCode\"", "Woon plaats", false},
         {"SELECT * FROM Naw n ORDER BY n.Naam", "n.Naam", true},
+        {"SELECT * FROM Naw\nORDER BY Plaats COLLATE NLTEXT DESC, LicNr COLLATE NLTEXT DESC", "Plaats", false},
+        {"SELECT * FROM Naw\nORDER BY \"Woon plaats\" collate nltext, LicNr", "Woon plaats", true},
     };
     for (const Case& c : cases) {
         const TOrderKey key = FirstOrderKey(QString::fromUtf8(c.sql));

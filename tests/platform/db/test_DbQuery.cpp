@@ -1,5 +1,10 @@
 #include "tests/platform/db/DbFixture.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/db/DbOrderBy.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 class QueryTest : public DbTest {
 protected:
@@ -130,6 +135,51 @@ TEST_F(QueryTest, LocateExactPartialAndCaseInsensitive) {
     ASSERT_TRUE(scores.Locate("Naam", QVariant("be"), loPartialKey | loCaseInsensitive));
     EXPECT_EQ(scores.FieldByName("Nummer").AsInteger(), 2);
     EXPECT_FALSE(scores.Locate("Naam", QVariant("BE"), loPartialKey));
+}
+
+TEST_F(QueryTest, ListsSortInTheProgramsTextOrderAndTheFileStaysPlainSqlite) {
+    db.ExecSQL("INSERT INTO Naw VALUES ('1', 'Vos'), ('2', 'de Boer'), ('3', 'van Dijk'), ('4', '\xC3\x9Cnal'), "
+               "('5', 'Bakker'), ('6', 'bakker')");
+    auto names = [this](bool ascending) {
+        query.Close();
+        query.SetSQL(QStringList{"SELECT AchterNaam FROM Naw",
+                                 OrderByClause({{"AchterNaam", ascending}, {"LicNr", ascending}})});
+        query.Open();
+        QStringList shown;
+        for (query.First(); !query.Eof(); query.Next()) shown << query.Fields(0).AsString();
+        return shown;
+    };
+    const QStringList sorted{"Bakker", "bakker", "de Boer", "O'Brien", "Smit", QString::fromUtf8("\xC3\x9Cnal"),
+                             "van Dijk", "Vos"};
+    EXPECT_EQ(names(true), sorted);
+    QStringList reversed = sorted;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(names(false), reversed);
+    // type-ahead finds a row where the sort put it
+    names(true);
+    ASSERT_TRUE(query.Locate("AchterNaam", QVariant("u"), loPartialKey | loCaseInsensitive));
+    EXPECT_EQ(query.Fields(0).AsString(), QString::fromUtf8("\xC3\x9Cnal"));
+    ASSERT_TRUE(query.Locate("AchterNaam", QVariant("D"), loPartialKey | loCaseInsensitive));
+    EXPECT_EQ(query.Fields(0).AsString(), "de Boer");
+
+    // the file as any SQLite tool sees it: no table or index needs the collation
+    const QString file = db.FileName();
+    query.Close();
+    db.Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto one = [raw](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW) << sql;
+        const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return value;
+    };
+    EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(one("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%NLTEXT%'"), "0");
+    EXPECT_EQ(one("SELECT AchterNaam FROM Naw ORDER BY AchterNaam DESC"), QString::fromUtf8("\xC3\x9Cnal"));
+    sqlite3_close(raw);
 }
 
 TEST_F(QueryTest, LikeIsCaseSensitive) {

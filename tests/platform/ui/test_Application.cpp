@@ -2,7 +2,15 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
 #include <QEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,4 +96,55 @@ TEST_F(ApplicationErrors, HandleExceptionAndRunGuardedShowTheMessage) {
     EXPECT_FALSE(RunGuarded([] { throw std::logic_error("kapot"); }));
     EXPECT_TRUE(RunGuarded([] {}));
     EXPECT_EQ(dialogs.Texts(), QStringList({"Ongeldige licentie.", "kapot."}));
+}
+
+// The start of every program: Qt's own texts in Dutch, the program's Dutch
+// date and time forms. Undone at the end, so the other tests see the defaults.
+TEST(ProgramStart, QuestionButtonsAreDutchAndTimesUseA24HourClock) {
+    rtl::FormatSettingsGuard formats;
+    const QLocale locale;
+    QTranslator* translator = InstallDutch();
+    ASSERT_NE(translator, nullptr) << "Qt's Dutch translation (qt6-translations-l10n) is not installed";
+    DialogService* scripted = SetDialogs(nullptr);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                buttons << box->button(b)->text().remove('&');
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    const ModalResult answer = MessageDlg("Opslaan", "Wijzigingen opslaan?", MsgIcon::Question, mbYesNoCancel);
+    SetDialogs(scripted);
+    const QString time = rtl::DateTimeToStr(rtl::EncodeDate(2026, 12, 13) + rtl::EncodeTime(17, 12, 28, 0));
+    const QString morning = rtl::FormatDateTime("t", rtl::EncodeTime(5, 7, 0, 0));
+    const QString longDate = rtl::FormatDateTime("dddddd", rtl::EncodeDate(2026, 3, 2));
+    const QString calendarMonth = QLocale().monthName(3);
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    QLocale::setDefault(locale);
+
+    EXPECT_EQ(answer, ModalResult::No);
+    EXPECT_EQ(buttons, (QStringList{"Ja", "Nee", "Annuleren"}));
+    EXPECT_EQ(time, "13-12-2026 17:12:28");
+    EXPECT_EQ(morning, "05:07");
+    EXPECT_EQ(longDate, "maandag 2 maart 2026");
+    EXPECT_EQ(calendarMonth, "maart");
+}
+
+// Qt adds its application display name to every window's caption; the
+// program's title (the caption of its boxes) must not become it.
+TEST(ProgramStart, TheProgramTitleStaysOutOfWindowCaptions) {
+    const QString before = ApplicationTitle();
+    SetApplicationTitle("Clubkampioenschap 2026");
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient};   // the box itself is read back
+    ShowMessage("Klaar");
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    SetApplicationTitle(before);
+    EXPECT_NE(displayName, "Clubkampioenschap 2026");
+    EXPECT_EQ(displayName, QCoreApplication::applicationName());   // never set
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Clubkampioenschap 2026");
 }

@@ -141,11 +141,11 @@ TEST(ScriptedDialogs, NestedServicesAreRestoredInOrder) {
 }
 
 TEST(Dialogs, ShowMessageUsesTheProgramTitleAndInformationIcon) {
-    const QString title = QApplication::applicationDisplayName();
-    QApplication::setApplicationDisplayName("Zequor");
+    const QString title = ProgramTitle();
+    SetProgramTitle("Zequor");
     ScriptedDialogs dialogs{ScriptedDialogs::Mode::Lenient}; // the service itself under test
     ShowMessage("Klaar met inlezen");
-    QApplication::setApplicationDisplayName(title);
+    SetProgramTitle(title);
     ASSERT_EQ(dialogs.MessageCount(), 1);
     EXPECT_EQ(dialogs.Messages()[0].caption, "Zequor");
     EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::Information);
