@@ -54,7 +54,8 @@ TColumn<R> Element(const QString& name, TFieldType type, std::array<T, N> R::*me
             [member, i](R& r, const QVariant& v) { (r.*member)[i] = v.value<T>(); }, std::move(cleared)};
 }
 
-// A column reached through the record's own functions (the key columns).
+// A column reached through functions of its own (the key columns, the shots):
+// not copied by CopyColumns, not cleared.
 template <class R>
 TColumn<R> Accessor(const QString& name, TFieldType type, int size, bool required,
                     std::function<QVariant(const R&)> get, std::function<void(R&, const QVariant&)> set) {
@@ -62,21 +63,24 @@ TColumn<R> Accessor(const QString& name, TFieldType type, int size, bool require
 }
 
 // The fields of shot n (1..) of a card: "S" + n, xPrefix + n, yPrefix + n.
-// Clearing is left to the card (a cleared shot is TShotItem()).
+// Clearing and copying the shots is left to the card.
 template <class R, size_t N>
 void AddShotColumns(TColumns<R>& columns, std::array<TShotItem, N> R::*shots, const QString& xPrefix,
                     const QString& yPrefix) {
     for (size_t i = 0; i < N; ++i) {
         const QString n = QString::number(i + 1);
-        columns.push_back({QStringLiteral("S") + n, TFieldType::ftInteger, 0, false,
-                           [shots, i](const R& r) { return QVariant((r.*shots)[i].Shot()); },
-                           [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetShot(v.toInt()); }});
-        columns.push_back({xPrefix + n, TFieldType::ftInteger, 0, false,
-                           [shots, i](const R& r) { return QVariant((r.*shots)[i].XOffset()); },
-                           [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetXOffset(v.toInt()); }});
-        columns.push_back({yPrefix + n, TFieldType::ftInteger, 0, false,
-                           [shots, i](const R& r) { return QVariant((r.*shots)[i].YOffset()); },
-                           [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetYOffset(v.toInt()); }});
+        columns.push_back(Accessor<R>(
+            QStringLiteral("S") + n, TFieldType::ftInteger, 0, false,
+            [shots, i](const R& r) { return QVariant((r.*shots)[i].Shot()); },
+            [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetShot(v.toInt()); }));
+        columns.push_back(Accessor<R>(
+            xPrefix + n, TFieldType::ftInteger, 0, false,
+            [shots, i](const R& r) { return QVariant((r.*shots)[i].XOffset()); },
+            [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetXOffset(v.toInt()); }));
+        columns.push_back(Accessor<R>(
+            yPrefix + n, TFieldType::ftInteger, 0, false,
+            [shots, i](const R& r) { return QVariant((r.*shots)[i].YOffset()); },
+            [shots, i](R& r, const QVariant& v) { (r.*shots)[i].SetYOffset(v.toInt()); }));
     }
 }
 
