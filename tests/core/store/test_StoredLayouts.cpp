@@ -2,7 +2,9 @@
 // a field table: the schema SQLite holds after CreateTable (the CREATE TABLE
 // and CREATE INDEX statements, in name order) must stay exactly what the
 // hand-written column lists produced, so matches made by older builds open
-// unchanged.
+// unchanged. And a round trip: a record with every column set is stored,
+// loaded into a new record and stored again elsewhere; both rows must be the
+// same, column for column, so loading reads every column storing writes.
 #include "core/store/unit_LigaControl.h"
 #include "core/store/unit_Shots.h"
 #include "core/store/unit_Totals.h"
@@ -10,6 +12,7 @@
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
 #include "tests/support/SqlValues.h"
+#include "tests/core/store/StoreTestTables.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -104,6 +107,178 @@ TEST_F(StoredLayoutsTest, EveryConvertedTableKeepsItsSchema) {
         ASSERT_FALSE(schema.isEmpty());
         EXPECT_EQ(schema, c.expected) << "    " << c.table << ":\n" << schema.join(QStringLiteral("\n")).toStdString();
     }
+}
+
+// ---------------------------------------------------------------- round trip
+
+// Every column of the table's only row, "name=value", without the date of
+// the last store (each store stamps its own).
+QStringList OnlyRow(TDatabase& db, const QString& table) {
+    TTable t;
+    t.SetDatabase(&db);
+    t.SetTableName(table);
+    t.Open();
+    QStringList out;
+    EXPECT_EQ(t.RecordCount(), 1) << table.toStdString();
+    for (const TFieldDef& d : t.FieldDefs()) {
+        if (d.Name == QStringLiteral("InvDatum")) continue;
+        const TField& f = t.FieldByName(d.Name);
+        EXPECT_FALSE(f.IsNull()) << d.Name.toStdString() << " was not written";
+        out << d.Name + QLatin1Char('=') + f.AsString();
+    }
+    return out;
+}
+
+class RoundTripTest : public StoredLayoutsTest {
+protected:
+    // Stores a copy of `filled` (Assign) into a table of the first database,
+    // loads it back into a new record found by `find`, stores that into a
+    // second database and compares the two rows.
+    template <class R>
+    void RoundTrip(const QString& name, const R& filled, const std::function<bool(R&)>& find) {
+        SCOPED_TRACE(name.toStdString());
+        TTable first;
+        first.SetDatabase(&db);
+        R stored(&first);
+        stored.Assign(filled);
+        stored.CreateTable();
+        Save(stored);
+
+        R loaded(&first);
+        first.Open();
+        ASSERT_TRUE(find(loaded));
+        loaded.LoadFromTable();
+        first.Close();
+
+        QDir().mkpath(dir.File(QStringLiteral("Other")));
+        TDatabase other;
+        other.SetDirectory(dir.File(QStringLiteral("Other")));
+        other.Open();
+        TTable second;
+        second.SetDatabase(&other);
+        R again(&second);
+        again.Assign(loaded);
+        again.CreateTable();
+        Save(again);
+        EXPECT_EQ(OnlyRow(other, name), OnlyRow(db, name));
+    }
+};
+
+TEST_F(RoundTripTest, TotalsRowsComeBackColumnForColumn) {
+    TTotPers pers;
+    pers.SetLicentie("1234");
+    pers.SetDiscipline("LG");
+    pers.SetKlasse("A");
+    pers.SetGemiddeld(93.5);
+    for (int s = 1; s <= 6; ++s) pers.SetSerie(s, 90 + s);
+    pers.SetAantal("0000000000000000000000000000000AB");
+    pers.SetTotaal(561);
+    pers.SetNaam("Jansen, Piet");
+    pers.SetVerNaam("De Roos");
+    pers.SetVerCode("12");
+    pers.SetopTiende(true);
+    RoundTrip<TTotPers>("TotPers", pers, [](TTotPers& r) { return r.Find("1234", "LG"); });
+
+    TTotKorps korps;
+    korps.SetDiscipline("LG");
+    korps.SetKlasse("B");
+    korps.SetGemiddeld(92.25);
+    korps.SetAantal("0000000000000000000000000000000CD");
+    korps.SetVerCode("77");
+    korps.SetKorpsNr(2);
+    korps.SetTotaal(1660.5);
+    korps.SetVerNaam("Wilhelmina");
+    for (int s = 1; s <= 6; ++s) korps.SetTot(s, 270 + s);
+    for (int m = 1; m <= TTotKorps::MemberCount; ++m) {
+        korps.SetNaam(m, QStringLiteral("Lid %1").arg(m));
+        korps.SetLicNr(m, QStringLiteral("10%1").arg(m));
+        korps.SetTotaalS(m, 550 + m);
+        for (int s = 1; s <= 6; ++s) korps.SetTotSerie(m, s, 80 + m * 3 + s);
+    }
+    RoundTrip<TTotKorps>("TotKorps", korps, [](TTotKorps& r) { return r.Find("77", "LG", "B", 2); });
+
+    TTotVB vb;
+    vb.SetLicentie("55");
+    vb.SetDiscipline("KG");
+    vb.SetKlasse("C");
+    for (int s = 1; s <= TTotVB::SerieCount; ++s) vb.SetSerie(s, 95.25 + s);
+    vb.SetNaam("Smit");
+    vb.SetVerNaam("Oranje");
+    vb.SetVerCode("9");
+    vb.SetopTiende(true);
+    RoundTrip<TTotVB>("TotVB", vb, [](TTotVB& r) { return r.Find("55", "KG"); });
+
+    TTotKvX kvx;
+    kvx.SetLicentie("66");
+    kvx.SetDiscipline("LP");
+    kvx.SetKlasse("D");
+    kvx.SetTotaal(370.5);
+    kvx.SetTotaal2(101.2);
+    kvx.SetAantal("0000000000000000000012");
+    kvx.SetNaam("De Vries");
+    kvx.SetVerNaam("Ons Genoegen");
+    kvx.SetVerCode("31");
+    kvx.SetopTiende(true);
+    RoundTrip<TTotKvX>("TotKvX", kvx, [](TTotKvX& r) { return r.Find("66", "LP"); });
+
+    TTotIntervalPrijs interval;
+    interval.SetLicentie("88");
+    interval.SetDiscipline("LG");
+    interval.SetKlasse("A");
+    for (int s = 1; s <= 6; ++s) interval.SetSerie(s, 96 - s);
+    interval.SetAantal("0000000000000000000000000000000EF");
+    interval.SetTotaal(555);
+    RoundTrip<TTotIntervalPrijs>("TotIntervalPrijs", interval,
+                                 [](TTotIntervalPrijs& r) { return r.Find("88", "LG"); });
+}
+
+TEST_F(RoundTripTest, CardRowsComeBackColumnForColumn) {
+    TPSC psc;
+    psc.SetLicentie("0042");
+    psc.SetDiscipline("LG10");
+    for (int n = 1; n <= TPSC::ShotCount; ++n) {
+        psc.Shot(n).SetShot(50 + n);
+        psc.Shot(n).SetXOffset(-n);
+        psc.Shot(n).SetYOffset(1000 + n);
+    }
+    psc.SetKlasse("A");
+    psc.SetNaam("Jansen, Piet");
+    psc.SetVerNaam("De Roos");
+    psc.SetVerCode("12");
+    psc.SetSchoten(60);
+    psc.SetopTiende(true);
+    RoundTrip<TPSC>("PSC2", psc, [](TPSC& r) { return r.Find("0042", "LG10"); });
+
+    TKSC ksc;
+    ksc.SetLicentie("9");
+    ksc.SetDiscipline("KG");
+    ksc.SetVerCode("1234");
+    ksc.SetKlasse("B");
+    ksc.SetKorpsNr(1);
+    ksc.SetGemiddeld(93.3);
+    ksc.SetTotaal(280);
+    ksc.SetNaam("Piet");
+    for (int s = 1; s <= 6; ++s) ksc.SetSerie(s, 90 + s);
+    for (int a = 0; a <= 10; ++a) ksc.SetAantal(a, a * 2 + 1);
+    ksc.SetSchoten(60);
+    ksc.SetopTiende(true);
+    RoundTrip<TKSC>("KSC2", ksc, [](TKSC& r) { return r.Find("9", "KG"); });
+
+    TNVB nvb;
+    nvb.SetLicentie("5");
+    nvb.SetDiscipline("LG");
+    nvb.SetNummer(7);
+    nvb.SetGemiddeld(9.5);
+    nvb.SetTotaal(95.5);
+    nvb.SetSchoten(10);
+    nvb.SetExtra(true);
+    nvb.SetopTiende(true);
+    for (int n = 1; n <= TNVB::ShotCount; ++n) {
+        nvb.Shot(n).SetShot(90 + n);
+        nvb.Shot(n).SetXOffset(n * 7);
+        nvb.Shot(n).SetYOffset(-n * 7);
+    }
+    RoundTrip<TNVB>("NVB2", nvb, [](TNVB& r) { return r.Find("5", "LG", 7); });
 }
 
 } // namespace
