@@ -94,9 +94,25 @@ void DefineColumns(const TColumns<R>& columns, TFieldDefs& defs) {
     for (const TColumn<R>& c : columns) defs.Add(c.Name, c.Type, c.Size, c.Required);
 }
 
+// The table name and the columns; the indexes are cleared for the caller to add.
+template <class R>
+TIndexDefs& DefineTable(TTable& table, const QString& name, const TColumns<R>& columns) {
+    table.SetTableName(name);
+    DefineColumns(columns, table.FieldDefs());
+    TIndexDefs& ix = table.IndexDefs();
+    ix.Clear();
+    return ix;
+}
+
 template <class R>
 void LoadColumns(const TColumns<R>& columns, TTable& table, R& record) {
     for (const TColumn<R>& c : columns) c.Set(record, ReadColumnValue(table.FieldByName(c.Name), c.Type));
+}
+
+// The current row into the record; nothing on an empty table.
+template <class R>
+void LoadRow(const TColumns<R>& columns, TTable& table, R& record) {
+    if (!table.IsEmpty()) LoadColumns(columns, table, record);
 }
 
 template <class R>

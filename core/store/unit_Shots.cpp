@@ -18,16 +18,6 @@ const QString kOY = QStringLiteral("OY");
 
 const QVariant kEmpty = QString();
 
-// Defines the table's columns from the field table and starts its indexes.
-template <class R>
-TIndexDefs& DefineTable(TTable* t, const QString& name, const TColumns<R>& columns) {
-    t->SetTableName(name);
-    store::DefineColumns(columns, t->FieldDefs());
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
-    return ix;
-}
-
 } // namespace
 
 // ================================================================ TPSC
@@ -80,16 +70,12 @@ void TPSC::Assign(const TBaseSchutter& source) {
 void TPSC::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("PSC2"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("PSC2"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("LicNr;Discipline"), ixPrimary | ixUnique);
     t->CreateTable();
 }
 
-void TPSC::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TPSC::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TPSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     const QVariantList key{KeyForm(Licentie()), Discipline()};
@@ -172,18 +158,14 @@ void TKSC::Assign(const TBaseSchutter& source) {
 void TKSC::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("KSC2"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("KSC2"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("VerCode;Discipline;Klasse;KorpsNr;Gem.;LicNr"),
            ixPrimary | ixUnique);
     ix.Add(kZoekIndex, QStringLiteral("LicNr;Discipline"), ixUnique);
     t->CreateTable();
 }
 
-void TKSC::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TKSC::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TKSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     const QVariantList key{KeyForm(Licentie()), Discipline()};
@@ -248,7 +230,7 @@ void TNVB::Assign(const TBaseSchutter& source) {
 void TNVB::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("NVB2"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("NVB2"), Columns());
     const QString primary = QStringLiteral("LicNr;Discipline;Gem.;Nummer");
     ix.Add(QStringLiteral("PrimaryIndex"), primary, ixPrimary | ixUnique);
     ix.Add(QStringLiteral("SortTotaalIndex"), primary, ixUnique | ixCaseInsensitive);
@@ -257,11 +239,7 @@ void TNVB::CreateTable() {
     t->CreateTable();
 }
 
-void TNVB::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TNVB::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TNVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     const QVariantList key{KeyForm(Licentie()), Discipline(), int(fNummer)};

@@ -19,16 +19,6 @@ QString SerieName(int s) { return QStringLiteral("Serie%1").arg(s); }
 const QVariant kNB = QStringLiteral("NB");
 const QVariant kEmpty = QString();
 
-// Defines the table's columns from the field table and starts its indexes.
-template <class R>
-TIndexDefs& DefineTable(TTable* t, const QString& name, const TColumns<R>& columns) {
-    t->SetTableName(name);
-    store::DefineColumns(columns, t->FieldDefs());
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
-    return ix;
-}
-
 QVariantList LicenceKey(const QString& licentie, const QString& discipline) {
     return {TBaseSchutter::KeyForm(licentie), TBaseSchutter::DisciplineKey(discipline)};
 }
@@ -90,7 +80,7 @@ void TTotPers::Assign(const TBaseSchutter& source) {
 void TTotPers::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("TotPers"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotPers"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"),
            QStringLiteral("Discipline;Klasse;Gem.;Serie6;Serie5;Serie4;Serie3;Serie2;Serie1;Aantal;LicNr"),
            ixPrimary | ixUnique);
@@ -98,11 +88,7 @@ void TTotPers::CreateTable() {
     t->CreateTable();
 }
 
-void TTotPers::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TTotPers::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotPers::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
@@ -233,7 +219,7 @@ void TTotKorps::Assign(const TBaseSchutter& source) {
 void TTotKorps::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("TotKorps"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotKorps"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"),
            QStringLiteral("Discipline;Klasse;Gem.;Tot6;Tot5;Tot4;Tot3;Tot2;Tot1;Aantal;VerCode;KorpsNr"),
            ixPrimary | ixUnique);
@@ -241,11 +227,7 @@ void TTotKorps::CreateTable() {
     t->CreateTable();
 }
 
-void TTotKorps::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TTotKorps::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotKorps::SaveToTable(const QString& OldVerCode, const QString& OldDiscipline, const QString& OldKlasse,
                             int OldKorpsNr) {
@@ -325,7 +307,7 @@ void TTotVB::Assign(const TBaseSchutter& source) {
 void TTotVB::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("TotVB"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotVB"), Columns());
     QStringList primary{QStringLiteral("Discipline"), QStringLiteral("Klasse")};
     for (int s = 1; s <= SerieCount; ++s) primary << SerieName(s);
     primary << QStringLiteral("LicNr");
@@ -334,11 +316,7 @@ void TTotVB::CreateTable() {
     t->CreateTable();
 }
 
-void TTotVB::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TTotVB::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
@@ -398,18 +376,14 @@ void TTotKvX::Assign(const TBaseSchutter& source) {
 void TTotKvX::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("TotKvX"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotKvX"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("Discipline;Klasse;Totaal;Aantal;LicNr"),
            ixPrimary | ixUnique);
     ix.Add(kZoekIndex, QStringLiteral("LicNr;Discipline"), ixUnique);
     t->CreateTable();
 }
 
-void TTotKvX::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TTotKvX::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotKvX::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
@@ -471,16 +445,12 @@ void TTotIntervalPrijs::Assign(const TBaseSchutter& source) {
 void TTotIntervalPrijs::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    TIndexDefs& ix = DefineTable(t, QStringLiteral("TotIntervalPrijs"), Columns());
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotIntervalPrijs"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("LicNr;Discipline"), ixPrimary | ixUnique);
     t->CreateTable();
 }
 
-void TTotIntervalPrijs::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    store::LoadColumns(Columns(), *t, *this);
-}
+void TTotIntervalPrijs::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotIntervalPrijs::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     StoreByRule(QString(), LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
