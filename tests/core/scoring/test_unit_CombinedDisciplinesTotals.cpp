@@ -5,7 +5,6 @@
 // recompute of every total, up to the series texts of the ranking.
 #include "core/scoring/unit_CombinedDisciplinesTotals.h"
 
-#include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/scoring/unit_ZQTotalen.h"
@@ -232,13 +231,20 @@ TEST(CombinedTotals, PackedSeriesDigitByDigit) {
 // ================================================================ the rows
 
 // A shooter of the combined discipline as the shooter editor stores him.
-struct Shooter : TShooterSpec {
-    Shooter() {
-        discipline = kCombined;
-        achter = "Smit";
-        schotPers = 20;
-        schotKorps = 20;
-    }
+struct Shooter {
+    QString lic = "1";
+    QString naam = "Jan";
+    QString klPers = "A";
+    bool pers = true;
+    QString klKorps = "";
+    int korps = 0;
+    QString klKvX = "";
+    bool kvx = false;
+    QString klVB = "";
+    int vbPers = 0;
+    int schotPers = 20;
+    int schotKorps = 20;
+    int schotVB = 10;
 };
 
 class CombinedTest : public TemporaryMatchTest {
@@ -258,12 +264,40 @@ protected:
 
     // Stores the shooter's row of the combined discipline and loads him.
     void Put(const Shooter& x) {
-        StoreShooter(x);
+        TNaw n;
+        n.Clear();
+        n.SetLicentie(x.lic);
+        n.SetDiscipline(kCombined);
+        n.SetNaam(x.naam);
+        n.SetAchterNaam("Smit");
+        n.SetVerCode("12");
+        n.SetVerNaam("De Roos");
+        n.SetKlPers(x.klPers);
+        n.SetPersoonlijk(x.pers);
+        n.SetKlKorps(x.klKorps);
+        n.SetKorpsNr(x.korps);
+        n.SetKlKvX(x.klKvX);
+        n.SetKvX(x.kvx);
+        n.SetKlVB(x.klVB);
+        n.SetVBPers(x.vbPers);
+        n.SetSchotPers(x.schotPers);
+        n.SetSchotKorps(x.schotKorps);
+        n.SetSchotVB(x.schotVB);
+        n.SaveToTable(QString(), QString(), true);
         ASSERT_TRUE(s->Naw().Load(x.lic, kCombined));
     }
     // Stores the component cards (a card without shot 1 is no card at all).
     void StoreCards(const QString& lic, const Components& cards) {
-        for (int c = 0; c < 3; ++c) StoreSeriesCard(lic, kComponents[c], cards.c[c]);
+        for (int c = 0; c < 3; ++c) {
+            TPSC p;
+            p.Clear();
+            for (int k = 1; k <= 60; ++k) p.Shot(k).Assign(cards.c[c][size_t(k - 1)]);
+            p.SetLicentie(lic);
+            p.SetDiscipline(kComponents[c]);
+            p.SetSchoten(60);
+            store::TTableOpener open(*p.Table());
+            p.SaveToTable(lic, kComponents[c]);
+        }
     }
     // The shooter with his component cards and every combined row computed.
     void Shoot(const Shooter& x, int size, const TShotFn& shot) {
@@ -273,7 +307,10 @@ protected:
     }
     static Shooter Member(const QString& lic, int korps = 1) {
         Shooter m;
-        m.AsTeamMember(lic, korps);
+        m.lic = lic;
+        m.naam = "M" + lic;
+        m.klKorps = "K";
+        m.korps = korps;
         return m;
     }
 

@@ -29,10 +29,14 @@
 
 namespace {
 
-// A shooter of discipline "TST" as the shooter editor would store him.
-struct Shooter : TShooterSpec {
-    Shooter() { discipline = "TST"; }
-};
+// A shooter of discipline "TST" as the shooter editor would store him (Put
+// and Shoot give him the discipline).
+using Shooter = TShooterSpec;
+
+Shooter InTst(Shooter x) {
+    x.discipline = "TST";
+    return x;
+}
 
 TNvbShots NvbCard(int value, int count = 10) {
     TNvbShots s;
@@ -55,13 +59,13 @@ protected:
 
     // Stores the shooter and loads him into the facade.
     void Put(const Shooter& x) {
-        StoreShooter(x);
+        StoreShooter(InTst(x));
         ASSERT_TRUE(s->Naw().Load(x.lic, "TST"));
     }
     // The shooter with a card stored and every total computed.
     void Shoot(const Shooter& x, const TPscShots& shots) {
-        StoreShooter(x);
-        ASSERT_TRUE(ShootThroughEngine(*s, x.lic, x.discipline, shots));
+        StoreShooter(InTst(x));
+        ASSERT_TRUE(ShootThroughEngine(*s, x.lic, "TST", shots));
     }
     // A team member of club 12, class K, team 1 (unless told otherwise).
     static Shooter Member(const QString& lic, int korps = 1, const QString& ver = "12") {
