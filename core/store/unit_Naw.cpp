@@ -83,47 +83,10 @@ QString TNaw::GetGeslachtText() const { return GeslachtText(Geslacht()); }
 // ------------------------------------------------------------ clear / assign
 
 void TNaw::Clear() {
-    SetLicentie(QString());
-    SetDiscipline(QString());
-    SetAchterNaam(QString());
-    SetNaam(QString());
-    SetAdres(QString());
-    SetPostCode(QString());
-    SetPlaats(QString());
-    SetTelNr(QString());
+    ClearSharedShooterFields(*this);
     SetGebDatum(0);
-    SetBankRekNr(QString());
-    SetVerCode(QStringLiteral("00000000"));
-    SetVerNaam(QString());
-    SetRegio(QString());
-    SetDistrict(QString());
-    SetOpm(QString());
-    SetEMail(QString());
     SetGeslacht(gsOnbekend);
-    SetKlPers(QStringLiteral("NB"));
-    SetKlKorps(QStringLiteral("NB"));
-    SetKlVB(QStringLiteral("NB"));
-    SetKlKvX(QStringLiteral("NB"));
-    SetKorpsNr(0);
-    SetVBPers(0);
-    SetVBExtra(0);
-    SetBaanNr(0);
-    SetSerieNr(0);
-    SetRugNr(0);
-    SetSchotPers(20);
-    SetSchotKorps(20);
-    SetSchotVB(10);
-    SetStartKaart(1);
-    SetEindKaart(20);
-    SetPersoonlijk(true);
-    SetPrestPrijs(false);
-    SetRecMed(false);
-    SetKvX(false);
     SetIntervalPrijs(false);
-    SetPersIng(false);
-    SetKorpsIng(false);
-    SetVBIng(false);
-    SetKvXIng(false);
 }
 
 namespace {

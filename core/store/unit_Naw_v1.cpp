@@ -35,46 +35,7 @@ TNaw_v1::TNaw_v1(TTable* Table) : TBaseSchutter(Table) {
 
 TNaw_v1::~TNaw_v1() = default;
 
-void TNaw_v1::Clear() {
-    SetLicentie(QString());
-    SetDiscipline(QString());
-    SetNaam(QString());
-    SetAchterNaam(QString());
-    SetAdres(QString());
-    SetPostCode(QString());
-    SetPlaats(QString());
-    SetTelNr(QString());
-    SetBankRekNr(QString());
-    SetVerCode(QStringLiteral("00000000"));
-    SetVerNaam(QString());
-    SetRegio(QString());
-    SetDistrict(QString());
-    SetKlPers(QStringLiteral("NB"));
-    SetKlKorps(QStringLiteral("NB"));
-    SetKlVB(QStringLiteral("NB"));
-    SetKlKvX(QStringLiteral("NB"));
-    SetKorpsNr(0);
-    SetVBPers(0);
-    SetVBExtra(0);
-    SetBaanNr(0);
-    SetSerieNr(0);
-    SetRugNr(0);
-    SetSchotPers(20);
-    SetSchotKorps(20);
-    SetSchotVB(10);
-    SetStartKaart(1);
-    SetEindKaart(20);
-    SetPersoonlijk(true);
-    SetPrestPrijs(false);
-    SetRecMed(false);
-    SetKvX(false);
-    SetPersIng(false);
-    SetKorpsIng(false);
-    SetVBIng(false);
-    SetKvXIng(false);
-    SetOpm(QString());
-    SetEMail(QString());
-}
+void TNaw_v1::Clear() { ClearSharedShooterFields(*this); }
 
 void TNaw_v1::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);

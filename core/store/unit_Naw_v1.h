@@ -85,6 +85,36 @@ public:
 
 #undef ZQ_NAW_V1_PROPERTY
 
+// The defaults both shooter layouts clear to, through the setters (so that
+// the change flags of TNaw follow): no key, names and addresses empty, club
+// code "00000000", every class "NB", no team, lane, relay or back number,
+// 20 shots personal and team, 10 fixed-lane, cards 1 to 20, personal
+// competition only, nothing entered.
+template <class R>
+void ClearSharedShooterFields(R& r) {
+    r.SetLicentie(QString());
+    r.SetDiscipline(QString());
+    for (void (R::*set)(const QString&) :
+         {&R::SetNaam, &R::SetAchterNaam, &R::SetAdres, &R::SetPostCode, &R::SetPlaats, &R::SetTelNr,
+          &R::SetBankRekNr, &R::SetVerNaam, &R::SetRegio, &R::SetDistrict, &R::SetOpm, &R::SetEMail})
+        (r.*set)(QString());
+    r.SetVerCode(QStringLiteral("00000000"));
+    for (void (R::*set)(const QString&) : {&R::SetKlPers, &R::SetKlKorps, &R::SetKlVB, &R::SetKlKvX})
+        (r.*set)(QStringLiteral("NB"));
+    for (void (R::*set)(const int&) :
+         {&R::SetKorpsNr, &R::SetVBPers, &R::SetVBExtra, &R::SetBaanNr, &R::SetSerieNr, &R::SetRugNr})
+        (r.*set)(0);
+    r.SetSchotPers(20);
+    r.SetSchotKorps(20);
+    r.SetSchotVB(10);
+    r.SetStartKaart(1);
+    r.SetEindKaart(20);
+    r.SetPersoonlijk(true);
+    for (void (R::*set)(const bool&) : {&R::SetPrestPrijs, &R::SetRecMed, &R::SetKvX, &R::SetPersIng,
+                                        &R::SetKorpsIng, &R::SetVBIng, &R::SetKvXIng})
+        (r.*set)(false);
+}
+
 // Copies NAW2 into SNaw and SDisciplines: each row through a TNaw, keeping
 // the row's InvDatum. The whole copy is one transaction.
 class TZQConvertNaw_v1 {

@@ -5,10 +5,11 @@
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDatabase.h"
 
-using store::ReadShot;
+using store::Element;
+using store::Field;
+using store::TColumns;
 using store::TIndexSwitch;
 using store::TTableOpener;
-using store::WriteShot;
 
 namespace {
 
@@ -16,9 +17,7 @@ const QString kZoekIndex = QStringLiteral("ZoekIndex");
 const QString kOX = QStringLiteral("OX");
 const QString kOY = QStringLiteral("OY");
 
-TField& F(TTable* t, const char* name) { return t->FieldByName(QString::fromLatin1(name)); }
-
-QString LoadedLicentie(TTable* t) { return TBaseSchutter::FromKeyForm(F(t, "LicNr").AsString()); }
+const QVariant kEmpty = QString();
 
 } // namespace
 
@@ -38,66 +37,46 @@ const TShotItem& TPSC::Shot(int n) const {
 
 bool TPSC::NoData() const { return fShots[0].Shot() < 0; }
 
+const store::TColumns<TPSC>& TPSC::Columns() {
+    static const TColumns<TPSC> columns = [] {
+        using R = TPSC;
+        TColumns<R> c{store::LicNrColumn<R>(true), store::DisciplineColumn<R>()};
+        store::AddShotColumns(c, &R::fShots, kOX, kOY);
+        c.push_back(Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, QVariant(QStringLiteral("NB"))));
+        c.push_back(Field(QStringLiteral("Naam"), TFieldType::ftString, 30, &R::fNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerNaam"), TFieldType::ftString, 50, &R::fVerNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty));
+        c.push_back(Field(QStringLiteral("Schoten"), TFieldType::ftInteger, 0, &R::fSchoten, 0));
+        c.push_back(Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende, false));
+        // Clear leaves the date of the last store as it is.
+        c.push_back(Field(QStringLiteral("InvDatum"), TFieldType::ftDateTime, 0, &R::fInvDatum));
+        return c;
+    }();
+    return columns;
+}
+
 void TPSC::Clear() {
-    fKlasse = QStringLiteral("NB");
-    fNaam.clear();
-    fVerNaam.clear();
-    fVerCode.clear();
-    fSchoten = 0;
-    fopTiende = false;
-    for (TShotItem& s : fShots) s = TShotItem();
+    store::ClearColumns(Columns(), *this);
+    fShots.fill(TShotItem());
 }
 
 void TPSC::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
     const auto* src = dynamic_cast<const TPSC*>(&source);
     if (!src) return;
-    fKlasse = src->fKlasse;
-    fNaam = src->fNaam;
-    fVerNaam = src->fVerNaam;
-    fVerCode = src->fVerCode;
-    fSchoten = src->fSchoten;
-    fopTiende = src->fopTiende;
-    fInvDatum = src->fInvDatum;
-    for (size_t i = 0; i < fShots.size(); ++i) fShots[i].Assign(src->fShots[i]);
+    store::CopyColumns(Columns(), *this, *src);
+    fShots = src->fShots;
 }
 
 void TPSC::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("PSC2"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8, true);
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    store::AddShotFieldDefs(f, ShotCount, kOX, kOY);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4);
-    f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
-    f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Schoten"), TFieldType::ftInteger);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
-    f.Add(QStringLiteral("InvDatum"), TFieldType::ftDateTime);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("PSC2"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("LicNr;Discipline"), ixPrimary | ixUnique);
     t->CreateTable();
 }
 
-void TPSC::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetLicentie(LoadedLicentie(t));
-    SetDiscipline(F(t, "Discipline").AsString());
-    for (int n = 1; n <= ShotCount; ++n) ReadShot(*t, n, fShots[size_t(n - 1)], kOX, kOY);
-    fKlasse = F(t, "Klasse").AsString();
-    fNaam = F(t, "Naam").AsString();
-    fVerNaam = F(t, "VerNaam").AsString();
-    fVerCode = F(t, "VerCode").AsString();
-    fSchoten = F(t, "Schoten").AsInteger();
-    fopTiende = F(t, "opTiende").AsBoolean();
-    fInvDatum = F(t, "InvDatum").AsDateTime();
-}
+void TPSC::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TPSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
@@ -106,18 +85,8 @@ void TPSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline)}
                                  : QVariantList{};
     StoreByRule(QString(), key, old, NoData(), [this] {
-        TTable* t = Table();
         fInvDatum = rtl::Now();
-        F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-        F(t, "Discipline").SetAsString(Discipline());
-        for (int n = 1; n <= ShotCount; ++n) WriteShot(*t, n, fShots[size_t(n - 1)], kOX, kOY);
-        F(t, "Klasse").SetAsString(fKlasse);
-        F(t, "Naam").SetAsString(fNaam);
-        F(t, "VerNaam").SetAsString(fVerNaam);
-        F(t, "VerCode").SetAsString(fVerCode);
-        F(t, "Schoten").SetAsInteger(fSchoten);
-        F(t, "opTiende").SetAsBoolean(fopTiende);
-        F(t, "InvDatum").SetAsDateTime(fInvDatum);
+        store::SaveColumns(Columns(), *Table(), *this);
     });
 }
 
@@ -156,78 +125,49 @@ void TKSC::SetAantal(int value, int count) {
     fAantal[size_t(value)] = count;
 }
 
-void TKSC::Clear() {
-    fKlasse = QStringLiteral("NB");
-    fNaam.clear();
-    fVerCode.clear();
-    fSchoten = 0;
-    fopTiende = false;
-    fGemiddeld = -1;
-    fTotaal = -1;
-    fSerie.fill(-1);
-    fAantal.fill(0);
+const store::TColumns<TKSC>& TKSC::Columns() {
+    static const TColumns<TKSC> columns = [] {
+        using R = TKSC;
+        TColumns<R> c{Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty),
+                      store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, QVariant(QStringLiteral("NB"))),
+                      // Clear leaves the team number as it is.
+                      Field(QStringLiteral("KorpsNr"), TFieldType::ftInteger, 0, &R::fKorpsNr),
+                      Field(QStringLiteral("Gem."), TFieldType::ftFloat, 0, &R::fGemiddeld, -1.0),
+                      store::LicNrColumn<R>(true),
+                      Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -1.0),
+                      Field(QStringLiteral("Naam"), TFieldType::ftString, 30, &R::fNaam, kEmpty)};
+        for (int s = 6; s >= 1; --s)
+            c.push_back(Element(QStringLiteral("Serie%1").arg(s), TFieldType::ftFloat, &R::fSerie, size_t(s - 1), -1.0));
+        for (int a = 10; a >= 0; --a)
+            c.push_back(Element(QStringLiteral("a%1").arg(a), TFieldType::ftInteger, &R::fAantal, size_t(a), 0));
+        c.push_back(Field(QStringLiteral("Schoten"), TFieldType::ftInteger, 0, &R::fSchoten, 0));
+        c.push_back(Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende, false));
+        return c;
+    }();
+    return columns;
 }
+
+void TKSC::Clear() { store::ClearColumns(Columns(), *this); }
 
 bool TKSC::IsEmptyRecord() const { return fTotaal < 0 || IsEmptyKlasse(fKlasse) || fKorpsNr <= 0; }
 
 void TKSC::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
-    const auto* src = dynamic_cast<const TKSC*>(&source);
-    if (!src) return;
-    fVerCode = src->fVerCode;
-    fKlasse = src->fKlasse;
-    fNaam = src->fNaam;
-    fKorpsNr = src->fKorpsNr;
-    fSchoten = src->fSchoten;
-    fGemiddeld = src->fGemiddeld;
-    fTotaal = src->fTotaal;
-    fopTiende = src->fopTiende;
-    fSerie = src->fSerie;
-    fAantal = src->fAantal;
+    if (const auto* src = dynamic_cast<const TKSC*>(&source)) store::CopyColumns(Columns(), *this, *src);
 }
 
 void TKSC::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("KSC2"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4);
-    f.Add(QStringLiteral("KorpsNr"), TFieldType::ftInteger);
-    f.Add(QStringLiteral("Gem."), TFieldType::ftFloat);
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8, true);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
-    for (int s = 6; s >= 1; --s) f.Add(QStringLiteral("Serie%1").arg(s), TFieldType::ftFloat);
-    for (int a = 10; a >= 0; --a) f.Add(QStringLiteral("a%1").arg(a), TFieldType::ftInteger);
-    f.Add(QStringLiteral("Schoten"), TFieldType::ftInteger);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("KSC2"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("VerCode;Discipline;Klasse;KorpsNr;Gem.;LicNr"),
            ixPrimary | ixUnique);
     ix.Add(kZoekIndex, QStringLiteral("LicNr;Discipline"), ixUnique);
     t->CreateTable();
 }
 
-void TKSC::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetLicentie(LoadedLicentie(t));
-    SetDiscipline(F(t, "Discipline").AsString());
-    fVerCode = F(t, "VerCode").AsString();
-    fKlasse = F(t, "Klasse").AsString();
-    fKorpsNr = F(t, "KorpsNr").AsInteger();
-    fGemiddeld = F(t, "Gem.").AsFloat();
-    fTotaal = F(t, "Totaal").AsFloat();
-    fNaam = F(t, "Naam").AsString();
-    for (int s = 1; s <= 6; ++s) fSerie[size_t(s - 1)] = t->FieldByName(QStringLiteral("Serie%1").arg(s)).AsFloat();
-    for (int a = 0; a <= 10; ++a) fAantal[size_t(a)] = t->FieldByName(QStringLiteral("a%1").arg(a)).AsInteger();
-    fSchoten = F(t, "Schoten").AsInteger();
-    fopTiende = F(t, "opTiende").AsBoolean();
-}
+void TKSC::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TKSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
@@ -235,21 +175,7 @@ void TKSC::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline)
     const QVariantList old = OldKeyGiven(OldLicentie, OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline)}
                                  : QVariantList{};
-    StoreByRule(kZoekIndex, key, old, IsEmptyRecord(), [this] {
-        TTable* t = Table();
-        F(t, "VerCode").SetAsString(fVerCode);
-        F(t, "Discipline").SetAsString(Discipline());
-        F(t, "Klasse").SetAsString(fKlasse);
-        F(t, "KorpsNr").SetAsInteger(fKorpsNr);
-        F(t, "Gem.").SetAsFloat(fGemiddeld);
-        F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-        F(t, "Totaal").SetAsFloat(fTotaal);
-        F(t, "Naam").SetAsString(fNaam);
-        for (int s = 1; s <= 6; ++s) t->FieldByName(QStringLiteral("Serie%1").arg(s)).SetAsFloat(fSerie[size_t(s - 1)]);
-        for (int a = 0; a <= 10; ++a) t->FieldByName(QStringLiteral("a%1").arg(a)).SetAsInteger(fAantal[size_t(a)]);
-        F(t, "Schoten").SetAsInteger(fSchoten);
-        F(t, "opTiende").SetAsBoolean(fopTiende);
-    });
+    StoreByRule(kZoekIndex, key, old, IsEmptyRecord(), [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TKSC::Find(const QString& Licentie, const QString& Discipline) {
@@ -277,45 +203,37 @@ const TShotItem& TNVB::Shot(int n) const {
     return fShots[size_t(n - 1)];
 }
 
-void TNVB::Clear() {
-    fGemiddeld = -1;
-    fNummer = 0;
-    fTotaal = -1;
-    fSchoten = 0;
-    fExtra = false;
-    fopTiende = false;
+const store::TColumns<TNVB>& TNVB::Columns() {
+    static const TColumns<TNVB> columns = [] {
+        using R = TNVB;
+        TColumns<R> c{store::LicNrColumn<R>(true), store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Gem."), TFieldType::ftFloat, 0, &R::fGemiddeld, -1.0),
+                      Field(QStringLiteral("Nummer"), TFieldType::ftInteger, 0, &R::fNummer, 0)};
+        // Clear leaves the shots as they are.
+        store::AddShotColumns(c, &R::fShots, kOX, kOY);
+        c.push_back(Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -1.0));
+        c.push_back(Field(QStringLiteral("Schoten"), TFieldType::ftInteger, 0, &R::fSchoten, 0));
+        c.push_back(Field(QStringLiteral("Extra"), TFieldType::ftBoolean, 0, &R::fExtra, false));
+        c.push_back(Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende, false));
+        return c;
+    }();
+    return columns;
 }
+
+void TNVB::Clear() { store::ClearColumns(Columns(), *this); }
 
 void TNVB::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
     const auto* src = dynamic_cast<const TNVB*>(&source);
     if (!src) return;
-    fGemiddeld = src->fGemiddeld;
-    fNummer = src->fNummer;
-    fTotaal = src->fTotaal;
-    fSchoten = src->fSchoten;
-    fExtra = src->fExtra;
-    fopTiende = src->fopTiende;
-    for (size_t i = 0; i < fShots.size(); ++i) fShots[i].Assign(src->fShots[i]);
+    store::CopyColumns(Columns(), *this, *src);
+    fShots = src->fShots;
 }
 
 void TNVB::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("NVB2"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8, true);
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Gem."), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Nummer"), TFieldType::ftInteger);
-    store::AddShotFieldDefs(f, ShotCount, kOX, kOY);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Schoten"), TFieldType::ftInteger);
-    f.Add(QStringLiteral("Extra"), TFieldType::ftBoolean);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("NVB2"), Columns());
     const QString primary = QStringLiteral("LicNr;Discipline;Gem.;Nummer");
     ix.Add(QStringLiteral("PrimaryIndex"), primary, ixPrimary | ixUnique);
     ix.Add(QStringLiteral("SortTotaalIndex"), primary, ixUnique | ixCaseInsensitive);
@@ -324,19 +242,7 @@ void TNVB::CreateTable() {
     t->CreateTable();
 }
 
-void TNVB::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetLicentie(LoadedLicentie(t));
-    SetDiscipline(F(t, "Discipline").AsString());
-    fGemiddeld = F(t, "Gem.").AsFloat();
-    fNummer = quint16(F(t, "Nummer").AsInteger());
-    for (int n = 1; n <= ShotCount; ++n) ReadShot(*t, n, fShots[size_t(n - 1)], kOX, kOY);
-    fTotaal = F(t, "Totaal").AsFloat();
-    fSchoten = F(t, "Schoten").AsInteger();
-    fExtra = F(t, "Extra").AsBoolean();
-    fopTiende = F(t, "opTiende").AsBoolean();
-}
+void TNVB::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TNVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
@@ -344,18 +250,7 @@ void TNVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline)
     const QVariantList old = OldKeyGiven(OldLicentie, OldDiscipline)
                                  ? QVariantList{KeyForm(OldLicentie), DisciplineKey(OldDiscipline), int(fNummer)}
                                  : QVariantList{};
-    StoreByRule(kZoekIndex, key, old, fTotaal < 0, [this] {
-        TTable* t = Table();
-        F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-        F(t, "Discipline").SetAsString(Discipline());
-        F(t, "Gem.").SetAsFloat(fGemiddeld);
-        F(t, "Nummer").SetAsInteger(fNummer);
-        for (int n = 1; n <= ShotCount; ++n) WriteShot(*t, n, fShots[size_t(n - 1)], kOX, kOY);
-        F(t, "Totaal").SetAsFloat(fTotaal);
-        F(t, "Schoten").SetAsInteger(fSchoten);
-        F(t, "Extra").SetAsBoolean(fExtra);
-        F(t, "opTiende").SetAsBoolean(fopTiende);
-    });
+    StoreByRule(kZoekIndex, key, old, fTotaal < 0, [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TNVB::Find(const QString& Licentie, const QString& Discipline, int Nummer) {

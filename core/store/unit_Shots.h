@@ -11,6 +11,7 @@
 // TKSC2, TNVB2) unless it is given a table.
 
 #include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_FieldTable.h"
 #include "core/model/unit_QXShootingShots.h"
 #include "core/store/unit_RecordFields.h"
 
@@ -66,6 +67,8 @@ protected:
 
 private:
     std::array<TShotItem, ShotCount> fShots{};
+    // The stored columns in table order.
+    static const store::TColumns<TPSC>& Columns();
 };
 
 // ---------------------------------------------------------------- KSC2
@@ -113,6 +116,8 @@ protected:
 private:
     std::array<double, 6> fSerie{};
     std::array<int, 11> fAantal{};
+    // The stored columns in table order.
+    static const store::TColumns<TKSC>& Columns();
 };
 
 // ---------------------------------------------------------------- NVB2
@@ -162,4 +167,6 @@ protected:
 
 private:
     std::array<TShotItem, ShotCount> fShots{};
+    // The stored columns in table order.
+    static const store::TColumns<TNVB>& Columns();
 };

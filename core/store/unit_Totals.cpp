@@ -10,14 +10,14 @@ namespace {
 
 const QString kZoekIndex = QStringLiteral("ZoekIndex");
 
-TField& F(TTable* t, const QString& name) { return t->FieldByName(name); }
-TField& F(TTable* t, const char* name) { return t->FieldByName(QString::fromLatin1(name)); }
-
-QString LoadedLicentie(TTable* t, const QString& field = QStringLiteral("LicNr")) {
-    return TBaseSchutter::FromKeyForm(t->FieldByName(field).AsString());
-}
+using store::Element;
+using store::Field;
+using store::TColumns;
 
 QString SerieName(int s) { return QStringLiteral("Serie%1").arg(s); }
+
+const QVariant kNB = QStringLiteral("NB");
+const QVariant kEmpty = QString();
 
 QVariantList LicenceKey(const QString& licentie, const QString& discipline) {
     return {TBaseSchutter::KeyForm(licentie), TBaseSchutter::DisciplineKey(discipline)};
@@ -49,53 +49,38 @@ void TTotPers::SetSerie(int i, double value) {
     fSerie[size_t(i - 1)] = value;
 }
 
-void TTotPers::Clear() {
-    fGemiddeld = -1;
-    fTotaal = -1;
-    fSerie.fill(-1);
-    fKlasse = QStringLiteral("NB");
-    fNaam.clear();
-    fVerNaam.clear();
-    fVerCode.clear();
-    fopTiende = false;
+const store::TColumns<TTotPers>& TTotPers::Columns() {
+    static const TColumns<TTotPers> columns = [] {
+        using R = TTotPers;
+        TColumns<R> c{store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, kNB, true),
+                      Field(QStringLiteral("Gem."), TFieldType::ftFloat, 0, &R::fGemiddeld, -1.0)};
+        for (int s = 6; s >= 1; --s) c.push_back(Element(SerieName(s), TFieldType::ftFloat, &R::fSerie, size_t(s - 1), -1.0));
+        c.push_back(Field(QStringLiteral("Aantal"), TFieldType::ftString, 33, &R::fAantal));
+        c.push_back(store::LicNrColumn<R>());
+        c.push_back(Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -1.0));
+        c.push_back(Field(QStringLiteral("Naam"), TFieldType::ftString, 30, &R::fNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerNaam"), TFieldType::ftString, 50, &R::fVerNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty));
+        c.push_back(Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende, false));
+        return c;
+    }();
+    return columns;
 }
+
+void TTotPers::Clear() { store::ClearColumns(Columns(), *this); }
 
 bool TTotPers::IsEmptyRecord() const { return fTotaal < 0 || IsEmptyKlasse(fKlasse); }
 
 void TTotPers::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
-    const auto* src = dynamic_cast<const TTotPers*>(&source);
-    if (!src) return;
-    fKlasse = src->fKlasse;
-    fGemiddeld = src->fGemiddeld;
-    fAantal = src->fAantal;
-    fTotaal = src->fTotaal;
-    fNaam = src->fNaam;
-    fVerNaam = src->fVerNaam;
-    fVerCode = src->fVerCode;
-    fopTiende = src->fopTiende;
-    fSerie = src->fSerie;
+    if (const auto* src = dynamic_cast<const TTotPers*>(&source)) store::CopyColumns(Columns(), *this, *src);
 }
 
 void TTotPers::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("TotPers"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4, true);
-    f.Add(QStringLiteral("Gem."), TFieldType::ftFloat);
-    for (int s = 6; s >= 1; --s) f.Add(SerieName(s), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Aantal"), TFieldType::ftString, 33);
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
-    f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotPers"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"),
            QStringLiteral("Discipline;Klasse;Gem.;Serie6;Serie5;Serie4;Serie3;Serie2;Serie1;Aantal;LicNr"),
            ixPrimary | ixUnique);
@@ -103,39 +88,12 @@ void TTotPers::CreateTable() {
     t->CreateTable();
 }
 
-void TTotPers::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetDiscipline(F(t, "Discipline").AsString());
-    SetLicentie(LoadedLicentie(t));
-    fKlasse = F(t, "Klasse").AsString();
-    fGemiddeld = F(t, "Gem.").AsFloat();
-    for (int s = 1; s <= 6; ++s) fSerie[size_t(s - 1)] = F(t, SerieName(s)).AsFloat();
-    fAantal = F(t, "Aantal").AsString();
-    fTotaal = F(t, "Totaal").AsFloat();
-    fNaam = F(t, "Naam").AsString();
-    fVerNaam = F(t, "VerNaam").AsString();
-    fVerCode = F(t, "VerCode").AsString();
-    fopTiende = F(t, "opTiende").AsBoolean();
-}
+void TTotPers::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotPers::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
-                IsEmptyRecord(), [this] {
-                    TTable* t = Table();
-                    F(t, "Discipline").SetAsString(Discipline());
-                    F(t, "Klasse").SetAsString(fKlasse);
-                    F(t, "Gem.").SetAsFloat(fGemiddeld);
-                    for (int s = 1; s <= 6; ++s) F(t, SerieName(s)).SetAsFloat(fSerie[size_t(s - 1)]);
-                    F(t, "Aantal").SetAsString(fAantal);
-                    F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-                    F(t, "Totaal").SetAsFloat(fTotaal);
-                    F(t, "Naam").SetAsString(fNaam);
-                    F(t, "VerNaam").SetAsString(fVerNaam);
-                    F(t, "VerCode").SetAsString(fVerCode);
-                    F(t, "opTiende").SetAsBoolean(fopTiende);
-                });
+                IsEmptyRecord(), [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TTotPers::Find(const QString& Licentie, const QString& Discipline) {
@@ -210,62 +168,59 @@ void TTotKorps::SetNaam(int m, const QString& value) {
     fMembers[size_t(m - 1)].Naam = value;
 }
 
+const store::TColumns<TTotKorps>& TTotKorps::Columns() {
+    static const TColumns<TTotKorps> columns = [] {
+        using R = TTotKorps;
+        TColumns<R> c{store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, kNB),
+                      Field(QStringLiteral("Gem."), TFieldType::ftFloat, 0, &R::fGemiddeld, -10.0)};
+        for (int s = 6; s >= 1; --s) c.push_back(Element(TotName(s), TFieldType::ftFloat, &R::fTot, size_t(s - 1), -10.0));
+        c.push_back(Field(QStringLiteral("Aantal"), TFieldType::ftString, 33, &R::fAantal, kEmpty));
+        c.push_back(Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty));
+        c.push_back(Field(QStringLiteral("KorpsNr"), TFieldType::ftInteger, 0, &R::fKorpsNr, 0));
+        c.push_back(Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -10.0));
+        for (size_t m = 0; m < MemberCount; ++m) {
+            const QString nr = QString::number(m + 1);
+            c.push_back({QStringLiteral("Naam") + nr, TFieldType::ftString, 30, false,
+                         [m](const R& r) { return QVariant(r.fMembers[m].Naam); },
+                         [m](R& r, const QVariant& v) { r.fMembers[m].Naam = v.toString(); }, kEmpty});
+            // The member's licence is stored in key form.
+            c.push_back({QStringLiteral("LicNr") + nr, TFieldType::ftString, 8, false,
+                         [m](const R& r) { return QVariant(KeyForm(r.fMembers[m].LicNr)); },
+                         [m](R& r, const QVariant& v) { r.fMembers[m].LicNr = FromKeyForm(v.toString()); },
+                         std::nullopt, false});
+            c.push_back({QStringLiteral("TotaalS") + nr, TFieldType::ftFloat, 0, false,
+                         [m](const R& r) { return QVariant(r.fMembers[m].TotaalS); },
+                         [m](R& r, const QVariant& v) { r.fMembers[m].TotaalS = v.toDouble(); }, -10.0});
+            for (size_t s = 0; s < 6; ++s)
+                c.push_back({MemberSerieName(int(m + 1), int(s + 1)), TFieldType::ftFloat, 0, false,
+                             [m, s](const R& r) { return QVariant(r.fMembers[m].Serie[s]); },
+                             [m, s](R& r, const QVariant& v) { r.fMembers[m].Serie[s] = v.toDouble(); }, -10.0});
+        }
+        c.push_back(Field(QStringLiteral("VerNaam"), TFieldType::ftString, 50, &R::fVerNaam, kEmpty));
+        return c;
+    }();
+    return columns;
+}
+
 void TTotKorps::Clear() {
     SetDiscipline(QStringLiteral("NB"));
-    fKlasse = QStringLiteral("NB");
-    fGemiddeld = -10;
-    fTotaal = -10;
-    fTot.fill(-10);
-    for (Member& m : fMembers) {
-        m.Naam.clear();
-        m.LicNr.clear();
-        m.TotaalS = -10;
-        m.Serie.fill(-10);
-    }
-    fKorpsNr = 0;
-    fAantal.clear();
-    fVerCode.clear();
-    fVerNaam.clear();
+    for (Member& m : fMembers) m.LicNr.clear();
+    store::ClearColumns(Columns(), *this);
 }
 
 void TTotKorps::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
     const auto* src = dynamic_cast<const TTotKorps*>(&source);
     if (!src) return;
-    fKlasse = src->fKlasse;
-    fGemiddeld = src->fGemiddeld;
-    fAantal = src->fAantal;
-    fVerCode = src->fVerCode;
-    fKorpsNr = src->fKorpsNr;
-    fTotaal = src->fTotaal;
-    fVerNaam = src->fVerNaam;
-    fTot = src->fTot;
+    store::CopyColumns(Columns(), *this, *src);
     fMembers = src->fMembers;
 }
 
 void TTotKorps::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("TotKorps"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4);
-    f.Add(QStringLiteral("Gem."), TFieldType::ftFloat);
-    for (int s = 6; s >= 1; --s) f.Add(TotName(s), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Aantal"), TFieldType::ftString, 33);
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("KorpsNr"), TFieldType::ftInteger);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    for (int m = 1; m <= MemberCount; ++m) {
-        f.Add(QStringLiteral("Naam%1").arg(m), TFieldType::ftString, 30);
-        f.Add(QStringLiteral("LicNr%1").arg(m), TFieldType::ftString, 8);
-        f.Add(QStringLiteral("TotaalS%1").arg(m), TFieldType::ftFloat);
-        for (int s = 1; s <= 6; ++s) f.Add(MemberSerieName(m, s), TFieldType::ftFloat);
-    }
-    f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotKorps"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"),
            QStringLiteral("Discipline;Klasse;Gem.;Tot6;Tot5;Tot4;Tot3;Tot2;Tot1;Aantal;VerCode;KorpsNr"),
            ixPrimary | ixUnique);
@@ -273,26 +228,7 @@ void TTotKorps::CreateTable() {
     t->CreateTable();
 }
 
-void TTotKorps::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetDiscipline(F(t, "Discipline").AsString());
-    fKlasse = F(t, "Klasse").AsString();
-    fGemiddeld = F(t, "Gem.").AsFloat();
-    for (int s = 1; s <= 6; ++s) fTot[size_t(s - 1)] = F(t, TotName(s)).AsFloat();
-    fAantal = F(t, "Aantal").AsString();
-    fVerCode = F(t, "VerCode").AsString();
-    fKorpsNr = F(t, "KorpsNr").AsInteger();
-    fTotaal = F(t, "Totaal").AsFloat();
-    for (int m = 1; m <= MemberCount; ++m) {
-        Member& mem = fMembers[size_t(m - 1)];
-        mem.Naam = F(t, QStringLiteral("Naam%1").arg(m)).AsString();
-        mem.LicNr = LoadedLicentie(t, QStringLiteral("LicNr%1").arg(m));
-        mem.TotaalS = F(t, QStringLiteral("TotaalS%1").arg(m)).AsFloat();
-        for (int s = 1; s <= 6; ++s) mem.Serie[size_t(s - 1)] = F(t, MemberSerieName(m, s)).AsFloat();
-    }
-    fVerNaam = F(t, "VerNaam").AsString();
-}
+void TTotKorps::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotKorps::SaveToTable(const QString& OldVerCode, const QString& OldDiscipline, const QString& OldKlasse,
                             int OldKorpsNr) {
@@ -301,25 +237,7 @@ void TTotKorps::SaveToTable(const QString& OldVerCode, const QString& OldDiscipl
         !OldVerCode.isEmpty() && !OldDiscipline.isEmpty() && !OldKlasse.isEmpty() && OldKorpsNr != 0;
     const QVariantList old =
         oldGiven ? QVariantList{OldVerCode, DisciplineKey(OldDiscipline), OldKlasse, OldKorpsNr} : QVariantList{};
-    StoreByRule(kZoekIndex, key, old, false, [this] {
-        TTable* t = Table();
-        F(t, "Discipline").SetAsString(Discipline());
-        F(t, "Klasse").SetAsString(fKlasse);
-        F(t, "Gem.").SetAsFloat(fGemiddeld);
-        for (int s = 1; s <= 6; ++s) F(t, TotName(s)).SetAsFloat(fTot[size_t(s - 1)]);
-        F(t, "Aantal").SetAsString(fAantal);
-        F(t, "VerCode").SetAsString(fVerCode);
-        F(t, "KorpsNr").SetAsInteger(fKorpsNr);
-        F(t, "Totaal").SetAsFloat(fTotaal);
-        for (int m = 1; m <= MemberCount; ++m) {
-            const Member& mem = fMembers[size_t(m - 1)];
-            F(t, QStringLiteral("Naam%1").arg(m)).SetAsString(mem.Naam);
-            F(t, QStringLiteral("LicNr%1").arg(m)).SetAsString(KeyForm(mem.LicNr));
-            F(t, QStringLiteral("TotaalS%1").arg(m)).SetAsFloat(mem.TotaalS);
-            for (int s = 1; s <= 6; ++s) F(t, MemberSerieName(m, s)).SetAsFloat(mem.Serie[size_t(s - 1)]);
-        }
-        F(t, "VerNaam").SetAsString(fVerNaam);
-    });
+    StoreByRule(kZoekIndex, key, old, false, [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 void TTotKorps::SaveToTable(const QString&, const QString&) { SaveToTable(QString(), QString(), QString(), 0); }
@@ -351,15 +269,30 @@ void TTotVB::SetSerie(int i, double value) {
 
 double TTotVB::RoundSerie(double value) { return double(rtl::Round(value * 10)) / 10; }
 
+const store::TColumns<TTotVB>& TTotVB::Columns() {
+    static const TColumns<TTotVB> columns = [] {
+        using R = TTotVB;
+        TColumns<R> c{store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, kNB)};
+        // Every series is stored rounded to tenths.
+        for (size_t s = 0; s < SerieCount; ++s)
+            c.push_back({SerieName(int(s + 1)), TFieldType::ftFloat, 0, false,
+                         [s](const R& r) { return QVariant(RoundSerie(r.fSerie[s])); },
+                         [s](R& r, const QVariant& v) { r.fSerie[s] = v.toDouble(); }, -10.0, false});
+        c.push_back(store::LicNrColumn<R>());
+        c.push_back(Field(QStringLiteral("Naam"), TFieldType::ftString, 30, &R::fNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerNaam"), TFieldType::ftString, 50, &R::fVerNaam, kEmpty));
+        c.push_back(Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty));
+        c.push_back(Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende, false));
+        return c;
+    }();
+    return columns;
+}
+
 void TTotVB::Clear() {
     SetLicentie(QString());
     SetDiscipline(QStringLiteral("NB"));
-    fKlasse = QStringLiteral("NB");
-    fSerie.fill(-10);
-    fNaam.clear();
-    fVerCode.clear();
-    fVerNaam.clear();
-    fopTiende = false;
+    store::ClearColumns(Columns(), *this);
 }
 
 bool TTotVB::IsEmptyRecord() const { return fSerie[0] < 0 || IsEmptyKlasse(fKlasse); }
@@ -368,66 +301,28 @@ void TTotVB::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
     const auto* src = dynamic_cast<const TTotVB*>(&source);
     if (!src) return;
-    fKlasse = src->fKlasse;
-    fNaam = src->fNaam;
-    fVerCode = src->fVerCode;
-    fVerNaam = src->fVerNaam;
-    fopTiende = src->fopTiende;
+    store::CopyColumns(Columns(), *this, *src);
     fSerie = src->fSerie;
 }
 
 void TTotVB::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("TotVB"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4);
-    for (int s = 1; s <= SerieCount; ++s) f.Add(SerieName(s), TFieldType::ftFloat);
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
-    f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotVB"), Columns());
     QStringList primary{QStringLiteral("Discipline"), QStringLiteral("Klasse")};
     for (int s = 1; s <= SerieCount; ++s) primary << SerieName(s);
     primary << QStringLiteral("LicNr");
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
     ix.Add(QStringLiteral("PrimaryIndex"), primary.join(QLatin1Char(';')), ixPrimary | ixUnique);
     ix.Add(kZoekIndex, QStringLiteral("LicNr;Discipline"), ixUnique);
     t->CreateTable();
 }
 
-void TTotVB::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetDiscipline(F(t, "Discipline").AsString());
-    SetLicentie(LoadedLicentie(t));
-    fKlasse = F(t, "Klasse").AsString();
-    for (int s = 1; s <= SerieCount; ++s) fSerie[size_t(s - 1)] = F(t, SerieName(s)).AsFloat();
-    fNaam = F(t, "Naam").AsString();
-    fVerNaam = F(t, "VerNaam").AsString();
-    fVerCode = F(t, "VerCode").AsString();
-    fopTiende = F(t, "opTiende").AsBoolean();
-}
+void TTotVB::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotVB::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
-                IsEmptyRecord(), [this] {
-                    TTable* t = Table();
-                    F(t, "Discipline").SetAsString(Discipline());
-                    F(t, "Klasse").SetAsString(fKlasse);
-                    for (int s = 1; s <= SerieCount; ++s)
-                        F(t, SerieName(s)).SetAsFloat(RoundSerie(fSerie[size_t(s - 1)]));
-                    F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-                    F(t, "Naam").SetAsString(fNaam);
-                    F(t, "VerNaam").SetAsString(fVerNaam);
-                    F(t, "VerCode").SetAsString(fVerCode);
-                    F(t, "opTiende").SetAsBoolean(fopTiende);
-                });
+                IsEmptyRecord(), [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TTotVB::Find(const QString& Licentie, const QString& Discipline) {
@@ -447,89 +342,55 @@ const QString TTotKvX::ClearedAantal = QStringLiteral("0000000000000000000000");
 
 TTotKvX::TTotKvX(TTable* table) : TBaseSchutter(Bound(table, &TdmBasis::TTotKvX)) { Clear(); }
 
+const store::TColumns<TTotKvX>& TTotKvX::Columns() {
+    static const TColumns<TTotKvX> columns = [] {
+        using R = TTotKvX;
+        return TColumns<R>{
+            store::DisciplineColumn<R>(),
+            Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, kNB),
+            Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -1.0),
+            Field(QStringLiteral("Aantal"), TFieldType::ftString, 33, &R::fAantal, QVariant(ClearedAantal)),
+            store::LicNrColumn<R>(),
+            Field(QStringLiteral("Naam"), TFieldType::ftString, 30, &R::fNaam, kEmpty),
+            Field(QStringLiteral("VerNaam"), TFieldType::ftString, 50, &R::fVerNaam, kEmpty),
+            Field(QStringLiteral("VerCode"), TFieldType::ftString, 8, &R::fVerCode, kEmpty),
+            // Clear leaves opTiende as it is.
+            Field(QStringLiteral("opTiende"), TFieldType::ftBoolean, 0, &R::fopTiende),
+            Field(QStringLiteral("Totaal2"), TFieldType::ftFloat, 0, &R::fTotaal2, -1.0),
+        };
+    }();
+    return columns;
+}
+
 void TTotKvX::Clear() {
     SetLicentie(QString());
     SetDiscipline(QStringLiteral("NB"));
-    fKlasse = QStringLiteral("NB");
-    fTotaal = -1;
-    fTotaal2 = -1;
-    fAantal = ClearedAantal;
-    fNaam.clear();
-    fVerCode.clear();
-    fVerNaam.clear();
+    store::ClearColumns(Columns(), *this);
 }
 
 bool TTotKvX::IsEmptyRecord() const { return fTotaal < 0 || IsEmptyKlasse(fKlasse); }
 
 void TTotKvX::Assign(const TBaseSchutter& source) {
     TBaseSchutter::Assign(source);
-    const auto* src = dynamic_cast<const TTotKvX*>(&source);
-    if (!src) return;
-    fKlasse = src->fKlasse;
-    fTotaal = src->fTotaal;
-    fTotaal2 = src->fTotaal2;
-    fAantal = src->fAantal;
-    fNaam = src->fNaam;
-    fVerCode = src->fVerCode;
-    fVerNaam = src->fVerNaam;
-    fopTiende = src->fopTiende;
+    if (const auto* src = dynamic_cast<const TTotKvX*>(&source)) store::CopyColumns(Columns(), *this, *src);
 }
 
 void TTotKvX::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("TotKvX"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Aantal"), TFieldType::ftString, 33);
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Naam"), TFieldType::ftString, 30);
-    f.Add(QStringLiteral("VerNaam"), TFieldType::ftString, 50);
-    f.Add(QStringLiteral("VerCode"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("opTiende"), TFieldType::ftBoolean);
-    f.Add(QStringLiteral("Totaal2"), TFieldType::ftFloat);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotKvX"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("Discipline;Klasse;Totaal;Aantal;LicNr"),
            ixPrimary | ixUnique);
     ix.Add(kZoekIndex, QStringLiteral("LicNr;Discipline"), ixUnique);
     t->CreateTable();
 }
 
-void TTotKvX::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetDiscipline(F(t, "Discipline").AsString());
-    SetLicentie(LoadedLicentie(t));
-    fKlasse = F(t, "Klasse").AsString();
-    fTotaal = F(t, "Totaal").AsFloat();
-    fAantal = F(t, "Aantal").AsString();
-    fNaam = F(t, "Naam").AsString();
-    fVerNaam = F(t, "VerNaam").AsString();
-    fVerCode = F(t, "VerCode").AsString();
-    fopTiende = F(t, "opTiende").AsBoolean();
-    fTotaal2 = F(t, "Totaal2").AsFloat();
-}
+void TTotKvX::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotKvX::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
     StoreByRule(kZoekIndex, LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
-                IsEmptyRecord(), [this] {
-                    TTable* t = Table();
-                    F(t, "Discipline").SetAsString(Discipline());
-                    F(t, "Klasse").SetAsString(fKlasse);
-                    F(t, "Totaal").SetAsFloat(fTotaal);
-                    F(t, "Aantal").SetAsString(fAantal);
-                    F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-                    F(t, "Naam").SetAsString(fNaam);
-                    F(t, "VerNaam").SetAsString(fVerNaam);
-                    F(t, "VerCode").SetAsString(fVerCode);
-                    F(t, "opTiende").SetAsBoolean(fopTiende);
-                    F(t, "Totaal2").SetAsFloat(fTotaal2);
-                });
+                IsEmptyRecord(), [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TTotKvX::Find(const QString& Licentie, const QString& Discipline) {
@@ -560,11 +421,20 @@ void TTotIntervalPrijs::SetSerie(int i, double value) {
     fSerie[size_t(i - 1)] = value;
 }
 
-void TTotIntervalPrijs::Clear() {
-    fTotaal = -1;
-    fSerie.fill(-1);
-    fKlasse = QStringLiteral("NB");
+const store::TColumns<TTotIntervalPrijs>& TTotIntervalPrijs::Columns() {
+    static const TColumns<TTotIntervalPrijs> columns = [] {
+        using R = TTotIntervalPrijs;
+        TColumns<R> c{store::LicNrColumn<R>(), store::DisciplineColumn<R>(),
+                      Field(QStringLiteral("Klasse"), TFieldType::ftString, 4, &R::fKlasse, kNB, true)};
+        for (int s = 6; s >= 1; --s) c.push_back(Element(SerieName(s), TFieldType::ftFloat, &R::fSerie, size_t(s - 1), -1.0));
+        c.push_back(Field(QStringLiteral("Aantal"), TFieldType::ftString, 33, &R::fAantal));
+        c.push_back(Field(QStringLiteral("Totaal"), TFieldType::ftFloat, 0, &R::fTotaal, -1.0));
+        return c;
+    }();
+    return columns;
 }
+
+void TTotIntervalPrijs::Clear() { store::ClearColumns(Columns(), *this); }
 
 bool TTotIntervalPrijs::IsEmptyRecord() const { return fTotaal < 0 || IsEmptyKlasse(fKlasse); }
 
@@ -572,53 +442,23 @@ void TTotIntervalPrijs::Assign(const TBaseSchutter& source) {
     const auto* src = dynamic_cast<const TTotIntervalPrijs*>(&source);
     if (!src) return;
     TBaseSchutter::Assign(source);
-    fKlasse = src->fKlasse;
-    fAantal = src->fAantal;
-    fTotaal = src->fTotaal;
-    fSerie = src->fSerie;
+    store::CopyColumns(Columns(), *this, *src);
 }
 
 void TTotIntervalPrijs::CreateTable() {
     TBaseSchutter::CreateTable();
     TTable* t = Table();
-    t->SetTableName(QStringLiteral("TotIntervalPrijs"));
-    TFieldDefs& f = t->FieldDefs();
-    f.Clear();
-    f.Add(QStringLiteral("LicNr"), TFieldType::ftString, 8);
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("Klasse"), TFieldType::ftString, 4, true);
-    for (int s = 6; s >= 1; --s) f.Add(SerieName(s), TFieldType::ftFloat);
-    f.Add(QStringLiteral("Aantal"), TFieldType::ftString, 33);
-    f.Add(QStringLiteral("Totaal"), TFieldType::ftFloat);
-    TIndexDefs& ix = t->IndexDefs();
-    ix.Clear();
+    TIndexDefs& ix = store::DefineTable(*t, QStringLiteral("TotIntervalPrijs"), Columns());
     ix.Add(QStringLiteral("PrimaryIndex"), QStringLiteral("LicNr;Discipline"), ixPrimary | ixUnique);
     t->CreateTable();
 }
 
-void TTotIntervalPrijs::LoadFromTable() {
-    TTable* t = Table();
-    if (t->IsEmpty()) return;
-    SetLicentie(LoadedLicentie(t));
-    SetDiscipline(F(t, "Discipline").AsString());
-    fKlasse = F(t, "Klasse").AsString();
-    for (int s = 1; s <= 6; ++s) fSerie[size_t(s - 1)] = F(t, SerieName(s)).AsFloat();
-    fAantal = F(t, "Aantal").AsString();
-    fTotaal = F(t, "Totaal").AsFloat();
-}
+void TTotIntervalPrijs::LoadFromTable() { store::LoadRow(Columns(), *Table(), *this); }
 
 void TTotIntervalPrijs::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) {
     RequireLicentie(Licentie());
     StoreByRule(QString(), LicenceKey(Licentie(), Discipline()), OldLicenceKey(OldLicentie, OldDiscipline),
-                IsEmptyRecord(), [this] {
-                    TTable* t = Table();
-                    F(t, "LicNr").SetAsString(KeyForm(Licentie()));
-                    F(t, "Discipline").SetAsString(Discipline());
-                    F(t, "Klasse").SetAsString(fKlasse);
-                    for (int s = 1; s <= 6; ++s) F(t, SerieName(s)).SetAsFloat(fSerie[size_t(s - 1)]);
-                    F(t, "Aantal").SetAsString(fAantal);
-                    F(t, "Totaal").SetAsFloat(fTotaal);
-                });
+                IsEmptyRecord(), [this] { store::SaveColumns(Columns(), *Table(), *this); });
 }
 
 bool TTotIntervalPrijs::Find(const QString& Licentie, const QString& Discipline) {

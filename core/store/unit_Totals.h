@@ -16,6 +16,7 @@
 // a table, and starts cleared.
 
 #include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_FieldTable.h"
 #include "core/store/unit_RecordFields.h"
 
 #include <QString>
@@ -61,6 +62,8 @@ protected:
 
 private:
     std::array<double, 6> fSerie{};
+    // The stored columns in table order.
+    static const store::TColumns<TTotPers>& Columns();
 };
 
 // ---------------------------------------------------------------- TotKorps
@@ -126,6 +129,8 @@ private:
     };
     std::array<double, 6> fTot{};
     std::array<Member, MemberCount> fMembers{};
+    // The stored columns in table order.
+    static const store::TColumns<TTotKorps>& Columns();
 };
 
 // ---------------------------------------------------------------- TotVB
@@ -170,6 +175,8 @@ protected:
 
 private:
     std::array<double, SerieCount> fSerie{};
+    // The stored columns in table order.
+    static const store::TColumns<TTotVB>& Columns();
 };
 
 // ---------------------------------------------------------------- TotKvX
@@ -207,6 +214,10 @@ public:
 
 protected:
     QString RebuildSubject() const override;
+
+private:
+    // The stored columns in table order.
+    static const store::TColumns<TTotKvX>& Columns();
 };
 
 // ---------------------------------------------------------------- TotIntervalPrijs
@@ -240,4 +251,6 @@ public:
 
 private:
     std::array<double, 6> fSerie{};
+    // The stored columns in table order.
+    static const store::TColumns<TTotIntervalPrijs>& Columns();
 };

@@ -5,6 +5,7 @@
 // forms, the year results and the all-or-nothing recompute.
 #include "core/scoring/unit_Schutter.h"
 
+#include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
 
 #include "platform/rtl/DateTime.h"
@@ -29,34 +30,13 @@
 
 namespace {
 
-// A shooter of discipline "TST" as the shooter editor would store him.
-struct Shooter {
-    QString lic = "1";
-    QString naam = "Jan";
-    QString achter = "Jansen";
-    QString ver = "12";
-    QString verNaam = "De Roos";
-    QString klPers = "A";
-    bool pers = true;
-    QString klKorps = "";
-    int korps = 0;
-    QString klKvX = "";
-    bool kvx = false;
-    QString klVB = "";
-    int vbPers = 0;
-    int vbExtra = 0;
-    int schotPers = 60;
-    int schotKorps = 60;
-    int schotVB = 10;
-    bool recMed = false;
-    bool interval = false;
-};
+// A shooter of discipline "TST" as the shooter editor would store him (Put
+// and Shoot give him the discipline).
+using Shooter = TShooterSpec;
 
-// Shots 1..count of one value, the rest empty.
-TPscShots Card(int value, int count = 60) {
-    TPscShots s;
-    for (int k = 1; k <= count && k <= 60; ++k) s[size_t(k - 1)].SetShot(value);
-    return s;
+Shooter InTst(Shooter x) {
+    x.discipline = "TST";
+    return x;
 }
 
 TNvbShots NvbCard(int value, int count = 10) {
@@ -80,44 +60,18 @@ protected:
 
     // Stores the shooter and loads him into the facade.
     void Put(const Shooter& x) {
-        TNaw n;
-        n.Clear();
-        n.SetLicentie(x.lic);
-        n.SetDiscipline("TST");
-        n.SetNaam(x.naam);
-        n.SetAchterNaam(x.achter);
-        n.SetVerCode(x.ver);
-        n.SetVerNaam(x.verNaam);
-        n.SetKlPers(x.klPers);
-        n.SetPersoonlijk(x.pers);
-        n.SetKlKorps(x.klKorps);
-        n.SetKorpsNr(x.korps);
-        n.SetKlKvX(x.klKvX);
-        n.SetKvX(x.kvx);
-        n.SetKlVB(x.klVB);
-        n.SetVBPers(x.vbPers);
-        n.SetVBExtra(x.vbExtra);
-        n.SetSchotPers(x.schotPers);
-        n.SetSchotKorps(x.schotKorps);
-        n.SetSchotVB(x.schotVB);
-        n.SetRecMed(x.recMed);
-        n.SetIntervalPrijs(x.interval);
-        n.SaveToTable(QString(), QString(), true);
+        StoreShooter(InTst(x));
         ASSERT_TRUE(s->Naw().Load(x.lic, "TST"));
     }
     // The shooter with a card stored and every total computed.
     void Shoot(const Shooter& x, const TPscShots& shots) {
-        Put(x);
-        s->StorePscShots(shots, true);
+        StoreShooter(InTst(x));
+        ASSERT_TRUE(ShootThroughEngine(*s, x.lic, "TST", shots));
     }
     // A team member of club 12, class K, team 1 (unless told otherwise).
     static Shooter Member(const QString& lic, int korps = 1, const QString& ver = "12") {
         Shooter m;
-        m.lic = lic;
-        m.naam = "M" + lic;
-        m.klKorps = "K";
-        m.korps = korps;
-        m.ver = ver;
+        m.AsTeamMember(lic, korps, ver);
         return m;
     }
 
@@ -181,7 +135,7 @@ TEST_F(SchutterTest, NameToUseFollowsTheNameType) {
 
 TEST_F(SchutterTest, TotalsRowsTakeTheResultNameType) {
     match->DB().SetOutputNameType(0);
-    Shoot({.naam = "Jan", .achter = "Smit"}, Card(90));
+    Shoot({.naam = "Jan", .achter = "Smit"}, SeriesCard(90));
     EXPECT_EQ(Field("TotPers", "Naam").toString(), "Jan Smit");
     EXPECT_EQ(Field("PSC2", "Naam").toString(), "Jan Smit");
 }
@@ -205,7 +159,7 @@ TEST_F(SchutterTest, PersonalTotalsBySeriesLength) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.klasse << " " << c.schotPers);
-        Shoot({.klPers = c.klasse, .schotPers = c.schotPers}, Card(c.value, std::max(c.schotPers, 1)));
+        Shoot({.klPers = c.klasse, .schotPers = c.schotPers}, SeriesCard(c.value, std::max(c.schotPers, 1)));
         EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal").toDouble(), c.totaal);
         EXPECT_DOUBLE_EQ(Field("TotPers", "Gem.").toDouble(), c.gem);
         for (int i = 1; i <= 6; ++i)
@@ -233,7 +187,7 @@ TEST_F(SchutterTest, EmptyCellsCountDifferentlyPerTotal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.klasse << " " << c.empty);
-        TPscShots shots = Card(95);
+        TPscShots shots = SeriesCard(95);
         shots[4].SetShot(c.empty);
         shots[6].SetShot(c.empty);
         Shooter x = Member("1");
@@ -251,7 +205,7 @@ TEST_F(SchutterTest, EmptyCellsCountDifferentlyPerTotal) {
 
 TEST_F(SchutterTest, LastShotDecidesWhetherTotalsAreComputed) {
     Put({});
-    TPscShots shots = Card(90);
+    TPscShots shots = SeriesCard(90);
     shots[59].SetShot(-1);
     s->StorePscShots(shots, false);
     EXPECT_EQ(Field("PSC2", "S59").toInt(), 90);
@@ -266,15 +220,15 @@ TEST_F(SchutterTest, LastShotDecidesWhetherTotalsAreComputed) {
 }
 
 TEST_F(SchutterTest, CardWithoutFirstShotRemovesEveryRow) {
-    for (const char* lic : {"2", "3"}) Shoot(Member(lic), Card(90));
+    for (const char* lic : {"2", "3"}) Shoot(Member(lic), SeriesCard(90));
     Shooter x = Member("1");
     x.kvx = true;
     x.klKvX = "A";
-    Shoot(x, Card(95));
+    Shoot(x, SeriesCard(95));
     ASSERT_TRUE(Team("Totaal").isValid());
     ASSERT_TRUE(Field("TotKvX", "Totaal").isValid());
 
-    TPscShots shots = Card(95);
+    TPscShots shots = SeriesCard(95);
     shots[0].SetShot(-10);
     s->StorePscShots(shots, true);
     EXPECT_FALSE(Field("PSC2", "S2").isValid());
@@ -318,7 +272,7 @@ TEST_F(SchutterTest, TenthsTotalsDoNotDependOnTheOrderOfTheShots) {
 
 TEST_F(SchutterTest, ChampionshipSelections) {
     // shots 1..10 score 10, 11..60 score 8 (in tenths: 100 and 80)
-    TPscShots shots = Card(80);
+    TPscShots shots = SeriesCard(80);
     for (int k = 0; k < 10; ++k) shots[size_t(k)].SetShot(100);
     const struct {
         const char* name;
@@ -345,7 +299,7 @@ TEST_F(SchutterTest, ChampionshipSelections) {
 TEST_F(SchutterTest, ChampionshipInOneClassCountsWholeRingsWithoutLookup) {
     match->KvX().SetEenKlasse(true);
     // "KvX" is no class of the discipline: with one class it is not looked up
-    Shoot({.klPers = "T", .klKvX = "KvX", .kvx = true}, Card(95));
+    Shoot({.klPers = "T", .klKvX = "KvX", .kvx = true}, SeriesCard(95));
     EXPECT_DOUBLE_EQ(Field("TotKvX", "Totaal").toDouble(), 15 * 9);
     EXPECT_EQ(Field("TotKvX", "opTiende").toInt(), 0);
     EXPECT_EQ(Field("TotKvX", "Klasse").toString(), "KvX");
@@ -356,10 +310,10 @@ TEST_F(SchutterTest, ChampionshipInOneClassCountsWholeRingsWithoutLookup) {
 // ------------------------------------------------------------ teams
 
 TEST_F(SchutterTest, TeamTotalsFromTheThreeBestMembers) {
-    Shoot(Member("1"), Card(90));
-    Shoot(Member("2"), Card(80));
+    Shoot(Member("1"), SeriesCard(90));
+    Shoot(Member("2"), SeriesCard(80));
     EXPECT_FALSE(Team("Totaal").isValid()) << "two members make no team";
-    Shoot(Member("3"), Card(100));
+    Shoot(Member("3"), SeriesCard(100));
     EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 540 + 480 + 600);
     EXPECT_DOUBLE_EQ(Team("Gem.").toDouble(), 9);
     EXPECT_EQ(Team("LicNr1").toString(), Key("3"));   // highest average first
@@ -370,7 +324,7 @@ TEST_F(SchutterTest, TeamTotalsFromTheThreeBestMembers) {
 
     // a fourth, lower member (the team is full: asked, and accepted) changes nothing
     dialogs.QueueAnswer(ModalResult::Yes);
-    Shoot(Member("4"), Card(70));
+    Shoot(Member("4"), SeriesCard(70));
     EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 1620);
     EXPECT_EQ(Count("KSC2"), 4);
     EXPECT_EQ(Count("TotKorps"), 1);
@@ -385,7 +339,7 @@ TEST_F(SchutterTest, TeamTotalInTenthsIsTheExactSumOfItsMembers) {
         int base, last;
     } members[] = {{"1", 71, 68}, {"2", 70, 40}, {"3", 69, 40}};
     for (const auto& m : members) {
-        TPscShots shots = Card(m.base);
+        TPscShots shots = SeriesCard(m.base);
         shots[59].SetShot(m.last);
         Shooter x = Member(m.lic);
         x.klKorps = "T";
@@ -424,13 +378,13 @@ TEST_F(SchutterTest, FullTeamQuestion) {
         match->Klassen().DisciplineByCode("TST")->KlasseByCode("K")->SetMaxShootersKorps(c.max);
         for (int i = 1; i <= c.existing; ++i) {
             if (i > c.max) dialogs.QueueAnswer(ModalResult::Yes);
-            Shoot(Member(QString::number(10 + i)), Card(90));
+            Shoot(Member(QString::number(10 + i)), SeriesCard(90));
         }
         dialogs.ClearShown();
         // a box must never wait while the database is locked
         dialogs.SetOnMessage([](const MessageRequest&) { EXPECT_FALSE(dmBasis->Database1->InTransaction()); });
         if (c.asked) dialogs.QueueAnswer(c.answer);
-        Shoot(Member(c.resave ? "11" : "1"), Card(95));
+        Shoot(Member(c.resave ? "11" : "1"), SeriesCard(95));
         dialogs.SetOnMessage({});
         ASSERT_EQ(dialogs.MessageCount(), c.asked ? 1 : 0);
         EXPECT_EQ(Field("KSC2", "Totaal", c.resave ? "11" : "1").isValid(), c.stored);
@@ -456,11 +410,11 @@ TEST_F(SchutterTest, FullTeamQuestion) {
 }
 
 TEST_F(SchutterTest, MovingAShooterRecomputesBothTeams) {
-    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), SeriesCard(90));
     dialogs.QueueAnswer(ModalResult::Yes);
-    Shoot(Member("4"), Card(100));
-    Shoot(Member("5", 2), Card(80));
-    Shoot(Member("6", 2), Card(80));
+    Shoot(Member("4"), SeriesCard(100));
+    Shoot(Member("5", 2), SeriesCard(80));
+    Shoot(Member("6", 2), SeriesCard(80));
     ASSERT_FALSE(Team("Totaal", 2).isValid());
     ASSERT_DOUBLE_EQ(Team("Totaal", 1).toDouble(), 600 + 540 + 540);
 
@@ -476,10 +430,10 @@ TEST_F(SchutterTest, MovingAShooterRecomputesBothTeams) {
 }
 
 TEST_F(SchutterTest, MovingIntoAFullTeamAnsweredNoLeavesTheOldTeamToo) {
-    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), SeriesCard(90));
     dialogs.QueueAnswer(ModalResult::Yes);
-    Shoot(Member("4"), Card(100));
-    for (const char* lic : {"5", "6", "7"}) Shoot(Member(lic, 2), Card(80));
+    Shoot(Member("4"), SeriesCard(100));
+    for (const char* lic : {"5", "6", "7"}) Shoot(Member(lic, 2), SeriesCard(80));
     ASSERT_DOUBLE_EQ(Team("Totaal", 1).toDouble(), 600 + 540 + 540);
 
     // shooter 4 moves to the full team 2 and is not let in
@@ -494,7 +448,7 @@ TEST_F(SchutterTest, MovingIntoAFullTeamAnsweredNoLeavesTheOldTeamToo) {
 
 TEST_F(SchutterTest, ChangedLicenceMovesCardAndTotals) {
     Shooter x{.lic = "7", .klVB = "A", .vbPers = 1, .recMed = true};
-    Shoot(x, Card(90));
+    Shoot(x, SeriesCard(90));
     s->StoreNvbCard(NvbCard(80), 0, true);
     ASSERT_EQ(NvbNumbers("7"), QList<int>({1, 2}));   // the cut card, the extra card
 
@@ -542,10 +496,10 @@ TEST_F(SchutterTest, ExtraCardsKeepTheirNumbers) {
     EXPECT_EQ(Nvb("Extra", 1).toInt(), 1);
     EXPECT_DOUBLE_EQ(Field("TotVB", "Serie1").toDouble(), 95);
 
-    s->StorePscShots(Card(90), true);
+    s->StorePscShots(SeriesCard(90), true);
     EXPECT_EQ(NvbNumbers(), QList<int>({1, 2, 3}));   // cut cards around the extra one
     s->StoreNvbCard(NvbCard(100), 1, false);
-    s->StorePscShots(Card(80), true);
+    s->StorePscShots(SeriesCard(80), true);
     EXPECT_EQ(NvbNumbers(), QList<int>({1, 2, 3}));
     EXPECT_DOUBLE_EQ(Nvb("Totaal", 1).toDouble(), 100);
     EXPECT_DOUBLE_EQ(Nvb("Totaal", 2).toDouble(), 80);
@@ -574,14 +528,14 @@ TEST_F(SchutterTest, DeleteResults) {
     for (bool deleteShooter : {false, true}) {
         SCOPED_TRACE(deleteShooter);
         s->ClearAllScores();
-        for (const char* lic : {"2", "3"}) Shoot(Member(lic), Card(90));
+        for (const char* lic : {"2", "3"}) Shoot(Member(lic), SeriesCard(90));
         Shooter x = Member("1");
         x.klVB = "A";
         x.vbPers = 1;
         x.recMed = true;
         x.kvx = true;
         x.klKvX = "A";
-        Shoot(x, Card(95));
+        Shoot(x, SeriesCard(95));
         s->StoreNvbCard(NvbCard(90), 0, true);
         ASSERT_TRUE(Team("Totaal").isValid());
 
@@ -602,7 +556,7 @@ TEST_F(SchutterTest, DeleteResults) {
 }
 
 TEST_F(SchutterTest, ClearScoresKeepsYearResultsAndIntervalPrize) {
-    Shoot({.recMed = true}, Card(90));
+    Shoot({.recMed = true}, SeriesCard(90));
     s->RebuildTotIntervalPrijs();
     ASSERT_EQ(Count("TotIntervalPrijs"), 1);
     s->ClearAllScores();
@@ -616,8 +570,8 @@ TEST_F(SchutterTest, ClearScoresKeepsYearResultsAndIntervalPrize) {
 
 TEST_F(SchutterTest, IntervalPrizeRebuild) {
     // shooters 1 (interval prize, class A 60 shots) and 2 (no, class V 40 shots)
-    Shoot({.lic = "1", .interval = true}, Card(95));
-    Shoot({.lic = "2", .klPers = "V", .schotPers = 40, .interval = false}, Card(95));
+    Shoot({.lic = "1", .interval = true}, SeriesCard(95));
+    Shoot({.lic = "2", .klPers = "V", .schotPers = 40, .interval = false}, SeriesCard(95));
     const struct {
         bool instelbaar;
         int type;
@@ -686,7 +640,7 @@ TEST_F(SchutterTest, TenthsQuestions) {
 
 TEST_F(SchutterTest, CardQuestions) {
     Put({.schotPers = 40});
-    TPscShots shots = Card(95, 50);   // shots beyond SchotPers do not count
+    TPscShots shots = SeriesCard(95, 50);   // shots beyond SchotPers do not count
     shots[2].SetShot(-1);
     shots[3].SetShot(-10);
     shots[9].SetXOffset(120);
@@ -705,12 +659,12 @@ TEST_F(SchutterTest, CardQuestions) {
     EXPECT_EQ(read[9].XOffset(), 120);
     EXPECT_FALSE(s->GetPscShots(read, "99", "TST"));
 
-    s->StorePscShots(Card(-10), false);
+    s->StorePscShots(SeriesCard(-10), false);
     EXPECT_EQ(s->GetPscLowestShot(1, 10), -1);
     EXPECT_FALSE(s->PscHasPositions(1, 10));
 
     Put({.schotPers = 60});
-    s->StorePscShots(Card(90), true);
+    s->StorePscShots(SeriesCard(90), true);
     EXPECT_TRUE(s->HasPrestatiePrijs());   // 540 >= 500
 }
 
@@ -751,7 +705,7 @@ TEST_F(SchutterTest, RecordMedal) {
 
 TEST_F(SchutterTest, YearResults) {
     Put({.recMed = true});
-    s->StorePscShots(Card(90), true);
+    s->StorePscShots(SeriesCard(90), true);
     s->JRes().Jaar(2001).SetScore(500);
     s->JRes().Jaar(2001).SetSchoten(60);
     s->JRes().Jaar(2002).SetScore(-1);
@@ -764,11 +718,11 @@ TEST_F(SchutterTest, YearResults) {
 }
 
 TEST_F(SchutterTest, YearOutsideTheTableWritesNoOtherYear) {
-    Shoot({.recMed = true}, Card(90));
+    Shoot({.recMed = true}, SeriesCard(90));
     ASSERT_DOUBLE_EQ(Field("JRES2", "Res2024").toDouble(), 540);
     // two years on, the objects and the table still end at 2025
     clock.SetNow(rtl::EncodeDate(2027, 2, 1));
-    s->StorePscShots(Card(80), true);
+    s->StorePscShots(SeriesCard(80), true);
     EXPECT_DOUBLE_EQ(Field("JRES2", "Res2024").toDouble(), 540);
     EXPECT_LT(Field("JRES2", "Res2025").toDouble(), 0);
     EXPECT_LT(Field("JRES2", "Res1994").toDouble(), 0);
@@ -780,17 +734,17 @@ TEST_F(SchutterTest, YearOutsideTheTableWritesNoOtherYear) {
 }
 
 TEST_F(SchutterTest, EveryRecomputedShooterGetsHisOwnYearRow) {
-    Shoot({.lic = "1", .recMed = true}, Card(90));
+    Shoot({.lic = "1", .recMed = true}, SeriesCard(90));
     // the object still holds another shooter's year: it must not pass on
     s->JRes().Jaar(2001).SetScore(500);
     s->JRes().Jaar(2001).SetSchoten(60);
-    Shoot({.lic = "2", .naam = "Piet", .recMed = false}, Card(80));
+    Shoot({.lic = "2", .naam = "Piet", .recMed = false}, SeriesCard(80));
     EXPECT_EQ(Field("JRES2", "Naam", "2").toString(), s->NameToUse(match->DB().OutputNameType()));
     EXPECT_LT(Field("JRES2", "Res2024", "2").toDouble(), 0) << "without RecMed no result of this year";
     EXPECT_LT(Field("JRES2", "Res2001", "2").toDouble(), 0);
     EXPECT_DOUBLE_EQ(Field("JRES2", "Res2024", "1").toDouble(), 540);
     // a renamed shooter without RecMed gets his name refreshed in his row
-    Shoot({.lic = "2", .naam = "Pieter", .recMed = false}, Card(80));
+    Shoot({.lic = "2", .naam = "Pieter", .recMed = false}, SeriesCard(80));
     EXPECT_TRUE(Field("JRES2", "Naam", "2").toString().contains("Pieter"));
     EXPECT_EQ(Count("JRES2"), 2);
 }
@@ -798,12 +752,12 @@ TEST_F(SchutterTest, EveryRecomputedShooterGetsHisOwnYearRow) {
 // ------------------------------------------------------------ all or nothing
 
 TEST_F(SchutterTest, FailingLaterStepLeavesTheOldState) {
-    for (const char* lic : {"2", "3"}) Shoot(Member(lic), Card(90));
-    Shoot(Member("1"), Card(80));
+    for (const char* lic : {"2", "3"}) Shoot(Member(lic), SeriesCard(90));
+    Shoot(Member("1"), SeriesCard(80));
     ASSERT_DOUBLE_EQ(Team("Totaal").toDouble(), 1560);
     dmBasis->Database1->DropTable("TotVB");   // the last step fails
 
-    EXPECT_THROW(s->StorePscShots(Card(100), true), Exception);
+    EXPECT_THROW(s->StorePscShots(SeriesCard(100), true), Exception);
     EXPECT_FALSE(dmBasis->Database1->InTransaction());
     EXPECT_EQ(Field("PSC2", "S1").toInt(), 80);
     EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal").toDouble(), 480);
@@ -814,8 +768,8 @@ TEST_F(SchutterTest, FailingLaterStepLeavesTheOldState) {
 // ------------------------------------------------------------ every total again
 
 TEST_F(SchutterTest, RecalculateAllTotals) {
-    Shoot({.lic = "1"}, Card(90));
-    Shoot({.lic = "2"}, Card(80));
+    Shoot({.lic = "1"}, SeriesCard(90));
+    Shoot({.lic = "2"}, SeriesCard(80));
     // a combined discipline goes to its own sequence
     TKlassenList* combined = match->Klassen().Add();
     combined->SetCode("3H");
@@ -838,7 +792,7 @@ TEST_F(SchutterTest, RecalculateAllTotals) {
 }
 
 TEST_F(SchutterTest, ALicenceEndingInBlanksHasOneKeyInEveryTable) {
-    Shoot({.lic = "12   ", .recMed = true}, Card(90));
+    Shoot({.lic = "12   ", .recMed = true}, SeriesCard(90));
     for (const char* table : {"SNaw", "SDisciplines", "PSC2", "TotPers", "JRES2"})
         EXPECT_EQ(Field(table, "LicNr", "12").toString(), "      12") << table;
     TPscShots read;
@@ -861,12 +815,12 @@ TEST_F(SchutterTest, ADisciplineCodeWithABlankAtItsCutFindsItsCards) {
     n.SetSchotPers(60);
     n.SaveToTable(QString(), QString(), true);
     ASSERT_TRUE(s->Naw().Load("5", "LG"));
-    s->StorePscShots(Card(90), true);
+    s->StorePscShots(SeriesCard(90), true);
     EXPECT_DOUBLE_EQ(Value("SELECT \"Totaal\" FROM \"TotPers\" WHERE \"Discipline\" = 'LG'").toDouble(), 540);
 }
 
 TEST_F(SchutterTest, MemberWithoutACardKeepsHisTeamInTheRecompute) {
-    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), SeriesCard(90));
     Put(Member("9"));   // in the team, no card yet, walked last
     s->ClearTotals();
     s->RecalculateAllTotals();
@@ -880,7 +834,7 @@ TEST_F(SchutterTest, MemberWithoutACardKeepsHisTeamInTheRecompute) {
 }
 
 TEST_F(SchutterTest, RecomputeOfEveryTotalSkipsAFailingShooterAndSaysWhy) {
-    for (const char* lic : {"1", "2", "3"}) Shoot({.lic = lic}, Card(90));
+    for (const char* lic : {"1", "2", "3"}) Shoot({.lic = lic}, SeriesCard(90));
     // a class the discipline lacks, needed after his personal row is written
     Put({.lic = "2", .klVB = "X", .vbPers = 1});
     s->ClearTotals();
@@ -898,7 +852,7 @@ TEST_F(SchutterTest, RecomputeOfEveryTotalSkipsAFailingShooterAndSaysWhy) {
 }
 
 TEST_F(SchutterTest, FullTeamQuestionOfTheRecomputeComesBeforeItsTransaction) {
-    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), Card(90));
+    for (const char* lic : {"1", "2", "3"}) Shoot(Member(lic), SeriesCard(90));
     Put(Member("4"));
     s->LoadPsc("1", "TST");   // his card is not stored yet
     dialogs.SetOnMessage([](const MessageRequest&) { EXPECT_FALSE(dmBasis->Database1->InTransaction()); });
@@ -909,7 +863,7 @@ TEST_F(SchutterTest, FullTeamQuestionOfTheRecomputeComesBeforeItsTransaction) {
     // the recompute of every total asks outside its batches too
     s->ClearTotals();
     dialogs.QueueAnswer(ModalResult::No);
-    Shoot(Member("5"), Card(80));
+    Shoot(Member("5"), SeriesCard(80));
     dialogs.ClearShown();
     dialogs.QueueAnswer(ModalResult::No);
     s->RecalculateAllTotals();
@@ -930,7 +884,7 @@ TEST_F(SchutterTest, NoAverageOfNothingIsStoredAsAnUnknownValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         s->ClearAllScores();
-        Shoot(c.shooter, Card(90, 10));
+        Shoot(c.shooter, SeriesCard(90, 10));
         ASSERT_GT(Count(c.table), 0);
         EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"Gem.\" IS NULL").arg(c.table)).toInt(), 0);
         EXPECT_EQ(Value(QStringLiteral("SELECT min(\"Gem.\") FROM \"%1\"").arg(c.table)).toDouble(), 0);
@@ -949,7 +903,7 @@ TEST_F(SchutterTest, OldTeamTakesTheClubsNameOnly) {
     ver.SaveToTable(QString(), true);
     for (const char* lic : {"1", "2", "3", "4"}) {
         if (QString(lic) == "4") dialogs.QueueAnswer(ModalResult::Yes);
-        Shoot(Member(lic), Card(90));
+        Shoot(Member(lic), SeriesCard(90));
     }
     ASSERT_EQ(Team("VerNaam").toString(), "De Roos");   // the shooter's club name as he has it
     Put(Member("4", 2));
@@ -958,7 +912,7 @@ TEST_F(SchutterTest, OldTeamTakesTheClubsNameOnly) {
 }
 
 TEST_F(SchutterTest, FixedLaneCardsLongerThanACardHoldAreNotCut) {
-    Shoot({.klVB = "A", .vbPers = 2, .schotVB = 16}, Card(90));
+    Shoot({.klVB = "A", .vbPers = 2, .schotVB = 16}, SeriesCard(90));
     EXPECT_EQ(Count("NVB2"), 0);
     EXPECT_TRUE(Field("TotPers", "Totaal").isValid()) << "the rest of the recompute is done";
 }
