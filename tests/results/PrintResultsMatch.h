@@ -33,6 +33,7 @@ namespace print_results_test {
 using results_match::CardOf;
 using results_match::Entries;
 using results_match::Entry;
+using results_match::IssfField;
 
 // The texts of one printed line: every text whose foot lies within a few
 // pixels of the foot of `text`, left to right, without surrounding blanks.

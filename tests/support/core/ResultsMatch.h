@@ -11,6 +11,7 @@
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
+#include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_Naw.h"
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
@@ -57,6 +58,25 @@ inline TPscShots CardOf(const std::array<int, 6>& series)
     return shots;
 }
 
+// KG/A beside Kok (564) for the federation's ranking: places 7 and 8 equal
+// in total, places 9 to 11 equal.
+inline const std::vector<Entry>& IssfField()
+{
+    static const std::vector<Entry> entries = {
+        {"20", "Jan", "Aarts", "12", "KG", "A", {99, 99, 99, 99, 99, 99}, false},
+        {"21", "Jan", "Boer", "12", "KG", "A", {98, 98, 98, 98, 98, 98}, false},
+        {"22", "Jan", "Claes", "12", "KG", "A", {97, 97, 97, 97, 97, 97}, false},
+        {"23", "Jan", "Dam", "12", "KG", "A", {96, 96, 96, 96, 96, 96}, false},
+        {"24", "Jan", "Eck", "12", "KG", "A", {95, 95, 95, 95, 95, 95}, false},
+        {"25", "Jan", "Groen", "12", "KG", "A", {92, 94, 93, 93, 93, 93}, false},
+        {"26", "Jan", "Haan", "12", "KG", "A", {94, 92, 93, 93, 93, 93}, false},
+        {"27", "Jan", "Oosting", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+        {"28", "Jan", "Mulder", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+        {"29", "Jan", "Nijhof", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
+    };
+    return entries;
+}
+
 class ResultsMatchTest : public TemporaryMatchTest {
 protected:
     void SetUp() override
@@ -97,6 +117,24 @@ protected:
         order.AddKlasse(lgIndex, QStringLiteral("A"));
         order.AddKlasse(lgIndex, QStringLiteral("B"));
         order.AddKlasse(order.AddDiscipline(QStringLiteral("KG")), QStringLiteral("A"));
+    }
+
+    // The final of LG/A: Dekker wins it (ten shots of 10,5), Claassen shoots
+    // it too (10,1); the others have none.
+    static void ShootFinals()
+    {
+        auto finale = [](int baan, const QString& lic, int shot) {
+            QString columns = "Discipline, Klasse, Baan, License, PreTotal";
+            QString values = "'LG', 'A', :b, :l, 0";
+            for (int n = 1; n <= 15; ++n) {
+                columns += QStringLiteral(", S%1, X%1, Y%1").arg(n);
+                values += QStringLiteral(", %1, 32700, 32700").arg(n <= 10 ? shot : -10);
+            }
+            dmBasis->ExecSQL("INSERT INTO Finale (" + columns + ") VALUES (" + values + ")",
+                             {{"b", baan}, {"l", TBaseSchutter::KeyForm(lic)}});
+        };
+        finale(1, "3", 105);
+        finale(2, "2", 101);
     }
 
     static void AddClub(const QString& code, const QString& naam, const QString& plaats)
