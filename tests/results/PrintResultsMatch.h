@@ -35,19 +35,13 @@ using results_match::Entries;
 using results_match::Entry;
 using results_match::IssfField;
 
-// The texts of one printed line: every text whose foot lies within a few
-// pixels of the foot of `text`, left to right, without surrounding blanks.
-inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tolerance = 12)
+// The texts of the printed line of `anchor`: every text whose foot lies
+// within a few pixels of its foot, left to right, without surrounding blanks.
+inline QStringList LineAt(const TCanvasPage& page, const TCanvasItem& anchor, int tolerance = 12)
 {
-    const TCanvasItem* anchor = nullptr;
-    for (const TCanvasItem& item : page.items)
-        if (item.kind == TCanvasItem::Kind::Text && item.text.trimmed() == text)
-            anchor = &item;
-    if (!anchor)
-        return {};
     std::vector<const TCanvasItem*> line;
     for (const TCanvasItem& item : page.items)
-        if (item.kind == TCanvasItem::Kind::Text && std::abs(item.rect.bottom() - anchor->rect.bottom()) <= tolerance)
+        if (item.kind == TCanvasItem::Kind::Text && std::abs(item.rect.bottom() - anchor.rect.bottom()) <= tolerance)
             line.push_back(&item);
     std::stable_sort(line.begin(), line.end(),
                      [](const TCanvasItem* a, const TCanvasItem* b) { return a->rect.left() < b->rect.left(); });
@@ -55,6 +49,16 @@ inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tole
     for (const TCanvasItem* item : line)
         texts << item->text.trimmed();
     return texts;
+}
+
+// The line of the last text `text` on the page.
+inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tolerance = 12)
+{
+    const TCanvasItem* anchor = nullptr;
+    for (const TCanvasItem& item : page.items)
+        if (item.kind == TCanvasItem::Kind::Text && item.text.trimmed() == text)
+            anchor = &item;
+    return anchor ? LineAt(page, *anchor, tolerance) : QStringList();
 }
 
 // The first text item with this text (blanks around it ignored), on any page.

@@ -23,17 +23,7 @@ QList<QStringList> PrintedRows(const TCanvasRecording& recording, const QStringL
         for (const TCanvasItem& anchor : page.items) {
             if (anchor.kind != TCanvasItem::Kind::Text || !names.contains(anchor.text.trimmed()))
                 continue;
-            // the texts within a few pixels of the name's foot (smaller
-            // columns stand a little lower), left to right
-            std::vector<const TCanvasItem*> line;
-            for (const TCanvasItem& item : page.items)
-                if (item.kind == TCanvasItem::Kind::Text && std::abs(item.rect.bottom() - anchor.rect.bottom()) <= 12)
-                    line.push_back(&item);
-            std::stable_sort(line.begin(), line.end(),
-                             [](const TCanvasItem* l, const TCanvasItem* r) { return l->rect.left() < r->rect.left(); });
-            QStringList texts;
-            for (const TCanvasItem* item : line)
-                texts << item->text.trimmed();
+            const QStringList texts = LineAt(page, anchor);
             if (texts.size() >= 4)
                 rows << texts;
         }
