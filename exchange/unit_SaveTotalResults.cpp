@@ -9,6 +9,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
 
+#include <xlsxwriter.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +59,100 @@ QString ScriptEscaped(const QString& text)
     return out;
 }
 
+QString CellName(int row, int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// The workbook of a run: a sheet per output file (a file continued in the
+// run continues its sheet at its next row), three alignments, and the
+// library's reason when it cannot be written.
+class TResultsWorkbook {
+public:
+    explicit TResultsWorkbook(const QString& fileName)
+    {
+        fBook = workbook_new(QFile::encodeName(fileName).constData());
+        if (!fBook)
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet gemaakt worden")
+                                .arg(QDir::toNativeSeparators(fileName)));
+        for (auto [align, value] : {std::pair{TSaveAlign::Left, LXW_ALIGN_LEFT}, {TSaveAlign::Right, LXW_ALIGN_RIGHT},
+                                    {TSaveAlign::Center, LXW_ALIGN_CENTER}}) {
+            lxw_format* format = workbook_add_format(fBook);
+            format_set_align(format, uint8_t(value));
+            fFormats[int(align)] = format;
+        }
+        // the workbook opens on an empty first sheet, as the old exports did
+        workbook_add_worksheet(fBook, "Blad1");
+    }
+    ~TResultsWorkbook()
+    {
+        // a run that did not end writes no workbook
+        if (fBook)
+            lxw_workbook_free(fBook);
+    }
+    TResultsWorkbook(const TResultsWorkbook&) = delete;
+    TResultsWorkbook& operator=(const TResultsWorkbook&) = delete;
+
+    // Makes the sheet of an output file current; true when it is new. A
+    // name the format refuses gets the library's default name.
+    bool UseSheet(const QString& name)
+    {
+        auto it = fSheets.find(name);
+        if (it != fSheets.end()) {
+            fCurrent = &it->second;
+            return false;
+        }
+        const QByteArray utf8 = name.toUtf8();
+        const bool valid = workbook_validate_sheet_name(fBook, utf8.constData()) == LXW_NO_ERROR;
+        TSheet sheet{workbook_add_worksheet(fBook, valid ? utf8.constData() : nullptr), 1};
+        if (!sheet.sheet)
+            throw Exception(QStringLiteral("Het werkblad '%1' kan niet gemaakt worden").arg(name));
+        fCurrent = &fSheets.emplace(name, sheet).first->second;
+        return true;
+    }
+    int& Row() { return fCurrent->row; }
+    void Write(int column, const QString& text, TSaveAlign align, bool number)
+    {
+        if (text.isEmpty())
+            return;
+        lxw_format* format = fFormats[int(align)];
+        const lxw_row_t row = lxw_row_t(fCurrent->row - 1);
+        const lxw_col_t col = lxw_col_t(column - 1);
+        if (number) {
+            QString t = text.trimmed();
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double value = t.toDouble(&ok);
+            if (ok) {
+                worksheet_write_number(fCurrent->sheet, row, col, value, format);
+                return;
+            }
+        }
+        worksheet_write_string(fCurrent->sheet, row, col, text.toUtf8().constData(), format);
+    }
+    void Close()
+    {
+        lxw_workbook* book = fBook;
+        fBook = nullptr;
+        const lxw_error error = workbook_close(book);
+        if (error != LXW_NO_ERROR)
+            throw Exception(QString::fromUtf8(lxw_strerror(error)));
+    }
+
+private:
+    struct TSheet {
+        lxw_worksheet* sheet;
+        int row;
+    };
+    lxw_workbook* fBook = nullptr;
+    lxw_format* fFormats[3] = {};
+    std::map<QString, TSheet> fSheets;
+    TSheet* fCurrent = nullptr;
+};
+
 TSaveTotalResults::TSaveTotalResults()
     : fUitslagen(std::make_unique<TUitslagen>()), fTotalen(std::make_unique<TZQTotalen>()),
       fPrevTotalen(std::make_unique<TZQTotalen>())
@@ -75,6 +171,7 @@ QString TSaveTotalResults::NameFilter() const
     switch (fFileType) {
     case TResultsFileType::Csv: return QStringLiteral("CSV bestand (*.csv)");
     case TResultsFileType::Html: return QStringLiteral("HTML bestand (*.html)");
+    case TResultsFileType::Excel: return QStringLiteral("Excel werkmap (*.xlsx)");
     case TResultsFileType::Text: break;
     }
     return QStringLiteral("Tekst bestand (*.txt)");
@@ -133,12 +230,22 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
     // the open file is ended on every path; what was saved stays
     struct TCloser {
         TSaveTotalResults& self;
-        ~TCloser() { self.fCurrent.clear(); self.fFiles.clear(); }
+        ~TCloser()
+        {
+            self.fCurrent.clear();
+            self.fFiles.clear();
+            self.fWorkbook.reset();
+        }
     } closer{*this};
-    if (fFileType == TResultsFileType::Html)
+    if (fFileType == TResultsFileType::Html) {
         ExportHtml(progress);
-    else
+    } else if (fFileType == TResultsFileType::Excel) {
+        fWorkbook = std::make_unique<TResultsWorkbook>(PathOf(QStringLiteral("Uitslagen.xlsx")));
         ExportFiles(progress);
+        fWorkbook->Close();
+    } else {
+        ExportFiles(progress);
+    }
 }
 
 int TSaveTotalResults::BlockCount() const
@@ -305,6 +412,8 @@ void TSaveTotalResults::BeginFile(const QString& name)
     fPageHeaderPrinted = false;
     // a file already written in this run is continued, not begun again
     auto [it, added] = fFiles.try_emplace(name);
+    if (fWorkbook)
+        fWorkbook->UseSheet(name);
     if (added)
         WriteHeader(it->second.text);
 }
@@ -312,6 +421,17 @@ void TSaveTotalResults::BeginFile(const QString& name)
 void TSaveTotalResults::WriteHeader(TTextWriter& w)
 {
     const QString stamp = rtl::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), rtl::Now());
+    if (fWorkbook) {
+        for (const QString& line : fTopText) {
+            SheetText(1, line);
+            SheetRows(1);
+        }
+        if (!fTopText.isEmpty())
+            SheetRows(1);
+        SheetText(1, stamp);
+        SheetRows(1);
+        return;
+    }
     if (fFileType == TResultsFileType::Html) {
         w.WriteLines({QStringLiteral("<html>"), QStringLiteral("<head>"),
                       QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
@@ -338,6 +458,8 @@ void TSaveTotalResults::EndFile()
         return;
     const QString name = fCurrent;
     fCurrent.clear();
+    if (fWorkbook)
+        return;
     TTextWriter out = fFiles.at(name).text;
     QString extension = QStringLiteral(".txt");
     if (fFileType == TResultsFileType::Csv)
@@ -367,7 +489,18 @@ void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& pare
                               branch ? QStringLiteral("true") : QStringLiteral("false"), ScriptEscaped(parent)));
 }
 
-void TSaveTotalResults::Line(const QString& text) { fFiles.at(fCurrent).text.WriteLine(text); }
+void TSaveTotalResults::Line(const QString& text)
+{
+    if (!fWorkbook)
+        fFiles.at(fCurrent).text.WriteLine(text);
+}
+
+void TSaveTotalResults::SheetText(int column, const QString& text, TSaveAlign align)
+{
+    fWorkbook->Write(column, text, align, false);
+}
+
+void TSaveTotalResults::SheetRows(int rows) { fWorkbook->Row() += rows; }
 
 // ---------------------------------------------------------------- lookups
 
@@ -421,7 +554,7 @@ void TSaveTotalResults::WriteBlock(TFormatProgress& progress)
                       fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
         fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
         WriteDisciplineHeading();
-        if (fFileType == TResultsFileType::Html)
+        if (fFileType == TResultsFileType::Html || fFileType == TResultsFileType::Excel)
             WriteTableHead();
         rows.SetSecondSum(fKind == dvKampioenschap && fSecondSum);
         while (rows.Next()) {
@@ -453,6 +586,11 @@ void TSaveTotalResults::WriteKindHeading()
     case TResultsFileType::Html:
         Line(QStringLiteral("<p class=\"hdv\">") + HtmlEscaped(text) + QStringLiteral("</p>"));
         break;
+    case TResultsFileType::Excel:
+        SheetRows(1);
+        SheetText(2, text);
+        SheetRows(1);
+        break;
     }
     fPageHeaderPrinted = true;
 }
@@ -477,15 +615,21 @@ void TSaveTotalResults::WriteDisciplineHeading()
     case TResultsFileType::Html:
         Line(QStringLiteral("<p class=\"hk\">") + HtmlEscaped(text) + QStringLiteral("</p>"));
         break;
+    case TResultsFileType::Excel:
+        SheetRows(1);
+        SheetText(2, text);
+        SheetRows(2);
+        break;
     }
 }
 
 void TSaveTotalResults::WriteTableHead()
 {
-    Line(QStringLiteral("<table border=\"%1\" cellspacing=\"%2\" cellpadding=\"%3\">")
-             .arg(fOptions.TableBorder())
-             .arg(fOptions.CellSpacing())
-             .arg(fOptions.CellPadding()));
+    if (fFileType == TResultsFileType::Html)
+        Line(QStringLiteral("<table border=\"%1\" cellspacing=\"%2\" cellpadding=\"%3\">")
+                 .arg(fOptions.TableBorder())
+                 .arg(fOptions.CellSpacing())
+                 .arg(fOptions.CellPadding()));
     if (!fOptions.Item(seFieldNames).Enabled())
         return;
     BeginRow();
@@ -603,6 +747,15 @@ void TSaveTotalResults::WriteMembers()
     const bool html = fFileType == TResultsFileType::Html;
     for (int m = 1; m <= 3; ++m) {
         BeginRow();
+        if (fWorkbook) {
+            // the sheet: the name in column 2, the total in column 3
+            if (names)
+                SheetText(2, fTotalen->MemberName(m), fOptions.Item(seTeamNames).Align());
+            if (totals)
+                fWorkbook->Write(3, fTotalen->MemberTotal(m), fOptions.Item(seTeamTotals).Align(), true);
+            SheetRows(1);
+            continue;
+        }
         if (fOptions.Item(sePosition).Enabled())
             Cell(sePosition, QString(), TCellStyle::Plain);
         if (names)
@@ -623,6 +776,7 @@ void TSaveTotalResults::WriteFinalRow()
     const bool html = fFileType == TResultsFileType::Html;
     const bool position = fOptions.Item(sePosition).Enabled();
     fRow.clear();
+    fColumn = 2; // the sheet's final row begins in column 2
     if (html)
         fRow = QStringLiteral(" <tr><td colspan=\"%1\"> <table> <tr>")
                    .arg((position ? 1 : 0) + 3 + fSeriesCount + 1);
@@ -635,11 +789,15 @@ void TSaveTotalResults::WriteFinalRow()
     Cell(seTotal, row.Totaal2(), TCellStyle::Plain);
     if (html)
         fRow += QStringLiteral("</tr> </table></td></tr>");
-    Line(fRow);
+    if (fWorkbook)
+        SheetRows(1);
+    else
+        Line(fRow);
 }
 
 void TSaveTotalResults::BeginRow()
 {
+    fColumn = 1;
     fRow = fFileType == TResultsFileType::Html ? QStringLiteral(" <tr>") : QString();
 }
 
@@ -662,11 +820,19 @@ void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style
                 (escape ? HtmlEscaped(value) : value) + QStringLiteral("</td>");
         break;
     }
+    case TResultsFileType::Excel:
+        // a number text is a number in the sheet; a licence stays text
+        fWorkbook->Write(fColumn++, value, item.Align(), element != seLicence);
+        break;
     }
 }
 
 void TSaveTotalResults::EndRow()
 {
+    if (fWorkbook) {
+        SheetRows(1);
+        return;
+    }
     if (fFileType == TResultsFileType::Html)
         fRow += QStringLiteral("</tr>");
     Line(fRow);

@@ -29,7 +29,7 @@ class TWedstrijd;
 class TZQTotalen;
 class TKlassenList;
 
-enum class TResultsFileType { Text, Csv, Html };
+enum class TResultsFileType { Text, Csv, Html, Excel };
 
 // The kind's code in file names: "PERS", "KORPS", "VB", "KVX", "IP".
 QString KindFileCode(int kind);
@@ -37,6 +37,10 @@ QString KindFileCode(int kind);
 QString HtmlEscaped(const QString& text);
 // A text for a single-quoted script string: \ and ' escaped.
 QString ScriptEscaped(const QString& text);
+// The A1 name of a cell, row and column counted from 1: (1, 28) is "AB1".
+QString CellName(int row, int column);
+
+class TResultsWorkbook;
 
 class TSaveTotalResults : public TFileFormat {
 public:
@@ -128,6 +132,9 @@ private:
     void Cell(int element, const QString& value, TCellStyle style, bool escape = true);
     void EndRow();
     void Line(const QString& text = QString());
+    // The workbook: a text in a column (from 1) of the current row.
+    void SheetText(int column, const QString& text, TSaveAlign align = TSaveAlign::Left);
+    void SheetRows(int rows);
 
     const TKlassenList& DisciplineOf(const QString& code) const;
     QString KindTitle(int kind) const;
@@ -168,4 +175,6 @@ private:
     QString fCurrent;                   // the open file's name; empty when none
     QString fRow;                       // the row being built
     TTextWriter fIndex;                 // Items.js
+    std::unique_ptr<TResultsWorkbook> fWorkbook;
+    int fColumn = 0;                    // the workbook: the row's next column (from 1)
 };

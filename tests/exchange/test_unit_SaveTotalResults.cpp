@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -302,6 +303,120 @@ TEST_F(SaveTotalResultsTest, EscapingOfPagesAndScripts)
     EXPECT_EQ(HtmlEscaped("a & b <c> \"d\" 'e'"), "a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;");
     EXPECT_EQ(ScriptEscaped("'s-Hertogenbosch \\ x"), "\\'s-Hertogenbosch \\\\ x");
     EXPECT_EQ(KindFileCode(dvKampioenschap), "KVX");
+}
+
+} // namespace
+
+namespace {
+
+// A part of the workbook's zip, through the unzip tool.
+QString ZipPart(const QString& zip, const QString& part)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, part});
+    unzip.waitForFinished(30000);
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The cells of a sheet's XML by A1 name: a number as its value, a shared
+// string as "s:" and its text.
+std::map<QString, QString> SheetCells(const QString& sheetXml, const QStringList& shared)
+{
+    std::map<QString, QString> cells;
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)><v>([^<]*)</v></c>"));
+    for (auto m = cell.globalMatch(sheetXml); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        cells[c.captured(1)] = c.captured(2).contains(QLatin1String("t=\"s\""))
+                                   ? QStringLiteral("s:") + shared.value(c.captured(3).toInt())
+                                   : c.captured(3);
+    }
+    return cells;
+}
+
+QStringList SharedStrings(const QString& xml)
+{
+    QStringList strings;
+    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+    for (auto m = si.globalMatch(xml); m.hasNext();)
+        strings << m.next().captured(1);
+    return strings;
+}
+
+TEST(ResultsWorkbook, CellNamesInA1Style)
+{
+    const struct {
+        int row, column;
+        const char* name;
+    } cases[] = {{1, 1, "A1"}, {7, 26, "Z7"}, {1, 27, "AA1"}, {2, 52, "AZ2"}, {3, 53, "BA3"}, {10, 702, "ZZ10"},
+                 {1, 703, "AAA1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CellName(c.row, c.column), c.name);
+}
+
+TEST_F(SaveTotalResultsTest, TheWorkbookHasASheetPerFileWithNumbersAsNumbers)
+{
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Excel);
+    const QString zip = QDir(out).filePath("Uitslagen.xlsx");
+    ASSERT_TRUE(QFile::exists(zip));
+    const QString book = ZipPart(zip, "xl/workbook.xml");
+    QStringList sheets;
+    static const QRegularExpression sheet(QStringLiteral("<sheet name=\"([^\"]*)\""));
+    for (auto m = sheet.globalMatch(book); m.hasNext();)
+        sheets << m.next().captured(1);
+    EXPECT_EQ(sheets, QStringList({"Blad1", "PERS", "KORPS", "VB", "KVX", "IP"}));
+
+    const QStringList shared = SharedStrings(ZipPart(zip, "xl/sharedStrings.xml"));
+    const std::map<QString, QString> pers = SheetCells(ZipPart(zip, "xl/worksheets/sheet2.xml"), shared);
+    // the stamp, the kind heading in column B, the discipline heading, the field names, then the rows
+    EXPECT_EQ(pers.at("A1"), "s:05-03-2024 12:00");
+    EXPECT_EQ(pers.at("B3"), "s:Persoonlijk");
+    EXPECT_EQ(pers.at("B5"), "s:Luchtgeweer    Senioren A");
+    EXPECT_EQ(pers.at("A7"), "s:Nr");
+    EXPECT_EQ(pers.at("B7"), "s:Naam");
+    EXPECT_EQ(pers.at("A8"), "s:* 1");
+    EXPECT_EQ(pers.at("B8"), "s:Bakker, Anna");
+    EXPECT_EQ(pers.at("C8"), "s:1");    // a licence stays text
+    EXPECT_EQ(pers.at("E8"), "100");    // series and total are numbers
+    EXPECT_EQ(pers.at("K8"), "600");
+    EXPECT_EQ(pers.at("A11"), "4");     // a plain place is a number
+    // the class B block follows on the same sheet
+    EXPECT_TRUE(std::any_of(pers.begin(), pers.end(),
+                            [](const auto& c) { return c.second == "s:Luchtgeweer    Senioren B"; }));
+    // team members in columns B and C
+    const std::map<QString, QString> korps = SheetCells(ZipPart(zip, "xl/worksheets/sheet3.xml"), shared);
+    const auto member = std::find_if(korps.begin(), korps.end(), [](const auto& c) { return c.second == "s:Bakker, Anna"; });
+    ASSERT_NE(member, korps.end());
+    EXPECT_TRUE(member->first.startsWith('B'));
+    EXPECT_EQ(korps.at("C" + member->first.mid(1)), "600");
+}
+
+TEST_F(SaveTotalResultsTest, AWorkbookSplitByDisciplineAloneContinuesItsSheets)
+{
+    engine.SetNewPageByDisciplineVorm(false);
+    engine.SetNewPageByDiscipline(true);
+    Export(TResultsFileType::Excel);
+    const QString zip = QDir(out).filePath("Uitslagen.xlsx");
+    const QString book = ZipPart(zip, "xl/workbook.xml");
+    EXPECT_TRUE(book.contains("<sheet name=\"LG\"") && book.contains("<sheet name=\"KG\""));
+    EXPECT_FALSE(book.contains("Sheet"));
+    const QStringList shared = SharedStrings(ZipPart(zip, "xl/sharedStrings.xml"));
+    QStringList texts;
+    for (const auto& [name, value] : SheetCells(ZipPart(zip, "xl/worksheets/sheet2.xml"), shared))
+        texts << value;
+    for (const char* heading : {"s:Persoonlijk", "s:Korps", "s:Vaste banen", "s:Kampioenschap van Ede"})
+        EXPECT_TRUE(texts.contains(heading)) << heading;
+}
+
+TEST_F(SaveTotalResultsTest, AWorkbookThatCannotBeWrittenFailsWithTheCallersMessage)
+{
+    // a folder where the workbook should be
+    ASSERT_TRUE(QDir().mkpath(QDir(out).filePath("Uitslagen.xlsx")));
+    engine.SetFileType(TResultsFileType::Excel);
+    TSteps steps;
+    const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    EXPECT_TRUE(result.Message.startsWith("Exporteren Excel bestand mislukt !\n")) << result.Message.toStdString();
 }
 
 } // namespace
