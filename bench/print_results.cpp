@@ -23,6 +23,7 @@
 
 #include "bench/BenchMatch.h"
 #include "bench/BenchMedians.h"
+#include "bench/RankingQueries.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,20 +40,6 @@ namespace {
 constexpr int kShooters = 5000;
 constexpr int kClasses = 20;
 constexpr int kRounds = 3;
-const int kKinds[] = {dvPersoonlijk, dvKorps, dvVasteBanen, dvKampioenschap};
-
-// The order: every kind, each class of "LG".
-TVolgordeList Order()
-{
-    TVolgordeList order;
-    for (int kind : kKinds)
-        order.AddVorm(DisciplineVormToString(kind));
-    const int lg = order.AddDiscipline(QStringLiteral("LG"));
-    for (int c = 0; c < kClasses; ++c)
-        order.AddKlasse(lg, bench::ClassCode(c, kClasses));
-    return order;
-}
-
 // The recorded pages drawn by a bare painter into a PDF file; the text items drawn.
 int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrinter& layoutOf)
 {
@@ -94,31 +81,12 @@ int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrin
     return items;
 }
 
-// Every block of the order through the ranking query, each row made into
-// its texts; the rows read.
-int RunQueries(const TVolgordeList& order)
-{
-    TZQTotalen ranking;
-    int rows = 0;
-    for (const QString& name : order.Vormen()) {
-        const int kind = StringToDisciplineVorm(name);
-        for (int d = 0; d < order.DisciplineCount(); ++d)
-            for (int k = 0; k < order.KlassenCount(d); ++k) {
-                ranking.RunQuery(kind, order.GetDiscipline(d), order.GetKlasse(d, k));
-                for (ranking.First(); !ranking.Eof(); ranking.Next()) {
-                    ranking.ReadRow(kind);
-                    ++rows;
-                }
-            }
-    }
-    return rows;
-}
 
 void BM_PrintResultsToPdf(benchmark::State& state)
 {
     const bench::Match match(kShooters, kClasses);
     TWedstrijd::Current()->SetTitel(QStringLiteral("Bondskampioenschap"));
-    const TVolgordeList order = Order();
+    const TVolgordeList order = bench::ResultsOrder(kClasses);
     TPrinter printer;
     TPrintUitslagen print;
     print.SetPrinter(&printer);
@@ -131,7 +99,7 @@ void BM_PrintResultsToPdf(benchmark::State& state)
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const bench::Stopwatch queries;
-            const int rows = RunQueries(order);
+            const int rows = bench::RunRankingQueries(order);
             if (rows < kShooters) {
                 state.SkipWithError("the ranking read too few rows");
                 return;

@@ -12,6 +12,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
+#include "platform/settings/IniFont.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -25,92 +26,12 @@ QString SeriesTitle(int n) { return QString::number(n); }
 // The competition kind of a name of the order.
 bool IsTeam(int kind) { return kind == dvKorps; }
 
-QString AlignText(TPrintAlign align)
-{
-    switch (align) {
-    case TPrintAlign::Right:
-        return QStringLiteral("Right");
-    case TPrintAlign::Center:
-        return QStringLiteral("Center");
-    case TPrintAlign::Left:
-        break;
-    }
-    return QStringLiteral("Left");
-}
-
-QString PitchText(TFontPitch pitch)
-{
-    switch (pitch) {
-    case TFontPitch::fpVariable:
-        return QStringLiteral("VARIABLE");
-    case TFontPitch::fpFixed:
-        return QStringLiteral("FIXED");
-    case TFontPitch::fpDefault:
-        break;
-    }
-    return QStringLiteral("DEFAULT");
-}
-
-QString StyleText(TFontStyles style)
-{
-    QString text;
-    if (style & fsBold)
-        text += QStringLiteral("BOLD ");
-    if (style & fsItalic)
-        text += QStringLiteral("ITALIC ");
-    if (style & fsUnderline)
-        text += QStringLiteral("UNDERLINE ");
-    if (style & fsStrikeOut)
-        text += QStringLiteral("STRIKEOUT ");
-    return text;
-}
-
 void SetArial(TFont& font, int size, std::optional<TFontStyles> style = std::nullopt)
 {
     font.SetName(QStringLiteral("Arial"));
     font.SetSize(size);
     if (style)
         font.SetStyle(*style);
-}
-
-void ReadFont(const TIniFile& ini, const QString& section, TFont& font)
-{
-    font.SetName(ini.ReadString(section, QStringLiteral("Name"), font.Name()));
-    const int size = ini.ReadInteger(section, QStringLiteral("Size"), font.Size());
-    font.SetSize(size);
-    font.SetColor(ini.ReadInteger(section, QStringLiteral("Color"), 0));
-    if (size < 0)
-        font.SetHeight(ini.ReadInteger(section, QStringLiteral("Height"), font.Height()));
-    const QString pitch = ini.ReadString(section, QStringLiteral("Pitch"), QStringLiteral("Default")).toUpper();
-    if (pitch == QLatin1String("DEFAULT"))
-        font.SetPitch(TFontPitch::fpDefault);
-    else if (pitch == QLatin1String("VARIABLE"))
-        font.SetPitch(TFontPitch::fpVariable);
-    else if (pitch == QLatin1String("FIXED"))
-        font.SetPitch(TFontPitch::fpFixed);
-    const QString style = ini.ReadString(section, QStringLiteral("Style"), QStringLiteral("DEFAULT")).toUpper();
-    if (style != QLatin1String("DEFAULT")) {
-        TFontStyles styles = 0;
-        if (style.contains(QLatin1String("BOLD")))
-            styles |= fsBold;
-        if (style.contains(QLatin1String("ITALIC")))
-            styles |= fsItalic;
-        if (style.contains(QLatin1String("UNDERLINE")))
-            styles |= fsUnderline;
-        if (style.contains(QLatin1String("STRIKEOUT")))
-            styles |= fsStrikeOut;
-        font.SetStyle(styles);
-    }
-}
-
-void WriteFont(TIniFile& ini, const QString& section, const TFont& font)
-{
-    ini.WriteString(section, QStringLiteral("Name"), font.Name());
-    ini.WriteInteger(section, QStringLiteral("Size"), font.Size());
-    ini.WriteInteger(section, QStringLiteral("Color"), font.Color());
-    ini.WriteInteger(section, QStringLiteral("Height"), font.Height());
-    ini.WriteString(section, QStringLiteral("Pitch"), PitchText(font.Pitch()));
-    ini.WriteString(section, QStringLiteral("Style"), StyleText(font.Style()));
 }
 
 void ReadColumn(const TIniFile& ini, const QString& section, TPrintTotalResultsItem& item)
@@ -120,13 +41,7 @@ void ReadColumn(const TIniFile& ini, const QString& section, TPrintTotalResultsI
     item.SetLeft(ini.ReadInteger(section, QStringLiteral("Left"), item.Left()));
     item.SetFontSize(ini.ReadInteger(section, QStringLiteral("FontSize"), item.FontSize()));
     item.SetTitle(ini.ReadString(section, QStringLiteral("Title"), item.Title()));
-    const QString align = ini.ReadString(section, QStringLiteral("Align"), QString()).toUpper();
-    if (align == QLatin1String("LEFT"))
-        item.SetAlign(TPrintAlign::Left);
-    else if (align == QLatin1String("RIGHT"))
-        item.SetAlign(TPrintAlign::Right);
-    else if (align == QLatin1String("CENTER"))
-        item.SetAlign(TPrintAlign::Center);
+    item.SetAlign(ReadIniAlign(ini, section, QStringLiteral("Align"), item.Align()));
 }
 
 void WriteColumn(TIniFile& ini, const QString& section, const TPrintTotalResultsItem& item)
@@ -134,7 +49,7 @@ void WriteColumn(TIniFile& ini, const QString& section, const TPrintTotalResults
     ini.WriteBool(section, QStringLiteral("Enabled"), item.Enabled());
     ini.WriteInteger(section, QStringLiteral("Left"), item.Left());
     ini.WriteInteger(section, QStringLiteral("Right"), item.Right());
-    ini.WriteString(section, QStringLiteral("Align"), AlignText(item.Align()));
+    ini.WriteString(section, QStringLiteral("Align"), AlignIniText(item.Align()));
     ini.WriteString(section, QStringLiteral("Title"), item.Title());
     ini.WriteInteger(section, QStringLiteral("FontSize"), item.FontSize());
 }
@@ -302,12 +217,12 @@ void TPrintUitslagen::LoadLayout()
     fMarginBottom = ini.ReadInteger(kPage, QStringLiteral("MarginBottom"), fMarginBottom);
     for (int c = 0; c < rcColumnCount; ++c)
         ReadColumn(ini, ResultColumnSection(c), Item(c));
-    ReadFont(ini, QStringLiteral("PageHeaderFont"), fPageHeaderFont);
-    ReadFont(ini, QStringLiteral("HeaderFont"), fHeaderFont);
-    ReadFont(ini, QStringLiteral("TitleFont"), fTitleFont);
-    ReadFont(ini, QStringLiteral("ResultsFont"), fResultsFont);
-    ReadFont(ini, QStringLiteral("ResultsWinnerFont"), fResultsWinnerFont);
-    ReadFont(ini, QStringLiteral("PageFooterFont"), fPageFooterFont);
+    ReadIniFont(ini, QStringLiteral("PageHeaderFont"), fPageHeaderFont, TMissingFontKey::LayoutDefault);
+    ReadIniFont(ini, QStringLiteral("HeaderFont"), fHeaderFont, TMissingFontKey::LayoutDefault);
+    ReadIniFont(ini, QStringLiteral("TitleFont"), fTitleFont, TMissingFontKey::LayoutDefault);
+    ReadIniFont(ini, QStringLiteral("ResultsFont"), fResultsFont, TMissingFontKey::LayoutDefault);
+    ReadIniFont(ini, QStringLiteral("ResultsWinnerFont"), fResultsWinnerFont, TMissingFontKey::LayoutDefault);
+    ReadIniFont(ini, QStringLiteral("PageFooterFont"), fPageFooterFont, TMissingFontKey::LayoutDefault);
 }
 
 void TPrintUitslagen::SaveLayout()
@@ -327,12 +242,12 @@ void TPrintUitslagen::SaveLayout()
     ini.WriteInteger(kPage, QStringLiteral("MarginTop"), fMarginTop);
     ini.WriteInteger(kPage, QStringLiteral("MarginRight"), fMarginRight);
     ini.WriteInteger(kPage, QStringLiteral("MarginBottom"), fMarginBottom);
-    WriteFont(ini, QStringLiteral("PageHeaderFont"), fPageHeaderFont);
-    WriteFont(ini, QStringLiteral("HeaderFont"), fHeaderFont);
-    WriteFont(ini, QStringLiteral("TitleFont"), fTitleFont);
-    WriteFont(ini, QStringLiteral("ResultsFont"), fResultsFont);
-    WriteFont(ini, QStringLiteral("ResultsWinnerFont"), fResultsWinnerFont);
-    WriteFont(ini, QStringLiteral("PageFooterFont"), fPageFooterFont);
+    WriteIniFont(ini, QStringLiteral("PageHeaderFont"), fPageHeaderFont);
+    WriteIniFont(ini, QStringLiteral("HeaderFont"), fHeaderFont);
+    WriteIniFont(ini, QStringLiteral("TitleFont"), fTitleFont);
+    WriteIniFont(ini, QStringLiteral("ResultsFont"), fResultsFont);
+    WriteIniFont(ini, QStringLiteral("ResultsWinnerFont"), fResultsWinnerFont);
+    WriteIniFont(ini, QStringLiteral("PageFooterFont"), fPageFooterFont);
     ini.UpdateFile();
 }
 

@@ -16,6 +16,7 @@
 #include "core/model/unit_Uitslagen.h"
 #include "core/ranking/unit_RankingRules.h"
 #include "platform/rtl/Graphics.h"
+#include "platform/settings/IniFont.h"
 
 #include <QString>
 #include <array>
@@ -28,7 +29,7 @@ class TZQTotalen;
 class TKlassenList;
 class TCanvas;
 
-enum class TPrintAlign { Left, Right, Center };
+using TPrintAlign = TTextAlign;
 
 // One printable column: its edges in per mille of the printable width
 // (counted from the left margin), the alignment of its text, its title and,

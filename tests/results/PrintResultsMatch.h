@@ -18,7 +18,7 @@
 #include "platform/print/Printer.h"
 #include "results/unit_PrintUitslagen.h"
 #include "tests/platform/print/PrintTestSupport.h"
-#include "tests/support/core/TemporaryMatch.h"
+#include "tests/support/core/ResultsMatch.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -30,53 +30,18 @@
 
 namespace print_results_test {
 
-struct Entry {
-    QString lic, voornaam, achternaam, club, discipline, klasse;
-    std::array<int, 6> series; // 90..100: (v - 90) tens and the rest nines
-    bool team;                 // team 1 of the club in LG/A
-};
+using results_match::CardOf;
+using results_match::Entries;
+using results_match::Entry;
+using results_match::IssfField;
 
-// LG/A: Bakker 600; Claassen and Dekker 591 (Claassen's fifth series is the
-// higher); Fransen and Evers 570 (equal down to the second series, where
-// Fransen is the higher); Gerritsen 540.
-inline const std::vector<Entry>& Entries()
+// The texts of the printed line of `anchor`: every text whose foot lies
+// within a few pixels of its foot, left to right, without surrounding blanks.
+inline QStringList LineAt(const TCanvasPage& page, const TCanvasItem& anchor, int tolerance = 12)
 {
-    static const std::vector<Entry> entries = {
-        {"1", "Anna", "Bakker", "12", "LG", "A", {100, 100, 100, 100, 100, 100}, true},
-        {"2", "Bert", "Claassen", "12", "LG", "A", {97, 98, 99, 100, 98, 99}, true},
-        {"3", "Cor", "Dekker", "12", "LG", "A", {99, 99, 99, 98, 97, 99}, true},
-        {"4", "Dirk", "Evers", "34", "LG", "A", {96, 94, 95, 95, 95, 95}, true},
-        {"5", "Els", "Fransen", "34", "LG", "A", {94, 96, 95, 95, 95, 95}, true},
-        {"6", "Frank", "Gerritsen", "34", "LG", "A", {90, 90, 90, 90, 90, 90}, true},
-        {"7", "Gijs", "Hendriks", "34", "LG", "B", {92, 92, 92, 92, 92, 92}, false},
-        {"8", "Hans", "Jansen", "12", "LG", "B", {93, 93, 93, 93, 93, 93}, false},
-        {"9", "Ids", "Kok", "12", "KG", "A", {94, 94, 94, 94, 94, 94}, false},
-    };
-    return entries;
-}
-
-inline TPscShots CardOf(const std::array<int, 6>& series)
-{
-    TPscShots shots;
-    for (int s = 0; s < 6; ++s)
-        for (int k = 0; k < 10; ++k)
-            shots[size_t(s * 10 + k)].SetShot(k < series[size_t(s)] - 90 ? 100 : 90);
-    return shots;
-}
-
-// The texts of one printed line: every text whose foot lies within a few
-// pixels of the foot of `text`, left to right, without surrounding blanks.
-inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tolerance = 12)
-{
-    const TCanvasItem* anchor = nullptr;
-    for (const TCanvasItem& item : page.items)
-        if (item.kind == TCanvasItem::Kind::Text && item.text.trimmed() == text)
-            anchor = &item;
-    if (!anchor)
-        return {};
     std::vector<const TCanvasItem*> line;
     for (const TCanvasItem& item : page.items)
-        if (item.kind == TCanvasItem::Kind::Text && std::abs(item.rect.bottom() - anchor->rect.bottom()) <= tolerance)
+        if (item.kind == TCanvasItem::Kind::Text && std::abs(item.rect.bottom() - anchor.rect.bottom()) <= tolerance)
             line.push_back(&item);
     std::stable_sort(line.begin(), line.end(),
                      [](const TCanvasItem* a, const TCanvasItem* b) { return a->rect.left() < b->rect.left(); });
@@ -84,6 +49,16 @@ inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tole
     for (const TCanvasItem* item : line)
         texts << item->text.trimmed();
     return texts;
+}
+
+// The line of the last text `text` on the page.
+inline QStringList LineOf(const TCanvasPage& page, const QString& text, int tolerance = 12)
+{
+    const TCanvasItem* anchor = nullptr;
+    for (const TCanvasItem& item : page.items)
+        if (item.kind == TCanvasItem::Kind::Text && item.text.trimmed() == text)
+            anchor = &item;
+    return anchor ? LineAt(page, *anchor, tolerance) : QStringList();
 }
 
 // The first text item with this text (blanks around it ignored), on any page.
@@ -110,83 +85,15 @@ inline QStringList Headings(const TCanvasPage& page)
     return texts;
 }
 
-class PrintResultsTest : public TemporaryMatchTest {
+class PrintResultsTest : public results_match::ResultsMatchTest {
 protected:
     void SetUp() override
     {
-        TemporaryMatchTest::SetUp();
-        match->SetTitel(QStringLiteral("Clubkampioenschap 2024"));
-        match->KvX().SetKvXText(QStringLiteral("Ede"));
-        for (int shot = 31; shot <= 55; ++shot) // a second sum of the championship
-            match->KvX().SetOptelling2(shot, shot % 10 >= 1 && shot % 10 <= 5);
-        match->VB().SetOmschrijvingMeervoud(QStringLiteral("competitieavonden"));
-        match->Invoer().SetOverRuleIntervalPrijsOff(false);
-        match->IntervalPrijs().SetDescription(QStringLiteral("Intervalprijs om de 2"));
-        match->IntervalPrijs().SetIntervalType(0);
-        match->IntervalPrijs().SetStartNumber(2);
-        match->IntervalPrijs().SetIntervalNumber(2);
-        TKlassenList* lg = match->Klassen().Add();
-        lg->SetCode(QStringLiteral("LG"));
-        lg->SetNaam(QStringLiteral("Luchtgeweer"));
-        lg->AddKlasse(QStringLiteral("A"), QStringLiteral("Senioren A"), 60, 0, 0);
-        lg->AddKlasse(QStringLiteral("B"), QStringLiteral("Senioren B"), 60, 0, 0);
-        TKlassenList* kg = match->Klassen().Add();
-        kg->SetCode(QStringLiteral("KG"));
-        kg->SetNaam(QStringLiteral("Kleinkalibergeweer"));
-        kg->AddKlasse(QStringLiteral("A"), QStringLiteral("Senioren A"), 60, 0, 0);
-        AddClub(QStringLiteral("12"), QStringLiteral("De Roos"), QStringLiteral("Ede"));
-        AddClub(QStringLiteral("34"), QStringLiteral("Willem Tell"), QStringLiteral("Zwolle"));
-        StartSchutter();
-        for (const Entry& e : Entries())
-            Shoot(e);
-
-        TVolgordeList& order = print.Uitslagen().Volgorde();
-        for (int kind = dvPersoonlijk; kind <= dvIntervalPrijs; ++kind)
-            order.AddVorm(DisciplineVormToString(kind));
-        const int lgIndex = order.AddDiscipline(QStringLiteral("LG"));
-        order.AddKlasse(lgIndex, QStringLiteral("A"));
-        order.AddKlasse(lgIndex, QStringLiteral("B"));
-        order.AddKlasse(order.AddDiscipline(QStringLiteral("KG")), QStringLiteral("A"));
+        ResultsMatchTest::SetUp();
+        FillOrder(print.Uitslagen().Volgorde());
 
         print.SetPrinter(&printer);
         printer.SetRecording(&recording);
-    }
-
-    static void AddClub(const QString& code, const QString& naam, const QString& plaats)
-    {
-        TVer ver;
-        ver.SetVerCode(code);
-        ver.SetVerNaam(naam);
-        ver.SetVerPlaats(plaats);
-        ver.SaveToTable(QString(), false);
-    }
-
-    void Shoot(const Entry& e)
-    {
-        TNaw n;
-        n.Clear();
-        n.SetLicentie(e.lic);
-        n.SetDiscipline(e.discipline);
-        n.SetNaam(e.voornaam);
-        n.SetAchterNaam(e.achternaam);
-        n.SetVerCode(e.club);
-        n.SetKlPers(e.klasse);
-        n.SetPersoonlijk(true);
-        n.SetSchotPers(60);
-        n.SetSchotKorps(60);
-        n.SetSchotVB(10);
-        n.SetIntervalPrijs(true);
-        if (e.team) {
-            n.SetKlKorps(QStringLiteral("A"));
-            n.SetKorpsNr(1);
-            n.SetKlKvX(QStringLiteral("A"));
-            n.SetKvX(true);
-            n.SetKlVB(QStringLiteral("A"));
-            n.SetVBPers(2);
-        }
-        n.SaveToTable(QString(), QString(), true);
-        ASSERT_TRUE(s->Naw().Load(e.lic, e.discipline));
-        s->StorePscShots(CardOf(e.series), true);
     }
 
     // The layout file the print reads and writes.

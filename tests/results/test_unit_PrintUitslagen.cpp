@@ -194,19 +194,7 @@ TEST_F(PrintResultsTest, TheIntervalPrizeOffIsLeftOutOfThePrintOnly)
 TEST_F(PrintResultsTest, TheFinalsLineUnderEachFinalist)
 {
     match->DB().SetIncludingFinal(true);
-    // Dekker wins the final; Claassen shoots it too; the others have none
-    auto finale = [](int baan, const QString& lic, int shot) {
-        QString columns = "Discipline, Klasse, Baan, License, PreTotal";
-        QString values = "'LG', 'A', :b, :l, 0";
-        for (int n = 1; n <= 15; ++n) {
-            columns += QStringLiteral(", S%1, X%1, Y%1").arg(n);
-            values += QStringLiteral(", %1, 32700, 32700").arg(n <= 10 ? shot : -10);
-        }
-        dmBasis->ExecSQL("INSERT INTO Finale (" + columns + ") VALUES (" + values + ")",
-                         {{"b", baan}, {"l", TBaseSchutter::KeyForm(lic)}});
-    };
-    finale(1, "3", 105);
-    finale(2, "2", 101);
+    ShootFinals();
     print.Print();
     const TCanvasPage& page = recording.pages[0];
     // the finalists first; their totals stand on the final's line
@@ -230,19 +218,7 @@ TEST_F(PrintResultsTest, UnderTheFederationsRankingEqualResultsFromPlaceNineShow
 {
     match->DB().SetISSFSort(true);
     // KG/A beside Kok (564): places 7 and 8 equal in total, places 9 to 11 equal
-    const std::vector<Entry> more = {
-        {"20", "Jan", "Aarts", "12", "KG", "A", {99, 99, 99, 99, 99, 99}, false},
-        {"21", "Jan", "Boer", "12", "KG", "A", {98, 98, 98, 98, 98, 98}, false},
-        {"22", "Jan", "Claes", "12", "KG", "A", {97, 97, 97, 97, 97, 97}, false},
-        {"23", "Jan", "Dam", "12", "KG", "A", {96, 96, 96, 96, 96, 96}, false},
-        {"24", "Jan", "Eck", "12", "KG", "A", {95, 95, 95, 95, 95, 95}, false},
-        {"25", "Jan", "Groen", "12", "KG", "A", {92, 94, 93, 93, 93, 93}, false},
-        {"26", "Jan", "Haan", "12", "KG", "A", {94, 92, 93, 93, 93, 93}, false},
-        {"27", "Jan", "Oosting", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
-        {"28", "Jan", "Mulder", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
-        {"29", "Jan", "Nijhof", "12", "KG", "A", {91, 91, 91, 91, 91, 91}, false},
-    };
-    for (const Entry& e : more)
+    for (const Entry& e : IssfField())
         Shoot(e);
     TVolgordeList& order = print.Uitslagen().Volgorde();
     order.Clear();

@@ -947,7 +947,7 @@ TEST_F(SchutterTest, EveryLicenceIsStoredFoundLoadedAndItsCardReadBackAsTyped) {
         SCOPED_TRACE(c.typed);
         Shooter x;
         x.lic = typed;
-        Shoot(x, Card(value += 10));   // Put loads him by the licence as typed
+        Shoot(x, SeriesCard(value += 10));   // Put loads him by the licence as typed
         EXPECT_EQ(s->Naw().Licentie(), QString::fromUtf8(c.held));
 
         TNaw n;
@@ -975,7 +975,7 @@ TEST_F(SchutterTest, EveryLicenceIsStoredFoundLoadedAndItsCardReadBackAsTyped) {
 }
 
 TEST_F(SchutterTest, AnEmptyLicenceIsRefusedAndNeverReadAsTheCurrentShooter) {
-    Shoot(Shooter{.lic = "5"}, Card(93));
+    Shoot(Shooter{.lic = "5"}, SeriesCard(93));
     ASSERT_EQ(s->Naw().Licentie(), "5");
     for (const char* empty : {"", "   "}) {
         SCOPED_TRACE(empty);

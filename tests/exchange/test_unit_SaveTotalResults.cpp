@@ -1,0 +1,422 @@
+// The results export on a match scored by the scoring engine: text, CSV and
+// HTML read back line by line; the split into files, a file continued rather
+// than replaced, escaping, the index script, the shipped page files and the
+// style sheet.
+#include "exchange/unit_SaveTotalResults.h"
+
+#include "core/scoring/unit_ZQTotalen.h"
+#include "tests/support/core/ResultsMatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+using results_match::Entry;
+
+struct TSteps : TFormatProgress {
+    void Start(int steps) override { started = steps; }
+    void Step(int done) override { last = done; }
+    void Stop() override { ++stops; }
+    int started = -1, last = 0, stops = 0;
+};
+
+class SaveTotalResultsTest : public results_match::ResultsMatchTest {
+protected:
+    void SetUp() override
+    {
+        ResultsMatchTest::SetUp();
+        // a name and club with what HTML and scripts must escape, and accents
+        AddClub(QStringLiteral("56"), QStringLiteral("Schut & <Co>"), QStringLiteral("'s-Hertogenbosch"));
+        Shoot({"10", "Zoë", "d'Oude", "56", "LG", "B", {91, 91, 91, 91, 91, 91}, false});
+        FillOrder(engine.Uitslagen().Volgorde());
+        out = dir.File(QStringLiteral("export"));
+        engine.SetOutPutDir(out);
+        EnableColumns();
+    }
+
+    // Position, name, licence, club, the six series and the total of both
+    // kinds of rows, the team members and the field names; every series on
+    // every row unless a test says otherwise.
+    void EnableColumns(bool seriesAlways = true)
+    {
+        TSaveResultsOptions o;
+        for (int e : {sePosition, seShooterName, seLicence, seVerName, seTotal, seTeamName, seTeamNr, seTeamTotal,
+                      seTeamNames, seTeamTotals, seFieldNames})
+            o.Item(e).SetEnabled(true);
+        for (int n = 1; n <= 6; ++n) {
+            o.Serie(n).SetEnabled(true);
+            o.TeamSerie(n).SetEnabled(true);
+        }
+        o.SetSeriesAlways(seriesAlways);
+        o.SetSeriesFull(seriesAlways);
+        o.SaveToIni();
+    }
+
+    void Export(TResultsFileType type)
+    {
+        engine.SetFileType(type);
+        TSteps steps;
+        engine.ExportResults(steps);
+        progress = steps;
+    }
+
+    QByteArray Bytes(const QString& name) const
+    {
+        QFile f(QDir(out).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList Lines(const QString& name) const
+    {
+        QStringDecoder decode("Windows-1252");
+        QString text = decode(Bytes(name));
+        if (text.endsWith(QStringLiteral("\r\n")))
+            text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
+    QStringList Files() const { return QDir(out).entryList(QDir::Files, QDir::Name); }
+
+    // The cells of a text row, cut by the widths of the enabled columns.
+    static QStringList TextCells(QString line, const std::vector<int>& widths)
+    {
+        QStringList cells;
+        for (int w : widths) {
+            cells << line.left(w).trimmed();
+            line = line.mid(w + 1);
+        }
+        return cells;
+    }
+    static QString RowOf(const QStringList& lines, const QString& text)
+    {
+        for (const QString& l : lines)
+            if (l.contains(text))
+                return l;
+        return QString();
+    }
+
+    TSaveTotalResults engine;
+    QString out;
+    TSteps progress;
+};
+
+// place, name, licence, club, series 1..6, total
+const std::vector<int> kPersonalWidths = {3, 20, 8, 35, 5, 5, 5, 5, 5, 5, 6};
+
+TEST_F(SaveTotalResultsTest, TheTextExportIsOneFileWithEveryKindAndRankedRows)
+{
+    engine.SetNewPageByDisciplineVorm(false);
+    engine.SetTopText({QStringLiteral("Clubkampioenschap"), QStringLiteral("Ede")});
+    Export(TResultsFileType::Text);
+    EXPECT_EQ(Files(), QStringList({"SaveResults.ini"}).filter("x") << "Totaal.txt");
+    const QStringList lines = Lines("Totaal.txt");
+    ASSERT_GT(lines.size(), 20);
+    EXPECT_EQ(lines.mid(0, 5), QStringList({"Clubkampioenschap", "Ede", "", QString(64, ' ') + "05-03-2024 12:00", ""}));
+    // the kind heading right-aligned in 60 after two empty lines, then the
+    // discipline heading between empty lines
+    EXPECT_EQ(lines.mid(5, 6), QStringList({"", "", QString(49, ' ') + "Persoonlijk", "",
+                                             QString(35, ' ') + "Luchtgeweer    Senioren A", ""}));
+    EXPECT_EQ(TextCells(lines[11], kPersonalWidths),
+              QStringList({"* 1", "Bakker, Anna", "1", "12 De Roos - Ede", "100", "100", "100", "100", "100", "100",
+                           "600"}));
+    // the class's three prize holders are marked
+    EXPECT_EQ(TextCells(RowOf(lines, "Dekker"), kPersonalWidths).mid(0, 2), QStringList({"* 3", "Dekker, Cor"}));
+    EXPECT_EQ(TextCells(RowOf(lines, "Fransen"), kPersonalWidths).mid(0, 2), QStringList({"4", "Fransen, Els"}));
+    EXPECT_EQ(TextCells(RowOf(lines, "Gerritsen"), kPersonalWidths).value(10), "540");
+    // every kind follows in the same file
+    for (const char* heading : {"Korps", "Vaste banen", "Kampioenschap van Ede", "Intervalprijs om de 2"})
+        EXPECT_TRUE(lines.contains(QString(60 - int(strlen(heading)), ' ') + heading)) << heading;
+    // a team with its three members
+    const qsizetype team = lines.indexOf(RowOf(lines, "12 De Roos - Ede 1"));
+    ASSERT_GE(team, 0);
+    EXPECT_EQ(lines[team].left(4), "* 1 ");
+    EXPECT_EQ(lines[team + 1].mid(4, 30).trimmed(), "Bakker, Anna");
+    EXPECT_EQ(lines[team + 1].mid(35, 8).trimmed(), "600");
+    // the accented name in Windows-1252
+    EXPECT_TRUE(Bytes("Totaal.txt").contains("d'Oude, Zo\xEB"));
+    EXPECT_TRUE(Bytes("Totaal.txt").contains("\r\n"));
+    EXPECT_FALSE(Bytes("Totaal.txt").contains("\n\n"));
+    // 5 kinds x 3 classes, the interval prize per class
+    EXPECT_EQ(progress.started, 15);
+    EXPECT_EQ(progress.last, 15);
+    EXPECT_EQ(progress.stops, 1);
+}
+
+TEST_F(SaveTotalResultsTest, TiedAndUntiedRowsKeepTheTotalInItsColumn)
+{
+    EnableColumns(false); // series only where a tie is broken
+    engine.SetNewPageByDisciplineVorm(false);
+    Export(TResultsFileType::Csv);
+    const QStringList lines = Lines("Totaal.csv");
+    // Claassen and Dekker tie on 591: down to the fifth series, where they part
+    EXPECT_EQ(RowOf(lines, "Claassen"), "* 2;Claassen, Bert;2;12 De Roos - Ede;;;;;98;99;591;");
+    EXPECT_EQ(RowOf(lines, "Dekker"), "* 3;Dekker, Cor;3;12 De Roos - Ede;;;;;97;99;591;");
+    EXPECT_EQ(RowOf(lines, "Bakker"), "* 1;Bakker, Anna;1;12 De Roos - Ede;;;;;;;600;");
+    // Evers and Fransen tie down to the second series
+    EXPECT_EQ(RowOf(lines, "Fransen").section(';', 4), ";96;95;95;95;95;570;");
+    EXPECT_EQ(RowOf(lines, "Gerritsen").section(';', 4), ";;;;;;540;");
+    // headings with the separator in front
+    EXPECT_TRUE(lines.contains(";Persoonlijk"));
+    EXPECT_TRUE(lines.contains(";Luchtgeweer    Senioren A"));
+}
+
+TEST_F(SaveTotalResultsTest, FilesAreNamedByTheSplitOptions)
+{
+    const struct {
+        bool byKind, byDiscipline, byClass;
+        QStringList files;
+    } cases[] = {
+        {false, false, false, {"Totaal.txt"}},
+        {true, false, false, {"IP.txt", "KORPS.txt", "KVX.txt", "PERS.txt", "VB.txt"}},
+        {false, true, false, {"KG.txt", "LG.txt"}},
+        {true, true, false,
+         {"KG_IP.txt", "KG_PERS.txt", "LG_IP.txt", "LG_KORPS.txt", "LG_KVX.txt", "LG_PERS.txt", "LG_VB.txt"}},
+        {false, false, true, {"A.txt", "B.txt"}},
+        {false, true, true, {"KG_A.txt", "LG_A.txt", "LG_B.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(' ').toStdString());
+        QDir(out).removeRecursively();
+        engine.SetNewPageByDisciplineVorm(c.byKind);
+        engine.SetNewPageByDiscipline(c.byDiscipline);
+        engine.SetNewPageByKlasse(c.byClass);
+        Export(TResultsFileType::Text);
+        // a class file without rows is written too, with its header only
+        QStringList files = Files();
+        EXPECT_TRUE(std::includes(files.begin(), files.end(), c.files.begin(), c.files.end()))
+            << files.join(' ').toStdString();
+    }
+}
+
+TEST_F(SaveTotalResultsTest, AFileSplitByDisciplineAloneKeepsEveryKind)
+{
+    engine.SetNewPageByDisciplineVorm(false);
+    engine.SetNewPageByDiscipline(true);
+    Export(TResultsFileType::Text);
+    const QStringList lg = Lines("LG.txt");
+    // one file header, then each kind in turn
+    EXPECT_EQ(lg.filter("05-03-2024 12:00").size(), 1);
+    QStringList headings;
+    for (const QString& l : lg)
+        if (l.trimmed() == "Persoonlijk" || l.trimmed() == "Korps" || l.trimmed() == "Vaste banen" ||
+            l.trimmed().startsWith("Kampioenschap") || l.trimmed().startsWith("Intervalprijs"))
+            headings << l.trimmed();
+    EXPECT_EQ(headings, QStringList({"Persoonlijk", "Korps", "Vaste banen", "Kampioenschap van Ede",
+                                     "Intervalprijs om de 2"}));
+    EXPECT_FALSE(RowOf(lg, "Bakker, Anna").isEmpty());
+    EXPECT_EQ(Lines("KG.txt").filter("Kok, Ids").size(), 2); // personal and interval prize
+}
+
+TEST_F(SaveTotalResultsTest, TheHtmlSiteHasPagesAnIndexTheShippedFilesAndTheStyleSheet)
+{
+    QDir().mkpath(out);
+    {
+        QFile mine(QDir(out).filePath("index.html"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    engine.SetTopText({QStringLiteral("<b>Clubkampioenschap</b>")});
+    Export(TResultsFileType::Html);
+    const QStringList files = Files();
+    for (const char* f : {"LG.html", "LG_PERS.html", "LG_PERS_A.html", "LG_PERS_B.html", "LG_KORPS.html",
+                          "LG_KORPS_A.html", "LG_IP.html", "LG_IP_A.html", "KG.html", "KG_PERS_A.html", "Items.js",
+                          "results.css", "index.js", "index.css", "index.html"})
+        EXPECT_TRUE(files.contains(f)) << f;
+    // classes without rows get no page
+    EXPECT_FALSE(files.contains("LG_KORPS_B.html"));
+    EXPECT_FALSE(files.contains("KG_KORPS.html"));
+    EXPECT_FALSE(files.contains("KG_KORPS_A.html"));
+    // a file of the shipped folder already there is kept
+    EXPECT_EQ(Bytes("index.html"), "mine");
+
+    const QStringList index = Lines("Items.js");
+    EXPECT_EQ(index.value(0), "AddItem('LG','Luchtgeweer','LG.html',true,false,'')");
+    EXPECT_TRUE(index.contains("AddItem('LG_PERS','Persoonlijk','LG_PERS.html',true,false,'LG')"));
+    EXPECT_TRUE(index.contains("AddItem('LG_PERS_A','Senioren A','LG_PERS_A.html',false,false,'LG_PERS')"));
+    EXPECT_TRUE(index.contains("AddItem('LG_IP_B','Senioren B','LG_IP_B.html',false,false,'LG_IP')"));
+    EXPECT_FALSE(index.filter("KG_KORPS").size());
+
+    const QStringList page = Lines("LG_PERS_B.html");
+    EXPECT_EQ(page.mid(0, 9), QStringList({"<html>", "<head>",
+                                            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+                                            "<title>Uitslagen</title>",
+                                            "<link rel=stylesheet type=\"text/css\" href=\"results.css\">", "</head>",
+                                            "<body>", "<P>", "<b>Clubkampioenschap</b>"}));
+    EXPECT_EQ(page.mid(9, 6), QStringList({"", "<P>", "<p>05-03-2024 12:00</p>", "<p class=\"hdv\">Persoonlijk</p>",
+                                            "<p class=\"hk\">Luchtgeweer    Senioren B</p>",
+                                            "<table border=\"0\" cellspacing=\"3\" cellpadding=\"1\">"}));
+    EXPECT_TRUE(page.value(15).startsWith(" <tr><td width=\"20\" class=\"pt\">Nr</td><td width=\"150\" class=\"nt\">Naam</td>"))
+        << page.value(15).toStdString();
+    // values escaped, cells closed; the three prize holders in the winner classes
+    const QString row = RowOf(page, "Oude");
+    SCOPED_TRACE(row.toStdString());
+    EXPECT_TRUE(row.contains("<td width=\"150\" class=\"nr\">d&#39;Oude, Zoë</td>"));
+    EXPECT_TRUE(row.contains("<td width=\"275\" class=\"vr\">56 Schut &amp; &lt;Co&gt; - &#39;s-Hertogenbosch</td>"));
+    EXPECT_EQ(page.last(), "</html>");
+    for (const QString& name : files.filter(".html")) {
+        if (name == "index.html")
+            continue;
+        const QString text = Lines(name).join('\n');
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(text.count("<td"), text.count("</td>"));
+        EXPECT_EQ(text.count("<tr>"), text.count("</tr>"));
+        EXPECT_EQ(text.count("<table"), text.count("</table>"));
+        EXPECT_FALSE(text.contains("<Co>"));
+    }
+    // a team row with its members
+    const QStringList korps = Lines("LG_KORPS_A.html");
+    EXPECT_TRUE(RowOf(korps, "Bakker").contains("<td width=\"300\" class=\"tnames\">&nbsp;&nbsp;Bakker, Anna</td>"));
+    EXPECT_TRUE(QFile::exists(QDir(out).filePath("results.css")));
+    // three passes over 15 blocks
+    EXPECT_EQ(progress.started, 45);
+    EXPECT_EQ(progress.last, 45);
+}
+
+TEST_F(SaveTotalResultsTest, TheIntervalPrizeAlwaysOffIsLeftOut)
+{
+    match->Invoer().SetOverRuleIntervalPrijsOff(true);
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Text);
+    EXPECT_FALSE(Files().contains("IP.txt"));
+    EXPECT_TRUE(Files().contains("PERS.txt"));
+}
+
+TEST_F(SaveTotalResultsTest, AClassTheMatchLacksEndsTheRunWithAReason)
+{
+    engine.Uitslagen().Volgorde().AddKlasse(0, QStringLiteral("Z"));
+    TSaveResultsOptions o;
+    TSteps steps;
+    engine.SetFileType(TResultsFileType::Text);
+    const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren mislukt !"));
+    EXPECT_FALSE(result.Done());
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    EXPECT_TRUE(result.Message.contains("Klasse 'Z' van discipline 'LG' bestaat niet in de wedstrijd"))
+        << result.Message.toStdString();
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(SaveTotalResultsTest, EscapingOfPagesAndScripts)
+{
+    EXPECT_EQ(HtmlEscaped("a & b <c> \"d\" 'e'"), "a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;");
+    EXPECT_EQ(ScriptEscaped("'s-Hertogenbosch \\ x"), "\\'s-Hertogenbosch \\\\ x");
+    EXPECT_EQ(KindFileCode(dvKampioenschap), "KVX");
+}
+
+} // namespace
+
+namespace {
+
+// A part of the workbook's zip, through the unzip tool.
+QString ZipPart(const QString& zip, const QString& part)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, part});
+    unzip.waitForFinished(30000);
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The cells of a sheet's XML by A1 name: a number as its value, a shared
+// string as "s:" and its text.
+std::map<QString, QString> SheetCells(const QString& sheetXml, const QStringList& shared)
+{
+    std::map<QString, QString> cells;
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)><v>([^<]*)</v></c>"));
+    for (auto m = cell.globalMatch(sheetXml); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        cells[c.captured(1)] = c.captured(2).contains(QLatin1String("t=\"s\""))
+                                   ? QStringLiteral("s:") + shared.value(c.captured(3).toInt())
+                                   : c.captured(3);
+    }
+    return cells;
+}
+
+QStringList SharedStrings(const QString& xml)
+{
+    QStringList strings;
+    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+    for (auto m = si.globalMatch(xml); m.hasNext();)
+        strings << m.next().captured(1);
+    return strings;
+}
+
+TEST(ResultsWorkbook, CellNamesInA1Style)
+{
+    const struct {
+        int row, column;
+        const char* name;
+    } cases[] = {{1, 1, "A1"}, {7, 26, "Z7"}, {1, 27, "AA1"}, {2, 52, "AZ2"}, {3, 53, "BA3"}, {10, 702, "ZZ10"},
+                 {1, 703, "AAA1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CellName(c.row, c.column), c.name);
+}
+
+TEST_F(SaveTotalResultsTest, TheWorkbookHasASheetPerFileWithNumbersAsNumbers)
+{
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Excel);
+    const QString zip = QDir(out).filePath("Uitslagen.xlsx");
+    ASSERT_TRUE(QFile::exists(zip));
+    const QString book = ZipPart(zip, "xl/workbook.xml");
+    QStringList sheets;
+    static const QRegularExpression sheet(QStringLiteral("<sheet name=\"([^\"]*)\""));
+    for (auto m = sheet.globalMatch(book); m.hasNext();)
+        sheets << m.next().captured(1);
+    EXPECT_EQ(sheets, QStringList({"Blad1", "PERS", "KORPS", "VB", "KVX", "IP"}));
+
+    const QStringList shared = SharedStrings(ZipPart(zip, "xl/sharedStrings.xml"));
+    const std::map<QString, QString> pers = SheetCells(ZipPart(zip, "xl/worksheets/sheet2.xml"), shared);
+    // the stamp, the kind heading in column B, the discipline heading, the field names, then the rows
+    EXPECT_EQ(pers.at("A1"), "s:05-03-2024 12:00");
+    EXPECT_EQ(pers.at("B3"), "s:Persoonlijk");
+    EXPECT_EQ(pers.at("B5"), "s:Luchtgeweer    Senioren A");
+    EXPECT_EQ(pers.at("A7"), "s:Nr");
+    EXPECT_EQ(pers.at("B7"), "s:Naam");
+    EXPECT_EQ(pers.at("A8"), "s:* 1");
+    EXPECT_EQ(pers.at("B8"), "s:Bakker, Anna");
+    EXPECT_EQ(pers.at("C8"), "s:1");    // a licence stays text
+    EXPECT_EQ(pers.at("E8"), "100");    // series and total are numbers
+    EXPECT_EQ(pers.at("K8"), "600");
+    EXPECT_EQ(pers.at("A11"), "4");     // a plain place is a number
+    // the class B block follows on the same sheet
+    EXPECT_TRUE(std::any_of(pers.begin(), pers.end(),
+                            [](const auto& c) { return c.second == "s:Luchtgeweer    Senioren B"; }));
+    // team members in columns B and C
+    const std::map<QString, QString> korps = SheetCells(ZipPart(zip, "xl/worksheets/sheet3.xml"), shared);
+    const auto member = std::find_if(korps.begin(), korps.end(), [](const auto& c) { return c.second == "s:Bakker, Anna"; });
+    ASSERT_NE(member, korps.end());
+    EXPECT_TRUE(member->first.startsWith('B'));
+    EXPECT_EQ(korps.at("C" + member->first.mid(1)), "600");
+}
+
+TEST_F(SaveTotalResultsTest, AWorkbookSplitByDisciplineAloneContinuesItsSheets)
+{
+    engine.SetNewPageByDisciplineVorm(false);
+    engine.SetNewPageByDiscipline(true);
+    Export(TResultsFileType::Excel);
+    const QString zip = QDir(out).filePath("Uitslagen.xlsx");
+    const QString book = ZipPart(zip, "xl/workbook.xml");
+    EXPECT_TRUE(book.contains("<sheet name=\"LG\"") && book.contains("<sheet name=\"KG\""));
+    EXPECT_FALSE(book.contains("Sheet"));
+    const QStringList shared = SharedStrings(ZipPart(zip, "xl/sharedStrings.xml"));
+    QStringList texts;
+    for (const auto& [name, value] : SheetCells(ZipPart(zip, "xl/worksheets/sheet2.xml"), shared))
+        texts << value;
+    for (const char* heading : {"s:Persoonlijk", "s:Korps", "s:Vaste banen", "s:Kampioenschap van Ede"})
+        EXPECT_TRUE(texts.contains(heading)) << heading;
+}
+
+TEST_F(SaveTotalResultsTest, AWorkbookThatCannotBeWrittenFailsWithTheCallersMessage)
+{
+    // a folder where the workbook should be
+    ASSERT_TRUE(QDir().mkpath(QDir(out).filePath("Uitslagen.xlsx")));
+    engine.SetFileType(TResultsFileType::Excel);
+    TSteps steps;
+    const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    EXPECT_TRUE(result.Message.startsWith("Exporteren Excel bestand mislukt !\n")) << result.Message.toStdString();
+}
+
+} // namespace
