@@ -32,7 +32,7 @@ namespace {
 
 // A shooter of discipline "TST" as the shooter editor would store him (Put
 // and Shoot give him the discipline).
-using Shooter = TShooterSpec;
+using Shooter = TShooterFields;
 
 Shooter InTst(Shooter x) {
     x.discipline = "TST";

@@ -4,7 +4,7 @@
 #include "core/store/unit_Shots.h"
 #include "core/store/unit_StoreSupport.h"
 
-void StoreShooter(const TShooterSpec& x) {
+void StoreShooter(const TShooterFields& x) {
     TNaw n;
     n.Clear();
     n.SetLicentie(x.lic);

@@ -9,7 +9,7 @@
 
 // A shooter in one discipline; the defaults are a personal-competition
 // shooter of club 12 in class "A" with a 60-shot card.
-struct TShooterSpec {
+struct TShooterFields {
     QString lic = "1";
     QString discipline;
     QString naam = "Jan";
@@ -32,7 +32,7 @@ struct TShooterSpec {
     bool interval = false;
 
     // A member of team `korps` in class "K" of club `ver`, named "M" + lic.
-    TShooterSpec& AsTeamMember(const QString& licence, int team = 1, const QString& club = "12") {
+    TShooterFields& AsTeamMember(const QString& licence, int team = 1, const QString& club = "12") {
         lic = licence;
         naam = "M" + licence;
         klKorps = "K";
@@ -43,7 +43,7 @@ struct TShooterSpec {
 };
 
 // Stores the shooter's rows (a new TNaw, cleared, then every field of `x`).
-void StoreShooter(const TShooterSpec& x);
+void StoreShooter(const TShooterFields& x);
 
 // Shots 1..count of one value (tenths of a ring), the rest empty.
 TPscShots SeriesCard(int value, int count = TPSC::ShotCount);
