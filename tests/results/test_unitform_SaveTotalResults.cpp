@@ -1,8 +1,8 @@
 // The results export dialog driven as a user does on a scored match: the
 // type's folder beside the match, CSV files written by Opslaan, the message
 // of an empty folder, the federation file's information asked first (its
-// Annuleren writing nothing, its OK writing knsa.csv), and the split boxes'
-// rules per type.
+// Annuleren writing nothing, its OK writing knsa.csv), a folder that cannot
+// be made told as the type's failure, and the split boxes' rules per type.
 #include "results/unitform_SaveTotalResults.h"
 
 #include "core/model/unit_Uitslagen.h"
@@ -153,20 +153,32 @@ TEST_F(SaveTotalResultsFormTest, TheFederationFileAsksItsInformationFirst)
     EXPECT_TRUE(written.readAll().contains("12345678"));
 }
 
-TEST_F(SaveTotalResultsFormTest, AFolderThatCannotBeMadeIsToldAsAFailure)
+TEST_F(SaveTotalResultsFormTest, AFolderThatCannotBeMadeIsToldAsTheTypesFailure)
 {
-    Click(Control<QRadioButton>("rbCsv"));
     QFile blocker(dir.File("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    gui_test::TypeText(Control<QLineEdit>("deExportDir"), dir.File("blocker/Csv"));
-    dialogs.QueueAnswer(ModalResult::OK);
-    Click(Control<QPushButton>("but_Save"));
-    ASSERT_EQ(dialogs.MessageCount(), 1);
-    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout !");
-    EXPECT_TRUE(dialogs.Messages()[0].text.contains("blocker")) << dialogs.Messages()[0].text.toStdString();
-    EXPECT_TRUE(Control<QPushButton>("but_Save").isEnabled());
-    EXPECT_EQ(Control<QLineEdit>("deExportDir").text(), dir.File("blocker/Csv"));
+    struct Case {
+        const char* button;
+        const char* first;
+    };
+    for (const Case& c : {Case{"rbCsv", "Exporteren uitslagen mislukt !"},
+                          Case{"rbExcel", "Exporteren Excel bestand mislukt !"}}) {
+        dialogs.ClearShown();
+        Click(Control<QRadioButton>(c.button));
+        gui_test::TypeText(Control<QLineEdit>("deExportDir"), dir.File("blocker/out"));
+        dialogs.QueueAnswer(ModalResult::OK);
+        Click(Control<QPushButton>("but_Save"));
+        ASSERT_EQ(dialogs.MessageCount(), 1) << c.button;
+        EXPECT_EQ(dialogs.Messages()[0].caption, "Fout !");
+        const QString text = dialogs.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith(c.first)) << text.toStdString();
+        EXPECT_TRUE(text.contains("blocker")) << text.toStdString();
+        // usable again, with the folder the user typed
+        EXPECT_TRUE(Control<QPushButton>("but_Save").isEnabled());
+        EXPECT_EQ(Control<QLineEdit>("deExportDir").text(), dir.File("blocker/out"));
+        EXPECT_EQ(Control<QLabel>("StatusPanel").text(), " geen actie");
+    }
 }
 
 } // namespace
