@@ -1,8 +1,9 @@
 #pragma once
 // The commands that the results bring to the main window: the results order
 // and the results list, the team, start-number, statistics and series lists,
-// the league, and the menu "Exporteren", whose items wait for their dialogs
-// (which will live here; their file formats in exchange/).
+// the league, and the menu "Exporteren": its results export dialog lives
+// here (its file formats in exchange/); the visible shooters' export waits
+// for its dialog.
 
 class TCommandRegistry;
 class TCommandFrame;

@@ -9,6 +9,7 @@
 #include "platform/interact/WaitCursor.h"
 #include "platform/rtl/Exceptions.h"
 #include "results/unit_PrintUitslagen.h"
+#include "results/unitform_ResultsFileParts.h"
 #include "results/unitform_ResultsOrder.h"
 
 #include <QCheckBox>
@@ -22,28 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kIdle = QStringLiteral(" geen actie");
-
-QString ResultsFileFilter()
-{
-    return QStringLiteral("Zequor Results File (*.zqr);;Alle Bestanden (*.*)");
-}
-
-// Shows a status text while it lives and " geen actie" after, on every path.
-class TStatusWhile {
-public:
-    TStatusWhile(QLabel* panel, const QString& text) : fPanel(panel) { fPanel->setText(text); }
-    ~TStatusWhile() { fPanel->setText(kIdle); }
-    TStatusWhile(const TStatusWhile&) = delete;
-    TStatusWhile& operator=(const TStatusWhile&) = delete;
-
-private:
-    QLabel* fPanel;
-};
-
-} // namespace
 
 TfrmPrintResults::TfrmPrintResults(QWidget* parent)
     : QDialog(parent), fPrint(std::make_unique<TPrintUitslagen>())
@@ -53,25 +32,10 @@ TfrmPrintResults::TfrmPrintResults(QWidget* parent)
     SetHelpKeyword(this, QStringLiteral("afdrukken uitslagen"));
 
     auto* layout = new QVBoxLayout(this);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(QStringLiteral("Gebruik uitslagen bestand : "), this));
-    feResultsFileName = new QLineEdit(this);
-    feResultsFileName->setObjectName(QStringLiteral("feResultsFileName"));
-    feResultsFileName->setMinimumWidth(320);
-    fileRow->addWidget(feResultsFileName, 1);
-    fBrowse = new QToolButton(this);
-    fBrowse->setObjectName(QStringLiteral("feResultsFileNameButton"));
-    fBrowse->setText(QStringLiteral("..."));
-    fBrowse->setToolTip(QStringLiteral("Kies een uitslagen bestand"));
-    fileRow->addWidget(fBrowse);
-    layout->addLayout(fileRow);
-
-    but_EditUitslagen = new QPushButton(QStringLiteral("Bewerk uitslagen lijst"), this);
-    but_EditUitslagen->setObjectName(QStringLiteral("but_EditUitslagen"));
-    auto* editRow = new QHBoxLayout;
-    editRow->addWidget(but_EditUitslagen);
-    editRow->addStretch();
-    layout->addLayout(editRow);
+    const TResultsFileParts file = AddResultsFileParts(this, layout, "feResultsFileName");
+    feResultsFileName = file.field;
+    fBrowse = file.browse;
+    but_EditUitslagen = file.editOrder;
 
     auto* group = new QGroupBox(QStringLiteral(" Nieuwe pagina bij afdrukken van nieuwe : "), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -87,22 +51,11 @@ TfrmPrintResults::TfrmPrintResults(QWidget* parent)
     CBNewPageByKlasse = box("CBNewPageByKlasse", QStringLiteral("Klasse"), false);
     layout->addWidget(group);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    but_Printen = new QPushButton(QStringLiteral("Afdrukken"), this);
-    but_Printen->setObjectName(QStringLiteral("but_Printen"));
-    but_Printen->setDefault(true);
-    but_Close = new QPushButton(QStringLiteral("Sluiten"), this);
-    but_Close->setObjectName(QStringLiteral("but_Close"));
-    buttons->addWidget(but_Printen);
-    buttons->addWidget(but_Close);
-    layout->addLayout(buttons);
-
-    fStatusBar = new QStatusBar(this);
-    fStatusBar->setObjectName(QStringLiteral("StatusBar"));
-    fStatusBar->setSizeGripEnabled(false);
-    fStatus = AddStatusPanel(fStatusBar, "StatusPanel", 1);
-    layout->addWidget(fStatusBar);
+    const TResultsFormFoot foot = AddResultsFormFoot(this, layout, "but_Printen", QStringLiteral("Afdrukken"));
+    but_Printen = foot.action;
+    but_Close = foot.close;
+    fStatusBar = foot.statusBar;
+    fStatus = foot.status;
 
     connect(feResultsFileName, &QLineEdit::editingFinished, this, &TfrmPrintResults::ResultsFileExit);
     connect(fBrowse, &QToolButton::clicked, this, &TfrmPrintResults::BrowseClick);
@@ -130,48 +83,25 @@ TfrmPrintResults::~TfrmPrintResults()
 void TfrmPrintResults::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    SetStatus(kIdle);
+    SetStatus(TStatusWhile::Idle());
     CopyCheckBoxes();
     if (!feResultsFileName->text().isEmpty())
         return;
     // The program's results file, as the order editor's OK stored it.
-    QString file;
-    if (const TUitslagen* global = GlobalUitslagen(); global && !global->FileName().isEmpty()) {
-        file = global->FileName();
-    } else if (const TWedstrijd* match = TWedstrijd::Current(); match && !match->FileName().isEmpty()) {
-        const QString beside = QFileInfo(match->FileName()).absolutePath() + QStringLiteral("/default.zqr");
-        if (QFileInfo::exists(beside))
-            file = beside;
-    }
+    const QString file = StartResultsFile();
     if (file.isEmpty())
         return;
     feResultsFileName->setText(file);
     ResultsFileExit();
 }
 
-void TfrmPrintResults::ResultsFileExit()
-{
-    const QString file = feResultsFileName->text().trimmed();
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
-    try {
-        fPrint->Uitslagen().LoadFromFile(file);
-    } catch (const Exception& e) {
-        MessageDlg(QStringLiteral("Fout !"), e.Message(), MsgIcon::Error);
-    }
-}
+void TfrmPrintResults::ResultsFileExit() { LoadResultsFileOf(*feResultsFileName, fPrint->Uitslagen()); }
 
 void TfrmPrintResults::BrowseClick()
 {
-    QString start = feResultsFileName->text().trimmed();
-    if (start.isEmpty())
-        if (const TWedstrijd* match = TWedstrijd::Current())
-            start = QFileInfo(match->FileName()).absolutePath();
-    QString file = Dialogs().GetOpenFileName(QString(), start, ResultsFileFilter());
+    const QString file = ChooseResultsFile(*feResultsFileName);
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".zqr");
     feResultsFileName->setText(file);
     ResultsFileExit();
 }

@@ -1,5 +1,5 @@
 // The commands the results bring to the main window: the menu "Exporteren"
-// with its items waiting for their dialogs, the lists that wait, the results
+// with its results export (the visible shooters' export waiting), the lists that wait, the results
 // print that does nothing while no match is shown, and the results order for
 // the screen on the program's results configuration.
 #include "results/unit_ResultsCommands.h"
@@ -9,6 +9,7 @@
 #include "tests/support/GuiHelpers.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
+#include "results/unitform_SaveTotalResults.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -20,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(ResultsCommands, TheExportMenuWaitsForItsDialogs) {
+TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
     TTestCommandFrame frame;
     RegisterResultsCommands(frame.Commands(), frame);
     EXPECT_EQ(frame.Captions("MainMenu1"), QStringList{"Exporteren"});
     EXPECT_EQ(frame.Captions("MainMenu1/mnuExport"), (QStringList{"Uitslagen...", "Zichtbare gegevens..."}));
-    for (const char* waiting : {"ExportResults", "ExportVisible", "League", "Statistics", "SeriesList", "TeamOverview"}) {
+    ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
+    EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
+    for (const char* waiting : {"ExportVisible", "League", "Statistics", "SeriesList", "TeamOverview"}) {
         ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
         EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
     }
@@ -45,6 +48,17 @@ TEST_F(ResultsCommandsTest, TheResultsPrintOpensOnlyWithAMatchShown) {
     gui_test::ModalScript<TfrmPrintResults> print([](TfrmPrintResults& window) { window.reject(); });
     frame.Execute("ResultsPrint");
     EXPECT_TRUE(print.Shown());
+}
+
+TEST_F(ResultsCommandsTest, TheResultsExportOpensOnlyWithAMatchShown) {
+    TTestCommandFrame frame;
+    RegisterResultsCommands(frame.Commands(), frame);
+    frame.open = false;
+    frame.Execute("ExportResults");   // a window would stay open and fail the test
+    frame.open = true;
+    gui_test::ModalScript<TSaveTotalResultsForm> exportForm([](TSaveTotalResultsForm& window) { window.reject(); });
+    frame.Execute("ExportResults");
+    EXPECT_TRUE(exportForm.Shown());
 }
 
 TEST_F(ResultsCommandsTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {

@@ -1023,11 +1023,11 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBShooterCopy",  "SBShooterDelete", "SBShooterPrint",     "SBResultsYearsEdit", "SBResultsDelete",
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
-        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "SBScoreEditPersonal",
+        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "SBScoreEditPersonal",
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing; the imports and exports wait for their dialogs
+    // "Jaar Resultaten" prints nothing; the imports and the visible shooters' export wait for their dialogs
     const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
-                                      "SiusAscor1", "miExportResults_", "miExportScreen_"};
+                                      "SiusAscor1", "miExportScreen_"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1117,7 +1117,8 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
 
 
 // The import and export menus, brought by their subsystems, sit once each
-// just before "&Help" and follow the match; their items wait for their dialogs.
+// just before "&Help" and follow the match; the results export works, the
+// other items wait for their dialogs.
 TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
@@ -1133,7 +1134,8 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     for (int i : {3, 2}) {
         QAction* menu = top[top.size() - i];
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
-        for (QAction* item : menu->menu()->actions()) EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        for (QAction* item : menu->menu()->actions())
+            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_") << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();
     EXPECT_FALSE(top[top.size() - 3]->isEnabled());
