@@ -269,6 +269,15 @@ QString TSaveResultsOptions::LayoutFileName() const
 
 void TSaveResultsOptions::LoadFromIni()
 {
+    // Every element is off until the user switches it on; without any layout
+    // file yet, a first export would write its headings only. Then it writes
+    // every element, and the options window's OK writes the file the user
+    // chooses from.
+    if (!QFileInfo::exists(LayoutFileName())) {
+        for (int e = 0; e < seElementCount; ++e)
+            Item(e).SetEnabled(true);
+        return;
+    }
     try {
         TIniFile ini(LayoutFileName());
         ini.HoldWrites(); // one read of the file for all its keys

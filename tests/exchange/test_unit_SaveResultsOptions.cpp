@@ -225,6 +225,21 @@ TEST_F(SaveResultsOptionsTest, MissingKeysGiveTheFileDefaultsOrKeepTheValue)
     EXPECT_EQ(o.Item(seLicence).Font().Style(), 0);            // an empty Style: cleared
 }
 
+TEST_F(SaveResultsOptionsTest, WithoutALayoutFileEveryElementIsWrittenAndAFileWithoutKeysKeepsThemOff)
+{
+    // a first export, before any layout was saved, writes more than headings
+    TSaveResultsOptions first;
+    first.LoadFromIni();
+    for (int e = 0; e < seElementCount; ++e)
+        EXPECT_TRUE(first.Item(e).Enabled()) << e;
+    // a layout file that says nothing of an element keeps it as it was: off
+    WriteIni("[Standard]\r\nSeriesFull=0\r\n");
+    TSaveResultsOptions saved;
+    saved.LoadFromIni();
+    EXPECT_FALSE(saved.Item(seShooterName).Enabled());
+    EXPECT_FALSE(saved.Item(seTotal).Enabled());
+}
+
 TEST_F(SaveResultsOptionsTest, ABadColourEndsTheReadingAndKeepsWhatWasRead)
 {
     WriteIni("[Standard]\r\nSeriesFull=1\r\n[Position]\r\nEnabled=1\r\n"
