@@ -5,6 +5,7 @@
 // in the match.
 #include "core/scoring/unit_Schutter.h"
 
+#include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
 
 #include "core/model/unit_Wedstrijd.h"
@@ -60,27 +61,19 @@ void AddTestDiscipline(TWedstrijd& match, int maxMembers) {
 // A shooter of "TST" with every kind of total: personal, championship,
 // team (club 12, class K, that team), fixed lanes, year results.
 void PutShooter(const QString& lic, int team) {
-    TNaw n;
-    n.Clear();
-    n.SetLicentie(lic);
-    n.SetDiscipline("TST");
-    n.SetNaam("N" + lic);
-    n.SetAchterNaam("Schutter");
-    n.SetVerCode("12");
-    n.SetVerNaam("De Roos");
-    n.SetKlPers("A");
-    n.SetPersoonlijk(true);
-    n.SetKlKorps("K");
-    n.SetKorpsNr(team);
-    n.SetKlKvX("A");
-    n.SetKvX(true);
-    n.SetKlVB("A");
-    n.SetVBPers(2);
-    n.SetSchotVB(10);
-    n.SetSchotPers(60);
-    n.SetSchotKorps(60);
-    n.SetRecMed(true);
-    n.SaveToTable(QString(), QString(), true);
+    TShooterFields x;
+    x.lic = lic;
+    x.discipline = "TST";
+    x.naam = "N" + lic;
+    x.achter = "Schutter";
+    x.klKorps = "K";
+    x.korps = team;
+    x.klKvX = "A";
+    x.kvx = true;
+    x.klVB = "A";
+    x.vbPers = 2;
+    x.recMed = true;
+    StoreShooter(x);
 }
 
 TPscShots CardOf(int seed) {
