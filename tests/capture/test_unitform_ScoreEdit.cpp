@@ -117,6 +117,18 @@ protected:
         n.SetSchotKorps(x.schotKorps);
         n.SaveToTable(QString(), QString(), true);
     }
+    // The shooter and two mates of team 1 in class K, the mates' cards of
+    // ten shots of 8 stored with their totals.
+    void PutTeamWithMatesScored() {
+        Put({"A", "K", 1, 10, 10});
+        for (const char* mate : {"4712", "4713"}) {
+            Put({"A", "K", 1, 10, 10}, mate);
+            ASSERT_TRUE(s->Naw().Load(mate, "LG"));
+            TPscShots shots;
+            for (int i = 0; i < 10; ++i) shots[size_t(i)].SetShot(80);
+            s->StorePscShots(shots, true);
+        }
+    }
     TPscShots Stored(const QString& lic = kLic) {
         TPscShots shots;
         EXPECT_TRUE(s->GetPscShots(shots, lic, "LG")) << "no card stored";
@@ -465,14 +477,7 @@ TEST_F(ScoreEditTest, OkPrintsTheFormsTheOptionsAskForOnACompleteCard) {
 }
 
 TEST_F(ScoreEditTest, OkPrintsThePersonalAndTeamFormsOfATeamMember) {
-    Put({"A", "K", 1, 10, 10});
-    for (const char* mate : {"4712", "4713"}) {
-        Put({"A", "K", 1, 10, 10}, mate);
-        ASSERT_TRUE(s->Naw().Load(mate, "LG"));
-        TPscShots shots;
-        for (int i = 0; i < 10; ++i) shots[size_t(i)].SetShot(80);
-        s->StorePscShots(shots, true);
-    }
+    PutTeamWithMatesScored();
     // each form is a job of its own: one form asked for at a time
     TScoreFormulierOptions& o = match->Print().ScoreFormulier();
     o.SetAutoPrintShooter(true);
@@ -497,14 +502,7 @@ TEST_F(ScoreEditTest, OkPrintsThePersonalAndTeamFormsOfATeamMember) {
 }
 
 TEST_F(ScoreEditTest, WithoutAPrinterTheFormsOfOneCardAreToldInOneNotice) {
-    Put({"A", "K", 1, 10, 10});
-    for (const char* mate : {"4712", "4713"}) {
-        Put({"A", "K", 1, 10, 10}, mate);
-        ASSERT_TRUE(s->Naw().Load(mate, "LG"));
-        TPscShots shots;
-        for (int i = 0; i < 10; ++i) shots[size_t(i)].SetShot(80);
-        s->StorePscShots(shots, true);
-    }
+    PutTeamWithMatesScored();
     TScoreFormulierOptions& o = match->Print().ScoreFormulier();
     o.SetAutoPrintShooter(true);
     o.SetAutoPrintTeam(true);
