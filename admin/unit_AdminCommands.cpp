@@ -6,6 +6,7 @@
 #include "admin/unitform_MakeRugnummers.h"
 #include "admin/unitform_NawOptions.h"
 #include "admin/unitform_Rebuild.h"
+#include "admin/unitform_ScreenExport.h"
 #include "admin/unitform_Verenigingen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -179,6 +180,12 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
     Item(r, "MaintStartNumbers", maint, 60, "mnuStartNumbers", "Aanmaken van rugnummers", true);
     r.AddCommand({QStringLiteral("About"), U::Always, [f] { ShowInfo(f->Window()); }});
     Item(r, "About", kBar + QStringLiteral("/mnuHelp"), 20, "mnuAbout", "&Info", false);
+
+    // "Exporteren" (the menu the results register): the visible shooters, between the
+    // save and restore of the grid position
+    r.AddCommand({QStringLiteral("ExportVisible"), U::AroundPosition, [f] { ShowScreenExport(f->Window()); }});
+    Item(r, "ExportVisible", kBar + QStringLiteral("/mnuExport"), 20, "miExportScreen_", "Zichtbare gegevens...",
+         true);
 
     // "Importeren": the imports, waiting for their dialogs; the older
     // programs' imports are kept hidden, as they always were

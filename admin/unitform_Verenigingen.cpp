@@ -1,6 +1,7 @@
 #include "admin/unitform_Verenigingen.h"
 
 #include "admin/unit_ClubRules.h"
+#include "admin/unitform_ScreenExport.h"
 #include "gui/widgets/unit_FormParts.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "core/model/unit_ZQStore.h"
@@ -236,6 +237,9 @@ TVerMainForm::TVerMainForm(QWidget* parent) : QDialog(parent) {
     menuBar->addMenu(QStringLiteral("&Beeld"))->addAction(filter);
     QMenu* print = menuBar->addMenu(QStringLiteral("&Afdrukken"));
     print->addActions({printList, printClub});
+    QAction* exportVisible = MakeAction("miExportScreen", QStringLiteral("Zichtbare gegevens..."), QString(),
+                                        &TVerMainForm::ExportClick);
+    menuBar->addMenu(QStringLiteral("&Exporteren"))->addAction(exportVisible);
     toolBar->addActions({nieuw, bewerken, printClub, kopieren, verwijderen, printList});
 
     DBGrid_Ver2 = new TQXDBGrid(this);
@@ -377,19 +381,34 @@ void TVerMainForm::PrintClubClick() {
     ReopenAt(code);
 }
 
+namespace {
+
+// The report and the export walk the club query; the grid stays where it is meanwhile.
+struct TClubControlsOff {
+    TClubControlsOff() { ClubQuery().DisableControls(); }
+    ~TClubControlsOff() {
+        try {
+            ClubQuery().EnableControls();
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+void TVerMainForm::ExportClick() {
+    const QString code = CurrentCode();
+    {
+        TClubControlsOff off;
+        ShowClubsScreenExport(this);
+    }
+    ReopenAt(code);
+}
+
 void TVerMainForm::PrintListClick() {
     const QString code = CurrentCode();
     {
-        // The report walks the club query; the grid stays where it is meanwhile
-        struct TControlsOff {
-            TControlsOff() { ClubQuery().DisableControls(); }
-            ~TControlsOff() {
-                try {
-                    ClubQuery().EnableControls();
-                } catch (...) {
-                }
-            }
-        } off;
+        TClubControlsOff off;
         TfrmPrintClubsOptions options(this);
         if (options.exec() != QDialog::Accepted) return;
         PrintClubList(options.cbSecretary->isChecked(), options.cbInternet->isChecked());

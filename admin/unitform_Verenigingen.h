@@ -98,6 +98,7 @@ public:
     void FilterClick();
     void PrintClubClick();
     void PrintListClick();
+    void ExportClick();
 
     bool InShooters() const { return fInShooters; }
     bool InTotals() const { return fInTotals; }

@@ -56,11 +56,9 @@ void RegisterResultsCommands(TCommandRegistry& r, TCommandFrame& frame) {
     Item(r, "Statistics", print, 50, "mnuStatistics", "&Statistieken...", true);
     Item(r, "SeriesList", print, 60, "mnuSeriesList", "Serie...", true);
 
-    // "Exporteren": the results of the open match; the visible shooters wait for their dialog
+    // "Exporteren": the results of the open match (the visible shooters are the administration's)
     if (!r.AddMenu({kBar, 910, QStringLiteral("mnuExport"), QStringLiteral("Exporteren"), true})) return;
     const QString exportMenu = kBar + QStringLiteral("/mnuExport");
     r.AddCommand({QStringLiteral("ExportResults"), U::WhileOpen, [f] { ShowSaveTotalResults(f->Window()); }});
-    r.AddCommand({QStringLiteral("ExportVisible"), U::AroundPosition, {}});
     Item(r, "ExportResults", exportMenu, 10, "miExportResults_", "Uitslagen...", true);
-    Item(r, "ExportVisible", exportMenu, 20, "miExportScreen_", "Zichtbare gegevens...", false);
 }

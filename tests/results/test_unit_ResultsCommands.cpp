@@ -25,10 +25,11 @@ TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
     TTestCommandFrame frame;
     RegisterResultsCommands(frame.Commands(), frame);
     EXPECT_EQ(frame.Captions("MainMenu1"), QStringList{"Exporteren"});
-    EXPECT_EQ(frame.Captions("MainMenu1/mnuExport"), (QStringList{"Uitslagen...", "Zichtbare gegevens..."}));
+    EXPECT_EQ(frame.Captions("MainMenu1/mnuExport"), QStringList{"Uitslagen..."})
+        << "the visible shooters' export is the administration's";
     ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
     EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
-    for (const char* waiting : {"ExportVisible", "League", "Statistics", "SeriesList", "TeamOverview"}) {
+    for (const char* waiting : {"League", "Statistics", "SeriesList", "TeamOverview"}) {
         ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
         EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
     }

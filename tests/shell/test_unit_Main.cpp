@@ -1023,11 +1023,11 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBShooterCopy",  "SBShooterDelete", "SBShooterPrint",     "SBResultsYearsEdit", "SBResultsDelete",
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
-        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "SBScoreEditPersonal",
+        "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "miExportScreen_", "SBScoreEditPersonal",
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing; the imports and the visible shooters' export wait for their dialogs
+    // "Jaar Resultaten" prints nothing; the imports wait for their dialogs
     const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
-                                      "SiusAscor1", "miExportScreen_"};
+                                      "SiusAscor1"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
