@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "results/unitform_ResultsFileParts.h"
 #include "results/unitform_ResultsOrder.h"
+#include "results/unitform_SaveResultsOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +146,13 @@ TSaveTotalResultsForm::TSaveTotalResultsForm(QWidget* parent)
     SetHelpKeyword(this, QStringLiteral("exporteren uitslagen"));
 
     auto* layout = new QVBoxLayout(this);
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* extra = menuBar->addMenu(QStringLiteral("Extra"));
+    QAction* options = extra->addAction(QStringLiteral("Opties..."));
+    options->setObjectName(QStringLiteral("miOptions"));
+    connect(options, &QAction::triggered, this, &TSaveTotalResultsForm::OptionsClick);
+    layout->setMenuBar(menuBar);
     const TResultsFileParts file = AddResultsFileParts(this, layout, "feResultsFile");
     feResultsFile = file.field;
     fBrowse = file.browse;
@@ -342,6 +352,8 @@ void TSaveTotalResultsForm::EditUitslagenClick()
     if (ShowResultsOrder(exported, todPrinter, this) && !exported.FileName().isEmpty())
         feResultsFile->setText(exported.FileName());
 }
+
+void TSaveTotalResultsForm::OptionsClick() { ShowSaveResultsOptions(this); }
 
 void TSaveTotalResultsForm::SetBusy(bool busy)
 {
