@@ -36,7 +36,8 @@ QTableWidget* FieldGrid(QWidget* parent, const char* name) {
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->setMinimumSize(260, 300);
+    g->setMinimumSize(330, 340);
+    g->setColumnWidth(0, 110);
     return g;
 }
 
@@ -121,9 +122,9 @@ TfrmChooseFields::TfrmChooseFields(TDataSet& list, const QString& section, const
 
 void TfrmChooseFields::ShowDestination(const QList<int>& selected) {
     const QStringList& fields = fChosen.Fields();
-    // an empty list still shows its one empty row
-    sgDestination->setRowCount(std::max<int>(1, int(fields.size())));
-    if (fields.isEmpty()) SetRow(sgDestination, 0, QString(), QString());
+    // below the chosen fields one empty row: fields copied onto it are appended
+    sgDestination->setRowCount(int(fields.size()) + 1);
+    SetRow(sgDestination, int(fields.size()), QString(), QString());
     for (int i = 0; i < fields.size(); ++i) {
         const int at = int(fNames.indexOf(fields.at(i)));
         SetRow(sgDestination, i, fields.at(i), at >= 0 ? fLabels.at(at) : fields.at(i));
@@ -150,17 +151,16 @@ void TfrmChooseFields::CopyClick() {
     for (int r : SelectedRows(sgSource)) names.append(fNames.at(r));
     if (names.isEmpty()) return;
     const QList<int> at = SelectedRows(sgDestination);
-    const int row = at.isEmpty() || fChosen.Count() == 0 ? fChosen.Count() : at.first();
+    const int row = at.isEmpty() ? fChosen.Count() : std::min(at.first(), fChosen.Count());
     fChosen.Insert(names, row);
-    QList<int> placed;
-    for (int i = 0; i < names.size(); ++i) placed.append(row + i);
-    ShowDestination(placed);
+    // the next copy goes below these
+    ShowDestination({row + int(names.size())});
 }
 
 void TfrmChooseFields::DeleteClick() {
     const QList<int> rows = SelectedRows(sgDestination);
     fChosen.Remove(rows);
-    ShowDestination(rows.isEmpty() ? QList<int>{} : QList<int>{std::min(rows.first(), fChosen.Count() - 1)});
+    ShowDestination(rows.isEmpty() ? QList<int>{} : QList<int>{std::min(rows.first(), fChosen.Count())});
 }
 
 void TfrmChooseFields::MoveClick(int delta) { ShowDestination(fChosen.Move(SelectedRows(sgDestination), delta)); }

@@ -138,19 +138,22 @@ TEST_F(ScreenExportWindows, CsvAsksForTheFieldsAndKeepsTheChoice) {
             EXPECT_EQ(dest.rowCount(), 1) << "one empty row to start with";
             EXPECT_EQ(FindControl<QLineEdit>(c, "edSeparator").text(), ";");
             EXPECT_FALSE(FindControl<QCheckBox>(c, "cbIncludeHeader").isChecked());
-            SelectRows(source, {SourceRow(source, "LicNr"), SourceRow(source, "AchterNaam")});
+            SelectRows(source, {SourceRow(source, "LicNr")});
             Click(FindControl<QPushButton>(c, "btnCopy"));
-            EXPECT_EQ(Column(dest, 0), (QStringList{"LicNr", "AchterNaam"}));
-            SelectRows(dest, {0});
-            SelectRows(source, {SourceRow(source, "Naam")});
+            SelectRows(source, {SourceRow(source, "AchterNaam")});
             Click(FindControl<QPushButton>(c, "btnCopy"));
-            EXPECT_EQ(Column(dest, 0), (QStringList{"Naam", "LicNr", "AchterNaam"}));
+            EXPECT_EQ(Column(dest, 0), (QStringList{"LicNr", "AchterNaam", ""})) << "one after the other, in order";
             SelectRows(dest, {0});
+            SelectRows(source, {SourceRow(source, "Naam"), SourceRow(source, "Adres")});
+            Click(FindControl<QPushButton>(c, "btnCopy"));
+            EXPECT_EQ(Column(dest, 0), (QStringList{"Naam", "Adres", "LicNr", "AchterNaam", ""}))
+                << "inserted at the selected row, in the source's order";
+            SelectRows(dest, {0, 1});
             Click(FindControl<QPushButton>(c, "btnDown"));
-            EXPECT_EQ(Column(dest, 1), (QStringList{"Licentie", "Voornaam", "Achternaam"}));
-            SelectRows(dest, {1});
+            EXPECT_EQ(Column(dest, 1), (QStringList{"Licentie", "Voornaam", "Adres", "Achternaam", ""}));
+            SelectRows(dest, {1, 2, 4});
             Click(FindControl<QPushButton>(c, "btnDelete"));
-            EXPECT_EQ(Column(dest, 0), (QStringList{"LicNr", "AchterNaam"}));
+            EXPECT_EQ(Column(dest, 0), (QStringList{"LicNr", "AchterNaam", ""}));
             // the separator is required
             TypeText(FindControl<QLineEdit>(c, "edSeparator"), "   ");
             dialogs.QueueAnswer(ModalResult::OK);
@@ -174,7 +177,8 @@ TEST_F(ScreenExportWindows, CsvAsksForTheFieldsAndKeepsTheChoice) {
     QFile::remove(out + "/schermexport.csv");
     ModalScript<TScreenExportForm> second([&](TScreenExportForm& w) {
         gui_test::WhenModal<TfrmChooseFields>([&](TfrmChooseFields& c) {
-            EXPECT_EQ(Column(FindControl<QTableWidget>(c, "sgDestination"), 0), (QStringList{"LicNr", "AchterNaam"}));
+            EXPECT_EQ(Column(FindControl<QTableWidget>(c, "sgDestination"), 0),
+                      (QStringList{"LicNr", "AchterNaam", ""}));
             EXPECT_EQ(FindControl<QLineEdit>(c, "edSeparator").text(), ",");
             EXPECT_TRUE(FindControl<QCheckBox>(c, "cbIncludeHeader").isChecked());
             Click(FindControl<QPushButton>(c, "btnCancel"));
