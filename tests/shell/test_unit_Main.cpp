@@ -1135,7 +1135,9 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
         QAction* menu = top[top.size() - i];
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions())
-            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_") << item->text().toStdString();
+            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_" ||
+                                             item->objectName() == "miExportScreen_")
+                << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();
     EXPECT_FALSE(top[top.size() - 3]->isEnabled());
