@@ -1027,7 +1027,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
     // "Jaar Resultaten" prints nothing; the imports and the visible shooters' export wait for their dialogs
     const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
-                                      "SiusAscor1", "miExportScreen_"};
+                                      "miExportScreen_"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1045,6 +1045,8 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
     StartWithMatch();
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    // the series transfer has its window
+    EXPECT_TRUE(Item("SiusAscor1")->isEnabled());
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
     for (const char* menu : matchMenus)
         EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled()) << menu;
