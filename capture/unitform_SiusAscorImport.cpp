@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +59,18 @@ void Colour(QListWidgetItem* item, int code) {
     item->setForeground(text);
     item->setBackground(back);
 }
+
+// A logical shown in Dutch ("Ja", "Nee") instead of the stored True/False.
+class TYesNoDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString text = value.toString();
+        if (text == QLatin1String("True")) return QStringLiteral("Ja");
+        if (text == QLatin1String("False")) return QStringLiteral("Nee");
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 } // namespace
 
@@ -121,6 +134,15 @@ TfrmSiusAscorImport::TfrmSiusAscorImport(QWidget* parent) : QDialog(parent) {
     dbGrid->SetDataSet(dmBasis->qrySerieData);
     RefreshGrid();
     dbGrid->LoadLayout();
+    // the grid shows the licence, the discipline and whether it was printed;
+    // every row it lists is complete
+    auto* yesNo = new TYesNoDelegate(dbGrid);
+    for (int column = 0; column < dbGrid->model()->columnCount(); ++column) {
+        const QString field = dbGrid->ColumnFieldName(column);
+        if (field.compare(QLatin1String("Compleet"), Qt::CaseInsensitive) == 0) dbGrid->setColumnHidden(column, true);
+        if (field.compare(QLatin1String("Afgedrukt"), Qt::CaseInsensitive) == 0)
+            dbGrid->setItemDelegateForColumn(column, yesNo);
+    }
     FormStorage = AttachNewFormStorage(this);
     ShowState();
 }

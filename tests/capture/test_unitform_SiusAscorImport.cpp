@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,16 @@ TEST_F(SiusAscorImportTest, TheImportCommandOpensTheWindowStoppedOnTheWaitingRow
         EXPECT_EQ(f.Timer->Interval(), 2000);
         ASSERT_EQ(Rows(f), 1);
         EXPECT_EQ(f.dbGrid->model()->headerData(0, Qt::Horizontal).toString(), "Licentie");
+        // in Dutch, and without the column that is the same in every row
+        QStringList shown;
+        for (int column = 0; column < f.dbGrid->model()->columnCount(); ++column) {
+            if (f.dbGrid->isColumnHidden(column)) continue;
+            const QModelIndex cell = f.dbGrid->model()->index(0, column);
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(f.dbGrid->itemDelegateForIndex(cell));
+            ASSERT_NE(delegate, nullptr);
+            shown << delegate->displayText(cell.data(), QLocale());
+        }
+        EXPECT_EQ(shown, (QStringList{"     123", "LG", "Nee"}));
         // opened stopped: nothing is taken before Start
         EXPECT_EQ(Printed("123").toInt(), 0);
         QTest::mouseClick(f.btnClose, Qt::LeftButton);

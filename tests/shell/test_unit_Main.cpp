@@ -1119,8 +1119,8 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
 
 
 // The import and export menus, brought by their subsystems, sit once each
-// just before "&Help" and follow the match; the results export works, the
-// other items wait for their dialogs.
+// just before "&Help" and follow the match; the results export and the
+// series transfer work, the other items wait for their dialogs.
 TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
@@ -1137,7 +1137,8 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
         QAction* menu = top[top.size() - i];
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions())
-            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_") << item->text().toStdString();
+            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_" || item->objectName() == "SiusAscor1")
+                << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();
     EXPECT_FALSE(top[top.size() - 3]->isEnabled());
