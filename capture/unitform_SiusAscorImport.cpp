@@ -134,15 +134,7 @@ TfrmSiusAscorImport::TfrmSiusAscorImport(QWidget* parent) : QDialog(parent) {
     dbGrid->SetDataSet(dmBasis->qrySerieData);
     RefreshGrid();
     dbGrid->LoadLayout();
-    // the grid shows the licence, the discipline and whether it was printed;
-    // every row it lists is complete
-    auto* yesNo = new TYesNoDelegate(dbGrid);
-    for (int column = 0; column < dbGrid->model()->columnCount(); ++column) {
-        const QString field = dbGrid->ColumnFieldName(column);
-        if (field.compare(QLatin1String("Compleet"), Qt::CaseInsensitive) == 0) dbGrid->setColumnHidden(column, true);
-        if (field.compare(QLatin1String("Afgedrukt"), Qt::CaseInsensitive) == 0)
-            dbGrid->setItemDelegateForColumn(column, yesNo);
-    }
+    ShowColumns();
     FormStorage = AttachNewFormStorage(this);
     ShowState();
 }
@@ -178,6 +170,19 @@ void TfrmSiusAscorImport::RefreshGrid() {
     q.Close();
     // without the table the grid stays empty; the transfer tells why
     if (dmBasis->Database1->TableExists(QStringLiteral("SerieData"))) q.Open();
+    ShowColumns();
+}
+
+void TfrmSiusAscorImport::ShowColumns() {
+    // the licence, the discipline and whether it was printed (in Dutch);
+    // every row listed is complete. A reopened query brings its columns anew.
+    if (!fYesNo) fYesNo = new TYesNoDelegate(dbGrid);
+    for (int column = 0; column < dbGrid->model()->columnCount(); ++column) {
+        const QString field = dbGrid->ColumnFieldName(column);
+        if (field.compare(QLatin1String("Compleet"), Qt::CaseInsensitive) == 0) dbGrid->setColumnHidden(column, true);
+        if (field.compare(QLatin1String("Afgedrukt"), Qt::CaseInsensitive) == 0)
+            dbGrid->setItemDelegateForColumn(column, fYesNo);
+    }
 }
 
 void TfrmSiusAscorImport::btnStartClick() {

@@ -56,10 +56,12 @@ private:
     void AddLogLine(const QString& text, int code);
     void ShowState();
     void RefreshGrid();
+    void ShowColumns();
 
     std::unique_ptr<TSerieTransfer> fTransfer;
     std::unique_ptr<TExportNotices> fNotices;
     QLabel* fStatePanel;
+    class QStyledItemDelegate* fYesNo = nullptr;
     TFormStorage* FormStorage;
     bool fPolling = false;
 };

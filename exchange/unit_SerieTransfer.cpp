@@ -60,8 +60,10 @@ bool TSerieTransfer::Poll() {
     try {
         if (!dmBasis->Database1->TableExists(QStringLiteral("SerieData")))
             throw Exception(QStringLiteral("De tabel SerieData ontbreekt in de database van de wedstrijd"));
-        TQuery& q = *dmBasis->qrySerieData;
-        q.Close();
+        // the data module's statement on a query of its own: the window's grid keeps its rows
+        TQuery q;
+        q.SetDatabase(dmBasis->Database1);
+        q.SetSQL(dmBasis->qrySerieData->SQL());
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             keys.append({q.FieldByName(QStringLiteral("Licentie")).AsString(),

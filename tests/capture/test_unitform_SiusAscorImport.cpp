@@ -79,6 +79,17 @@ protected:
         return out;
     }
     static int Rows(TfrmSiusAscorImport& f) { return f.dbGrid->model()->rowCount(); }
+    // The texts of a grid row as they show, hidden columns left out.
+    static QStringList GridRow(TfrmSiusAscorImport& f, int row) {
+        QStringList shown;
+        for (int column = 0; column < f.dbGrid->model()->columnCount(); ++column) {
+            if (f.dbGrid->isColumnHidden(column)) continue;
+            const QModelIndex cell = f.dbGrid->model()->index(row, column);
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(f.dbGrid->itemDelegateForIndex(cell));
+            shown << (delegate ? delegate->displayText(cell.data(), QLocale()) : QString("?"));
+        }
+        return shown;
+    }
     QVariant Printed(const QString& lic) {
         return Value("SELECT Printed FROM SerieData WHERE License = :l", {{"l", lic.rightJustified(8)}});
     }
@@ -105,15 +116,7 @@ TEST_F(SiusAscorImportTest, TheImportCommandOpensTheWindowStoppedOnTheWaitingRow
         ASSERT_EQ(Rows(f), 1);
         EXPECT_EQ(f.dbGrid->model()->headerData(0, Qt::Horizontal).toString(), "Licentie");
         // in Dutch, and without the column that is the same in every row
-        QStringList shown;
-        for (int column = 0; column < f.dbGrid->model()->columnCount(); ++column) {
-            if (f.dbGrid->isColumnHidden(column)) continue;
-            const QModelIndex cell = f.dbGrid->model()->index(0, column);
-            auto* delegate = qobject_cast<QStyledItemDelegate*>(f.dbGrid->itemDelegateForIndex(cell));
-            ASSERT_NE(delegate, nullptr);
-            shown << delegate->displayText(cell.data(), QLocale());
-        }
-        EXPECT_EQ(shown, (QStringList{"     123", "LG", "Nee"}));
+        EXPECT_EQ(GridRow(f, 0), (QStringList{"     123", "LG", "Nee"}));
         // opened stopped: nothing is taken before Start
         EXPECT_EQ(Printed("123").toInt(), 0);
         QTest::mouseClick(f.btnClose, Qt::LeftButton);
@@ -140,6 +143,7 @@ TEST_F(SiusAscorImportTest, StartPollAndStopShowTheLogNewestFirstInTheColoursOfI
     EXPECT_TRUE(f.Timer->Enabled());   // polling on
     EXPECT_EQ(Printed("123").toInt(), 1);
     EXPECT_EQ(Rows(f), 1);              // the unknown shooter's row still waits
+    EXPECT_EQ(GridRow(f, 0), (QStringList{"     555", "LG", "Nee"}));
     const QStringList shown = LogTexts(f);
     ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], "[ 555 - LG ] Onbekende schutter !");
