@@ -169,7 +169,12 @@ void TfrmSiusAscorImport::RefreshGrid() {
     TQuery& q = *dmBasis->qrySerieData;
     q.Close();
     // without the table the grid stays empty; the transfer tells why
-    if (dmBasis->Database1->TableExists(QStringLiteral("SerieData"))) q.Open();
+    try {
+        if (dmBasis->Database1->TableExists(QStringLiteral("SerieData"))) q.Open();
+    } catch (const std::exception&) {
+        // a table the query cannot read leaves the grid empty; Start logs the reason
+        q.Close();
+    }
     ShowColumns();
 }
 
@@ -218,8 +223,10 @@ void TfrmSiusAscorImport::TimerTimer() {
         fTransfer->Poll();
         RefreshGrid();
     } catch (...) {
+        // never "running" with the timer off: the error is logged, the transfer stopped and the message shown
         fPolling = false;
-        ShowState();
+        fTransfer->Log(CurrentErrorText(), {}, {}, TSerieTransfer::LogError);
+        btnStopClick();
         throw;
     }
     ProcessMessages();

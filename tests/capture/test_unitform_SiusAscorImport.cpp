@@ -194,6 +194,21 @@ TEST_F(SiusAscorImportTest, AMissingTableShowsTheTransferStopped) {
     EXPECT_FALSE(f.Transfer().Running());
 }
 
+TEST_F(SiusAscorImportTest, ALogFileThatCannotBeOpenedIsToldAndTheWindowStaysStopped) {
+    QDir().mkpath(TfrmSiusAscorImport::LogFileName());   // a folder where the file should be
+    TfrmSiusAscorImport f;
+    gui_test::ShowActive(f);
+    dialogs.QueueAnswer(ModalResult::OK);
+    QTest::mouseClick(f.btnStart, Qt::LeftButton);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].startsWith("Het logbestand ")) << dialogs.Texts()[0].toStdString();
+    EXPECT_FALSE(f.Transfer().Running());
+    EXPECT_TRUE(f.btnStart->isEnabled());
+    EXPECT_FALSE(f.btnStop->isEnabled());
+    EXPECT_FALSE(f.Timer->Enabled());
+    EXPECT_EQ(Status(f), "Gestopt");
+}
+
 TEST_F(SiusAscorImportTest, StopAndCloseWaitWhileAPollRuns) {
     Shooter("123");
     Bridge("123", 90);

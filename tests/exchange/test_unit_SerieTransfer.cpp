@@ -10,6 +10,7 @@
 #include "exchange/unit_QXLogger.h"
 #include "exchange/unit_SerieData.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "tests/support/SqlValues.h"
 #include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
@@ -363,6 +364,37 @@ TEST_F(SerieTransferTest, AMissingTableStopsTheTransferWithALoggedError) {
     // stopped, a poll does nothing
     EXPECT_FALSE(transfer->Poll());
     EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(SerieTransferTest, ATableTheQueryCannotReadStopsTheTransferWithTheEnginesReason) {
+    dmBasis->Database1->ExecSQL(QStringLiteral("CREATE TABLE SerieData (License VARCHAR(8), Discipline VARCHAR(6))"));
+    transfer->Start();
+    EXPECT_FALSE(transfer->Poll());
+    EXPECT_FALSE(transfer->Running());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].text.endsWith("; het overzetten is gestopt")) << Errors()[0].text.toStdString();
+    EXPECT_TRUE(Errors()[0].text.contains("Printed")) << Errors()[0].text.toStdString();
+}
+
+TEST_F(SerieTransferTest, TheLoggerAppendsTimedLinesInWindows1252) {
+    {
+        TQXLogger log;   // no name: beside the program, in its name
+        log.Log("één", false);
+    }
+    {
+        TQXLogger log(logFile);
+        log.Log("één", true);
+    }
+    {
+        TQXLogger log(logFile);
+        log.Log("twee", false);
+    }
+    QFile f(logFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[05-03-24 12:00] \xE9\xE9n\r\ntwee\r\n"));
+    QFile own(rtl::BesideProgramFile(rtl::ProgramName() + ".log"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("\xE9\xE9n\r\n"));
 }
 
 TEST_F(SerieTransferTest, ALogFileThatCannotBeOpenedLeavesTheTransferStopped) {
