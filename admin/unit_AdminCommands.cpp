@@ -211,7 +211,8 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
         {"ImportSeriesTransfer", "", 60, "SiusAscor1", "Sius Ascor...", false},
     };
     for (const auto& i : imports) {
-        r.AddCommand({QString::fromLatin1(i.command), U::WhileOpen, {}});
+        // a subsystem that brought the command's window keeps it
+        if (!r.Command(QString::fromLatin1(i.command))) r.AddCommand({QString::fromLatin1(i.command), U::WhileOpen, {}});
         TCommandItem item{import + QString::fromLatin1(i.place), i.position, QString::fromLatin1(i.name),
                           QString::fromUtf8(i.caption)};
         item.Hidden = i.hidden;

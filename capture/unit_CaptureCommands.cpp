@@ -3,6 +3,7 @@
 #include "capture/unit_PrintScoreForms.h"
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "capture/unitform_QXShootingShotConfigure.h"
+#include "capture/unitform_SiusAscorImport.h"
 #include "capture/unitform_ScoreEdit.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
@@ -169,6 +170,9 @@ void PrintTeamForm(TCommandFrame& frame) {
 void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     using U = TCommandUse;
     TCommandFrame* f = &frame;
+
+    // the electronic series transfer; its item "Sius Ascor..." sits in the import menu
+    r.AddCommand({QStringLiteral("ImportSeriesTransfer"), U::AroundPosition, [f] { ShowSiusAscorImport(f->Window()); }});
 
     // the card reader and the targets
     r.AddCommand({QStringLiteral("ReaderSettings"), U::Always, &ReaderSettings});

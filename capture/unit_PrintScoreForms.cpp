@@ -517,3 +517,14 @@ void TPrintKorps::DrawTable(TCanvas& canvas, TSchutter& s) const
         canvas.LineTo(g.PageWidth - g.LeftMargin, yb - 1);
     }
 }
+
+void PrintScoreForm(const scorecard::TPrintJob& job, const QString& licence, const QString& discipline) {
+    if (job.Form == scorecard::TPrintJob::Kind::Personal) {
+        TPrintPersoonlijk form;
+        form.SetNormal(job.Normal);
+        form.Print(licence, discipline);
+    } else {
+        TPrintKorps form;
+        form.Print(licence, discipline);
+    }
+}

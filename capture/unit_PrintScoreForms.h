@@ -5,6 +5,7 @@
 // prizes he takes part in) and the team score form of the team he shoots in.
 // Both print through the shared score-form base on the program's printer.
 
+#include "capture/unit_ScoreCardRules.h"
 #include "capture/unit_ScoreFormBase.h"
 
 class TSchutter;
@@ -65,3 +66,7 @@ private:
     void DrawTeam(TCanvas& canvas, TSchutter& s) const;
     void DrawTable(TCanvas& canvas, TSchutter& s) const;
 };
+
+// A score form on the program's printer: the personal form of the shooter,
+// or the form of his team.
+void PrintScoreForm(const scorecard::TPrintJob& job, const QString& licence, const QString& discipline);

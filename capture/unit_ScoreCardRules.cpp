@@ -217,15 +217,20 @@ TScoreCardOkPlan PlanOk(const TShotValues& shots, int cardSize, const TScoreForm
     const int size = std::clamp(cardSize, 1, kMaxShots);
     const bool complete = shots[size_t(size - 1)] >= 0;
     plan.Recalculate = complete || shots[0] < 0;
-    if (!complete) return plan;
-    using K = TPrintJob::Kind;
-    if (options.AutoPrintShooter()) plan.Prints.push_back({K::Personal, !options.ShowShotGraphic()});
-    if (options.AutoPrintTeam()) plan.Prints.push_back({K::Team, false});
-    if (options.AutoPrintTelburo()) {
-        plan.Prints.push_back({K::Personal, true});
-        plan.Prints.push_back({K::Team, false});
-    }
+    if (complete) plan.Prints = AutoPrintJobs(options);
     return plan;
+}
+
+std::vector<TPrintJob> AutoPrintJobs(const TScoreFormulierOptions& options) {
+    std::vector<TPrintJob> jobs;
+    using K = TPrintJob::Kind;
+    if (options.AutoPrintShooter()) jobs.push_back({K::Personal, !options.ShowShotGraphic()});
+    if (options.AutoPrintTeam()) jobs.push_back({K::Team, false});
+    if (options.AutoPrintTelburo()) {
+        jobs.push_back({K::Personal, true});
+        jobs.push_back({K::Team, false});
+    }
+    return jobs;
 }
 
 } // namespace scorecard

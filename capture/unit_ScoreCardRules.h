@@ -135,5 +135,10 @@ struct TScoreCardOkPlan {
     std::vector<TPrintJob> Prints;
 };
 TScoreCardOkPlan PlanOk(const TShotValues& shots, int cardSize, const TScoreFormulierOptions& options);
+// The score forms the match prints after a card is stored: the personal
+// form under AutoPrintShooter (with the shot pictures when ShowShotGraphic),
+// the team form under AutoPrintTeam, and both, the personal one plain,
+// under AutoPrintTelburo.
+std::vector<TPrintJob> AutoPrintJobs(const TScoreFormulierOptions& options);
 
 } // namespace scorecard

@@ -45,19 +45,6 @@ TPersScoreEditForm::TScoreFormPrint& ScoreFormPrintOverride() {
     return print;
 }
 
-// A score form on the program's printer: the personal form of the shooter,
-// or the form of his team.
-void PrintScoreForm(const scorecard::TPrintJob& job, const QString& licence, const QString& discipline) {
-    if (job.Form == scorecard::TPrintJob::Kind::Personal) {
-        TPrintPersoonlijk form;
-        form.SetNormal(job.Normal);
-        form.Print(licence, discipline);
-    } else {
-        TPrintKorps form;
-        form.Print(licence, discipline);
-    }
-}
-
 QChar Separator() { return rtl::Formats().DecimalSeparator; }
 
 void SetBlue(QLabel* label, bool blue) {

@@ -71,6 +71,14 @@ TEST_F(AdminCommandsTest, TheImportMenuWaitsForItsDialogs) {
     }
     EXPECT_EQ(hidden, (QStringList{"miDosVersie", "miWindowsVersiePirnel", "miZequorix_v1x"}));
 
+    // a command another subsystem brought with its window keeps it
+    TTestCommandFrame withWindow;
+    bool ran = false;
+    withWindow.Commands().AddCommand({"ImportSeriesTransfer", TCommandUse::WhileOpen, [&] { ran = true; }});
+    RegisterAdminCommands(withWindow.Commands(), withWindow);
+    withWindow.Execute("ImportSeriesTransfer");
+    EXPECT_TRUE(ran);
+
     // a program that already has an import menu gets no second one
     TTestCommandFrame other;
     other.Commands().AddMenu({"MainMenu1", 5, "mnuOwnImport", "&importeren"});

@@ -1026,8 +1026,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "miExportScreen_", "SBScoreEditPersonal",
         "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
     // "Jaar Resultaten" prints nothing; the imports wait for their dialogs
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
-                                      "SiusAscor1"};
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1045,6 +1044,8 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
     StartWithMatch();
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
     for (const char* name : builtMatchItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    // the series transfer has its window
+    EXPECT_TRUE(Item("SiusAscor1")->isEnabled());
     for (const char* name : neverItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
     for (const char* menu : matchMenus)
         EXPECT_TRUE(form->findChild<QAction*>(menu)->isEnabled()) << menu;
@@ -1117,8 +1118,8 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
 
 
 // The import and export menus, brought by their subsystems, sit once each
-// just before "&Help" and follow the match; the results export works, the
-// other items wait for their dialogs.
+// just before "&Help" and follow the match; the results export and the
+// series transfer work, the other items wait for their dialogs.
 TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
@@ -1136,7 +1137,8 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions())
             EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_" ||
-                                             item->objectName() == "miExportScreen_")
+                                             item->objectName() == "miExportScreen_" ||
+                                             item->objectName() == "SiusAscor1")
                 << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();

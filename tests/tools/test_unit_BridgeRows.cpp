@@ -1,0 +1,86 @@
+// The bridge tool's rows: the command line read into a row, and the row in
+// the table the way the contract describes it.
+#include "tools/unit_BridgeRows.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace BridgeRows;
+
+TEST(BridgeRows, TheCommandLineGivesTheRow) {
+    const TSerieRow row = ParseSerieArguments(
+        {"123", "LG", "--serie", "4", "105", "-", "98/120/-340", "--incompleet", "--afgedrukt"});
+    EXPECT_EQ(row.Licence, "123");
+    EXPECT_EQ(row.Discipline, "LG");
+    EXPECT_EQ(row.SerieNr, 4);
+    EXPECT_FALSE(row.Complete);
+    EXPECT_TRUE(row.Printed);
+    EXPECT_EQ(row.S[0], 105);
+    EXPECT_EQ(row.X[0], kNoPosition);
+    EXPECT_EQ(row.S[1], kNoShot);
+    EXPECT_EQ(row.S[2], 98);
+    EXPECT_EQ(row.X[2], 120);
+    EXPECT_EQ(row.Y[2], -340);
+    EXPECT_EQ(row.S[3], kNoShot);
+
+    const QStringList bad[] = {{"123"}, {"1", "LG", "9x"}, {"1", "LG", "9/1"}, {"1", "LG", "--serie"},
+                               {"1", "LG", "--wat"}, QStringList({"1", "LG"}) + QStringList(61, "90")};
+    for (const QStringList& args : bad) EXPECT_THROW(ParseSerieArguments(args), Exception) << args.join(' ').toStdString();
+}
+
+TEST(BridgeRows, TheRowLandsUnderItsKeyAndReplacesTheOldSeries) {
+    TempDir dir;
+    QDir().mkpath(dir.File("match/Data"));
+    const QString file = dir.File("match/Data/zequor.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("make");
+    EXPECT_EQ(DatabaseFile(dir.File("match")), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(DatabaseFile(dir.File("match/Data")), QFileInfo(file).absoluteFilePath());
+    EXPECT_THROW(DatabaseFile(dir.File("elsewhere")), Exception);
+
+    TSerieRow row = ParseSerieArguments({"123", "LG", "95"});
+    WriteSerieRow(dir.File("match"), row);
+    row.S[0] = 100;
+    row.SerieNr = 2;
+    WriteSerieRow(file, row);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "read");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT License, Discipline, Complete, Printed, SerieNr, S1, S2, X1, Y60 FROM SerieData"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "     123");
+        EXPECT_EQ(q.value(1).toString(), "LG");
+        EXPECT_EQ(q.value(2).toInt(), 1);
+        EXPECT_EQ(q.value(3).toInt(), 0);
+        EXPECT_EQ(q.value(4).toInt(), 2);
+        EXPECT_EQ(q.value(5).toInt(), 100);
+        EXPECT_EQ(q.value(6).toInt(), -1);
+        EXPECT_EQ(q.value(7).toInt(), 32700);
+        EXPECT_EQ(q.value(8).toInt(), 32700);
+        EXPECT_FALSE(q.next());
+    }
+    QSqlDatabase::removeDatabase("read");
+
+    row.Licence = "123456789";
+    EXPECT_THROW(WriteSerieRow(file, row), Exception);
+    row.Licence = "1";
+    row.Discipline = "";
+    EXPECT_THROW(WriteSerieRow(file, row), Exception);
+}
+
+} // namespace

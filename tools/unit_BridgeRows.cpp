@@ -1,0 +1,142 @@
+#include "tools/unit_BridgeRows.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace BridgeRows {
+
+namespace {
+
+const char* const kDatabaseName = "zequor.sqlite";
+
+QStringList ShotColumns() {
+    QStringList columns;
+    for (const char* prefix : {"S", "X", "Y"})
+        for (int n = 1; n <= kSerieShots; ++n) columns << QStringLiteral("\"%1%2\"").arg(QLatin1String(prefix)).arg(n);
+    return columns;
+}
+
+// A connection of its own, closed on every path.
+class TConnection {
+public:
+    explicit TConnection(const QString& file) : fName(QUuid::createUuid().toString()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) Fail(QStringLiteral("De database %1 kan niet worden geopend").arg(file), db.lastError());
+    }
+    ~TConnection() {
+        { QSqlDatabase::database(fName, false).close(); }
+        QSqlDatabase::removeDatabase(fName);
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q(QSqlDatabase::database(fName, false));
+        if (!q.prepare(sql)) Fail(QStringLiteral("Fout in opdracht"), q.lastError());
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) Fail(QStringLiteral("Schrijven in SerieData mislukt"), q.lastError());
+    }
+
+private:
+    [[noreturn]] static void Fail(const QString& what, const QSqlError& error) {
+        throw Exception(what + QStringLiteral(": ") + error.text());
+    }
+    QString fName;
+};
+
+int ParseNumber(const QString& text, const QString& what) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) throw Exception(QStringLiteral("'%1' is geen geldig getal voor %2").arg(text, what));
+    return value;
+}
+
+} // namespace
+
+QString DatabaseFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile()) return info.absoluteFilePath();
+    for (const QString& candidate : {QDir(path).filePath(QLatin1String(kDatabaseName)),
+                                     QDir(path).filePath(QStringLiteral("Data/") + QLatin1String(kDatabaseName))})
+        if (QFileInfo(candidate).isFile()) return QFileInfo(candidate).absoluteFilePath();
+    throw Exception(QStringLiteral("Geen wedstrijd-database gevonden in %1").arg(path));
+}
+
+QString SerieDataSchema() {
+    QStringList columns{QStringLiteral("\"License\" VARCHAR(8) NOT NULL"),
+                        QStringLiteral("\"Discipline\" VARCHAR(6) NOT NULL"),
+                        QStringLiteral("\"Complete\" BOOLEAN NOT NULL DEFAULT 0"),
+                        QStringLiteral("\"Printed\" BOOLEAN NOT NULL DEFAULT 0"),
+                        QStringLiteral("\"SerieNr\" INTEGER NOT NULL DEFAULT 0")};
+    for (const QString& c : ShotColumns()) columns << c + QStringLiteral(" INTEGER");
+    columns << QStringLiteral("PRIMARY KEY (\"License\", \"Discipline\")");
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"SerieData\" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+void WriteSerieRow(const QString& databaseOrFolder, const TSerieRow& row) {
+    const QString licence = row.Licence.trimmed();
+    const QString discipline = row.Discipline.trimmed();
+    if (licence.isEmpty() || licence.size() > 8)
+        throw Exception(QStringLiteral("Een licentie heeft 1 tot 8 tekens: '%1'").arg(row.Licence));
+    if (discipline.isEmpty() || discipline.size() > 6)
+        throw Exception(QStringLiteral("Een discipline heeft 1 tot 6 tekens: '%1'").arg(row.Discipline));
+    TConnection db(DatabaseFile(databaseOrFolder));
+    db.Exec(SerieDataSchema());
+    QStringList columns{QStringLiteral("\"License\""), QStringLiteral("\"Discipline\""), QStringLiteral("\"Complete\""),
+                        QStringLiteral("\"Printed\""), QStringLiteral("\"SerieNr\"")};
+    columns << ShotColumns();
+    QVariantList values{licence.rightJustified(8, QLatin1Char(' ')), discipline, row.Complete ? 1 : 0,
+                        row.Printed ? 1 : 0, row.SerieNr};
+    for (const auto* shots : {&row.S, &row.X, &row.Y})
+        for (int v : *shots) values << v;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    db.Exec(QStringLiteral("INSERT OR REPLACE INTO \"SerieData\" (") + columns.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            values);
+}
+
+TSerieRow ParseSerieArguments(const QStringList& arguments) {
+    TSerieRow row;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--incompleet")) {
+            row.Complete = false;
+        } else if (a == QLatin1String("--afgedrukt")) {
+            row.Printed = true;
+        } else if (a == QLatin1String("--serie")) {
+            if (i + 1 >= arguments.size()) throw Exception(QStringLiteral("--serie vraagt een nummer"));
+            row.SerieNr = ParseNumber(arguments[++i], QStringLiteral("het serienummer"));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            throw Exception(QStringLiteral("Onbekende optie %1").arg(a));
+        } else {
+            rest << a;
+        }
+    }
+    if (rest.size() < 2) throw Exception(QStringLiteral("Licentie en discipline ontbreken"));
+    row.Licence = rest.takeFirst();
+    row.Discipline = rest.takeFirst();
+    if (rest.size() > kSerieShots)
+        throw Exception(QStringLiteral("Ten hoogste %1 schoten, niet %2").arg(kSerieShots).arg(rest.size()));
+    for (int i = 0; i < rest.size(); ++i) {
+        const QString what = QStringLiteral("schot %1").arg(i + 1);
+        const QStringList parts = rest[i].split(QLatin1Char('/'));
+        if (parts.size() != 1 && parts.size() != 3)
+            throw Exception(QStringLiteral("%1 is 'S' of 'S/X/Y', niet '%2'").arg(what, rest[i]));
+        row.S[size_t(i)] = parts[0] == QLatin1String("-") ? kNoShot : ParseNumber(parts[0], what);
+        if (parts.size() == 3) {
+            row.X[size_t(i)] = ParseNumber(parts[1], what);
+            row.Y[size_t(i)] = ParseNumber(parts[2], what);
+        }
+    }
+    return row;
+}
+
+} // namespace BridgeRows
