@@ -7,6 +7,7 @@
 #include "admin/unitform_NawOptions.h"
 #include "admin/unitform_Rebuild.h"
 #include "admin/unitform_Verenigingen.h"
+#include "admin/unitform_ZQImport.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
@@ -180,8 +181,8 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddCommand({QStringLiteral("About"), U::Always, [f] { ShowInfo(f->Window()); }});
     Item(r, "About", kBar + QStringLiteral("/mnuHelp"), 20, "mnuAbout", "&Info", false);
 
-    // "Importeren": the imports, waiting for their dialogs; the older
-    // programs' imports are kept hidden, as they always were
+    // "Importeren": the CSV import and the import of another version's data
+    // folder; the older programs' imports are kept hidden, as they always were
     const QString import = kBar + QStringLiteral("/mnuImport");
     if (!r.AddMenu({kBar, 900, QStringLiteral("mnuImport"), QStringLiteral("Importeren"), true})) return;
     TCommandMenu dos{import, 10, QStringLiteral("miDosVersie"), QStringLiteral("Dos versie pirnel")};
@@ -203,8 +204,14 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
         {"ImportVersion2", "", 50, "miZequorix_v2x", "Zequorix v2.x ...", false},
         {"ImportSeriesTransfer", "", 60, "SiusAscor1", "Sius Ascor...", false},
     };
+    r.AddCommand({QStringLiteral("ImportCsv"), U::WhileOpen, [f] { TZQImportForm(f->Window()).ImportCSV(); }});
+    r.AddCommand({QStringLiteral("ImportVersion2"), U::WhileOpen, [f] {
+                      TZQImportForm form(f->Window());
+                      form.OnAfterImport = [f] { f->ReopenList(); };
+                      form.ImportZQv2();
+                  }});
     for (const auto& i : imports) {
-        r.AddCommand({QString::fromLatin1(i.command), U::WhileOpen, {}});
+        if (!r.Command(QString::fromLatin1(i.command))) r.AddCommand({QString::fromLatin1(i.command), U::WhileOpen, {}});
         TCommandItem item{import + QString::fromLatin1(i.place), i.position, QString::fromLatin1(i.name),
                           QString::fromUtf8(i.caption)};
         item.Hidden = i.hidden;
