@@ -215,6 +215,7 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
         TCommandItem item{import + QString::fromLatin1(i.place), i.position, QString::fromLatin1(i.name),
                           QString::fromUtf8(i.caption)};
         item.Hidden = i.hidden;
+        item.FollowsOpen = true;
         r.AddItem(QString::fromLatin1(i.command), item);
     }
 }

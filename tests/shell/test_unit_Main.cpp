@@ -1024,10 +1024,9 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "SBScoreEditPersonal",
-        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing; the imports and the visible shooters' export wait for their dialogs
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x",
-                                      "SiusAscor1", "miExportScreen_"};
+        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne", "miCSVImport", "miZequorix_v2x"};
+    // "Jaar Resultaten" prints nothing; the series transfer and the visible shooters' export wait for their windows
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "SiusAscor1", "miExportScreen_"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1117,8 +1116,8 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
 
 
 // The import and export menus, brought by their subsystems, sit once each
-// just before "&Help" and follow the match; the results export works, the
-// other items wait for their dialogs.
+// just before "&Help" and follow the match; the results export and the two
+// imports work, the other items wait for their windows.
 TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
@@ -1135,7 +1134,9 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
         QAction* menu = top[top.size() - i];
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions())
-            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_") << item->text().toStdString();
+            EXPECT_EQ(item->isEnabled(), QStringList({"miExportResults_", "miCSVImport", "miZequorix_v2x"})
+                                             .contains(item->objectName()))
+                << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();
     EXPECT_FALSE(top[top.size() - 3]->isEnabled());
