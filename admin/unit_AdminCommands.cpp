@@ -204,7 +204,10 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
         {"ImportVersion2", "", 50, "miZequorix_v2x", "Zequorix v2.x ...", false},
         {"ImportSeriesTransfer", "", 60, "SiusAscor1", "Sius Ascor...", false},
     };
-    r.AddCommand({QStringLiteral("ImportCsv"), U::WhileOpen, [f] { TZQImportForm(f->Window()).ImportCSV(); }});
+    // the imported shooters show at once, not only at the list's next refresh
+    r.AddCommand({QStringLiteral("ImportCsv"), U::WhileOpen, [f] {
+                      if (TZQImportForm(f->Window()).ImportCSV()) f->ReopenList();
+                  }});
     r.AddCommand({QStringLiteral("ImportVersion2"), U::WhileOpen, [f] {
                       TZQImportForm form(f->Window());
                       form.OnAfterImport = [f] { f->ReopenList(); };

@@ -104,6 +104,7 @@ TEST_F(ImportMenuTest, TheCsvDialogMapsTheColumnsAndTheRunStoresTheShooters) {
     });
     frame.Execute("ImportCsv");
     EXPECT_TRUE(dialog.Shown());
+    EXPECT_EQ(frame.events, QStringList{"reopen"});
     ASSERT_EQ(dialogs.MessageCount(), 3);
     EXPECT_EQ(dialogs.Messages()[2].caption, "Importeren CSV bestand");
     EXPECT_TRUE(dialogs.Messages()[2].text.startsWith(QString::fromUtf8("2 schutter(s) geïmporteerd.\n1 regel(s)")));
@@ -128,6 +129,7 @@ TEST_F(ImportMenuTest, AFileThatCannotBeOpenedIsToldAndTheDialogStaysAsTyped) {
     });
     frame.Execute("ImportCsv");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM \"SNaw\"").toInt(), 0);
+    EXPECT_TRUE(frame.events.isEmpty());
 }
 
 TEST_F(ImportMenuTest, TheOlderVersionDialogKeepsItsChoicesAndAMissingTableImportsNothing) {
