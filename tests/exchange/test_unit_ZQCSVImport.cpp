@@ -11,6 +11,7 @@
 #include "tests/support/core/TemporaryMatch.h"
 
 #include <QFile>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,13 @@ protected:
         return Value(sql, p).toString();
     }
     int Count(const QString& table) { return Value(QString("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt(); }
+    // A stored shooter changed and stored again.
+    void Amend(const QString& lic, const QString& disc, const std::function<void(TNaw&)>& change) {
+        TNaw n;
+        ASSERT_TRUE(n.Load(lic, disc));
+        change(n);
+        n.SaveToTable(lic, disc, false);
+    }
 
     TZQCSVImport reader;
     std::optional<TZQImport> importObject;
@@ -232,20 +240,10 @@ TEST_F(CSVImportTest, ARealisticFileLandsInTheShooterTablesAndSkippedRowsAreCoun
     TShooterFields member = Shooter("124", "LG");
     member.klKorps = "K";
     StoreShooter(member);
-    {
-        TNaw n;
-        ASSERT_TRUE(n.Load("124", "LG"));
-        n.SetAdres("Dorpsstraat 1");
-        n.SaveToTable("124", "LG", false);
-    }
+    Amend("124", "LG", [](TNaw& n) { n.SetAdres("Dorpsstraat 1"); });
     // 125 is a person of another discipline
     StoreShooter(Shooter("125", "KG"));
-    {
-        TNaw n;
-        ASSERT_TRUE(n.Load("125", "KG"));
-        n.SetTelNr("0318-123456");
-        n.SaveToTable("125", "KG", false);
-    }
+    Amend("125", "KG", [](TNaw& n) { n.SetTelNr("0318-123456"); });
     OpenFile(StringToCp1252(QString::fromUtf8(kMembers)),
              {cftLicentie, cftAchterNaam, cftNaam, cftPlaats, cftGeslacht, cftGeboorteDatum, cftInternetSite});
     TZQCSVShooterImport run(reader, "LG", import);
@@ -333,13 +331,10 @@ TEST_F(CSVImportTest, WithoutHeaderEveryLineIsARowAndTheLaterOfTwoColumnsOfOneTy
     // shooter 1 has a name prefix and a website the file does not map: the
     // next, new shooter must not get them
     StoreShooter(Shooter("1", "KG"));
-    {
-        TNaw n;
-        ASSERT_TRUE(n.Load("1", "KG"));
+    Amend("1", "KG", [](TNaw& n) {
         n.SetTussenvoegsel("van der");
         n.SetINetSite("www.een.nl");
-        n.SaveToTable("1", "KG", false);
-    }
+    });
     OpenFile("1,Eerste,Tweede\n2,A,B\n", {cftLicentie, cftNaam, cftNaam}, 0);
     reader.Separator = QLatin1Char(',');
     reader.Open();
