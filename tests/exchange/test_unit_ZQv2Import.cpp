@@ -421,3 +421,24 @@ TEST_F(ZQv2ImportTest, ADataFolderOfThisSystemIsASourceToo) {
     EXPECT_EQ(Club("VerNaam", "77"), "Zevenenzeventig");
     EXPECT_EQ(Naw("Naam", "100"), "Jan");
 }
+
+TEST_F(ZQv2ImportTest, AFileThatIsNoTableIsADutchMessageAndNothingIsImported) {
+    WriteParadoxFolder();
+    Seed();
+    QFile broken(source + "/VER2.DB");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(3000, 'x'));
+    broken.close();
+    const TFormatResult result = Import(TConvertMode::OverwriteAlways, true);
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    EXPECT_TRUE(result.Message.startsWith(QString::fromUtf8("Er is niets geïmporteerd.\nHet bestand '")))
+        << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.contains("geen leesbare Paradox tabel")) << result.Message.toStdString();
+    EXPECT_EQ(Naw("Naam", "100"), "Jan");
+    EXPECT_EQ(Count("SNaw"), 2);
+
+    // a folder that does not exist
+    source = dir.File("nergens");
+    EXPECT_EQ(Import(TConvertMode::FillEmpty, false).Message,
+              QString::fromUtf8("Er is niets geïmporteerd.\nDe map '%1' bestaat niet.").arg(QDir::toNativeSeparators(source)));
+}
