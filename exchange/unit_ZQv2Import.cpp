@@ -96,7 +96,7 @@ bool Flag(const TSourceTable& t, int row, const char* field) {
 const QString kSNaw = QStringLiteral("SNaw");
 const QString kSDisciplines = QStringLiteral("SDisciplines");
 const QString kJRes2 = QStringLiteral("JRES2");
-const QString kVer2 = QStringLiteral("VER2.DB");
+const QString kVer2 = QStringLiteral("VER2");   // the previous version's file VER2.DB
 
 // Opens a table of the match for the run and closes it again when it was closed.
 class TOpenForRun {
