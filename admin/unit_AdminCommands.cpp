@@ -8,6 +8,7 @@
 #include "admin/unitform_Rebuild.h"
 #include "admin/unitform_ScreenExport.h"
 #include "admin/unitform_Verenigingen.h"
+#include "admin/unitform_ZQImport.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
@@ -187,8 +188,8 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
     Item(r, "ExportVisible", kBar + QStringLiteral("/mnuExport"), 20, "miExportScreen_", "Zichtbare gegevens...",
          true);
 
-    // "Importeren": the imports, waiting for their dialogs; the older
-    // programs' imports are kept hidden, as they always were
+    // "Importeren": the CSV import and the import of another version's data
+    // folder; the older programs' imports are kept hidden, as they always were
     const QString import = kBar + QStringLiteral("/mnuImport");
     if (!r.AddMenu({kBar, 900, QStringLiteral("mnuImport"), QStringLiteral("Importeren"), true})) return;
     TCommandMenu dos{import, 10, QStringLiteral("miDosVersie"), QStringLiteral("Dos versie pirnel")};
@@ -210,12 +211,22 @@ void RegisterAdminCommands(TCommandRegistry& r, TCommandFrame& frame) {
         {"ImportVersion2", "", 50, "miZequorix_v2x", "Zequorix v2.x ...", false},
         {"ImportSeriesTransfer", "", 60, "SiusAscor1", "Sius Ascor...", false},
     };
+    // the imported shooters show at once, not only at the list's next refresh
+    r.AddCommand({QStringLiteral("ImportCsv"), U::WhileOpen, [f] {
+                      if (TZQImportForm(f->Window()).ImportCSV()) f->ReopenList();
+                  }});
+    r.AddCommand({QStringLiteral("ImportVersion2"), U::WhileOpen, [f] {
+                      TZQImportForm form(f->Window());
+                      form.OnAfterImport = [f] { f->ReopenList(); };
+                      form.ImportZQv2();
+                  }});
     for (const auto& i : imports) {
         // a subsystem that brought the command's window keeps it
         if (!r.Command(QString::fromLatin1(i.command))) r.AddCommand({QString::fromLatin1(i.command), U::WhileOpen, {}});
         TCommandItem item{import + QString::fromLatin1(i.place), i.position, QString::fromLatin1(i.name),
                           QString::fromUtf8(i.caption)};
         item.Hidden = i.hidden;
+        item.FollowsOpen = true;
         r.AddItem(QString::fromLatin1(i.command), item);
     }
 }

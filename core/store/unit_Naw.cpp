@@ -353,6 +353,26 @@ void TNaw::LoadFromTable() {
     fModifiedDiscipline = false;
 }
 
+bool TNaw::LoadNaw(const QString& Licentie) {
+    TTable& naw = Naw();
+    store::TTableOpener open(naw);
+    store::TPrimaryIndexSwitch index(naw);
+    if (!naw.FindKey({KeyForm(Licentie)})) return false;
+    ReadPersonRow(naw);
+    fModifiedNaw = false;
+    return true;
+}
+
+bool TNaw::LoadDiscipline(const QString& Licentie, const QString& Discipline) {
+    TTable& disc = Disc();
+    store::TTableOpener open(disc);
+    store::TPrimaryIndexSwitch index(disc);
+    if (!disc.FindKey({KeyForm(Licentie), DisciplineKey(Discipline)})) return false;
+    ReadDisciplineRow(disc);
+    fModifiedDiscipline = false;
+    return true;
+}
+
 // ------------------------------------------------------------ storing
 
 void TNaw::TrimNames() {

@@ -128,6 +128,11 @@ public:
     bool Load(const QString& Licentie, const QString& Discipline);
     // Reads the current person row and the current discipline row.
     void LoadFromTable() override;
+    // Only the person part (person row of the licence) or only the discipline
+    // part (row of licence and discipline); false, with nothing read, when the
+    // row does not exist. The other part stays as it is.
+    bool LoadNaw(const QString& Licentie);
+    bool LoadDiscipline(const QString& Licentie, const QString& Discipline);
 
     // Stores the shooter. Old key: the key the shooter was loaded with (both
     // parts or neither); when it differs from the current key the rows move

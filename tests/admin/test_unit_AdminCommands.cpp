@@ -1,6 +1,6 @@
 // The commands the administration brings to the main window, run through a
 // test frame: the shooter questions and what Yes does, and the menu
-// "Importeren" with its items waiting for their dialogs.
+// "Importeren" with the items that run an import.
 #include "admin/unit_AdminCommands.h"
 
 #include "tests/admin/AdminMatch.h"
@@ -54,7 +54,7 @@ TEST_F(AdminCommandsTest, DeleteAsksAboutTheCurrentRowAndDeletesOnYesOnly) {
     EXPECT_EQ(dialogs.MessageCount(), 2);
 }
 
-TEST_F(AdminCommandsTest, TheImportMenuWaitsForItsDialogs) {
+TEST_F(AdminCommandsTest, TheImportMenuRunsTheCsvAndOlderVersionImports) {
     const QString import = "MainMenu1/mnuImport";
     EXPECT_EQ(frame.Captions("MainMenu1"), QStringList{"Importeren"});
     EXPECT_EQ(frame.Captions(import), (QStringList{"Dos versie pirnel", "Windows versie pirnel", "Zequorix v1.x ...",
@@ -66,7 +66,9 @@ TEST_F(AdminCommandsTest, TheImportMenuWaitsForItsDialogs) {
             hidden << (e.Kind == TCommandRegistry::TEntry::TKind::Menu ? e.Menu.Name : e.Item.Name);
         if (e.Kind == TCommandRegistry::TEntry::TKind::Item) {
             ASSERT_NE(frame.Commands().Command(e.Command), nullptr) << e.Command.toStdString();
-            EXPECT_FALSE(frame.Commands().Command(e.Command)->Run) << e.Command.toStdString();
+            // the electronic series transfer comes with its own window; the older programs' imports do nothing
+            const bool runs = e.Command == "ImportCsv" || e.Command == "ImportVersion2";
+            EXPECT_EQ(bool(frame.Commands().Command(e.Command)->Run), runs) << e.Command.toStdString();
         }
     }
     EXPECT_EQ(hidden, (QStringList{"miDosVersie", "miWindowsVersiePirnel", "miZequorix_v1x"}));

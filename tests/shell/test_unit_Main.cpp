@@ -1024,9 +1024,9 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "miExportScreen_", "SBScoreEditPersonal",
-        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne"};
-    // "Jaar Resultaten" prints nothing; the imports wait for their dialogs
-    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults", "miCSVImport", "miZequorix_v2x"};
+        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne", "miCSVImport", "miZequorix_v2x"};
+    // "Jaar Resultaten" prints nothing
+    const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults"};
 
     Start();   // first run, no match
     for (const char* name : programItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
@@ -1118,8 +1118,9 @@ TEST_F(MainWindowTest, StartSwitchesEraseWhatTheyErase) {
 
 
 // The import and export menus, brought by their subsystems, sit once each
-// just before "&Help" and follow the match; the results export and the
-// series transfer work, the other items wait for their dialogs.
+// just before "&Help" and follow the match; the results export, the visible
+// shooters' export, the two imports and the series transfer work, the older
+// programs' imports stay hidden.
 TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
     StartWithMatch();
     const QList<QAction*> top = form->menuBar()->actions();
@@ -1136,9 +1137,9 @@ TEST_F(MainWindowTest, TheImportAndExportMenusComeBeforeHelpOnceAndWait) {
         QAction* menu = top[top.size() - i];
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions())
-            EXPECT_EQ(item->isEnabled(), item->objectName() == "miExportResults_" ||
-                                             item->objectName() == "miExportScreen_" ||
-                                             item->objectName() == "SiusAscor1")
+            EXPECT_EQ(item->isEnabled(), QStringList({"miExportResults_", "miExportScreen_", "miCSVImport",
+                                                      "miZequorix_v2x", "SiusAscor1"})
+                                             .contains(item->objectName()))
                 << item->text().toStdString();
     }
     Item("SBMatchClose")->trigger();
