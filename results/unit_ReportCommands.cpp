@@ -10,6 +10,7 @@
 #include "results/unit_PrintRugNummer.h"
 #include "results/unit_PrintTeamList.h"
 #include "results/unitform_PrintSerieList.h"
+#include "results/unitform_Statistics.h"
 
 QList<QPair<QString, QString>> VisibleShooters()
 {
@@ -56,6 +57,7 @@ void AddReportCommands(TCommandRegistry& r, TCommandFrame& frame)
         r.AddCommand({QString::fromLatin1(name), U::AroundPosition,
                       [mode] { PrintStartNumbers(VisibleShooters(), mode); }});
     r.AddCommand({QStringLiteral("SeriesList"), U::WhileOpen, [f] { ShowPrintSerieList(f->Window()); }});
-    for (const char* waiting : {"SpecialTeams", "Statistics"})
+    r.AddCommand({QStringLiteral("Statistics"), U::WhileOpen, [f] { ShowChooseStatistics(f->Window()); }});
+    for (const char* waiting : {"SpecialTeams"})
         r.AddCommand({QString::fromLatin1(waiting), U::AroundPosition, {}});
 }
