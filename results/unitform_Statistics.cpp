@@ -30,7 +30,7 @@ namespace {
 
 // The colours of the bars, one after another.
 const QColor kBarColours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
-                              QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
+                              QColor(255, 128, 0), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
                               QColor(0, 0, 128),   QColor(128, 0, 0),   QColor(0, 255, 0),   QColor(128, 128, 0)};
 
 } // namespace
@@ -100,18 +100,26 @@ QWidget* TfrmShowStatistics::AddChartPage(const TStatisticsChart& c)
         set->setColor(kBarColours[n % std::size(kBarColours)]);
         set->setBorderColor(Qt::black);
         series->append(set);
-        categories << c.bars[n].label;
+        categories << QString(c.bars[n].label).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         highest = std::max(highest, c.bars[n].count);
     }
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    for (QBarSet* set : series->barSets())
+        set->setLabelColor(Qt::black);
     chart->addSeries(series);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
-    axisY->setRange(0, highest + std::max(1, highest / 10));
+    // whole numbers on the axis, at most about ten steps
+    const int step = std::max(1, (highest + 9) / 10);
+    axisY->setRange(0, (highest / step + 1) * step);
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(step);
     axisY->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
@@ -173,7 +181,7 @@ void PrintCharts(const QList<QChartView*>& charts)
             QChart* chart = charts[n]->chart();
             // laid out at a size of the page's proportions, then scaled onto it
             const QSizeF shown = chart->size();
-            const QSizeF layout(1000.0, 1000.0 * box.height() / box.width());
+            const QSizeF layout(800.0, 800.0 * box.height() / box.width());
             chart->resize(layout);
             charts[n]->scene()->setSceneRect(QRectF(QPointF(0, 0), layout));
             printer.Canvas().DrawInBox(box, [&](QPainter& painter) {
