@@ -10,6 +10,7 @@
 #include "results/unit_PrintRugNummer.h"
 #include "results/unit_PrintTeamList.h"
 #include "results/unitform_PrintSerieList.h"
+#include "results/unitform_SpecialTeams.h"
 #include "results/unitform_Statistics.h"
 
 QList<QPair<QString, QString>> VisibleShooters()
@@ -58,6 +59,5 @@ void AddReportCommands(TCommandRegistry& r, TCommandFrame& frame)
                       [mode] { PrintStartNumbers(VisibleShooters(), mode); }});
     r.AddCommand({QStringLiteral("SeriesList"), U::WhileOpen, [f] { ShowPrintSerieList(f->Window()); }});
     r.AddCommand({QStringLiteral("Statistics"), U::WhileOpen, [f] { ShowChooseStatistics(f->Window()); }});
-    for (const char* waiting : {"SpecialTeams"})
-        r.AddCommand({QString::fromLatin1(waiting), U::AroundPosition, {}});
+    r.AddCommand({QStringLiteral("SpecialTeams"), U::WhileOpen, [f] { ShowSpecialTeams(f->Window()); }});
 }
