@@ -13,6 +13,7 @@
 #include "platform/print/unitform_QXPreview.h"
 #include "platform/rtl/Graphics.h"
 #include "tests/platform/print/PrintTestSupport.h"
+#include "tests/results/PreviewCloser.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ResultsMatch.h"
 #include "tests/support/core/ShooterBuilder.h"
@@ -51,27 +52,6 @@ void StoreEntry(const QString& lic, const QString& achter, const QString& club, 
     n.SetRugNr(rugNr);
     n.SaveToTable(QString(), QString(), true);
 }
-
-// Closes every preview once it has generated its pages, keeping their titles and first page texts.
-class PreviewCloser {
-public:
-    PreviewCloser()
-    {
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TfrmQXPreview*>(w);
-                    form && form->isVisible() && form->State() == TPreviewState::Finished) {
-                    titles << form->windowTitle();
-                    form->close();
-                }
-        });
-        fTimer.start(10);
-    }
-    QStringList titles;
-
-private:
-    QTimer fTimer;
-};
 
 class PrintReportsTest : public ResultsMatchTest {
 protected:

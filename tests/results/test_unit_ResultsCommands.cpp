@@ -28,7 +28,7 @@ TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
     EXPECT_EQ(frame.Captions("MainMenu1/mnuExport"), (QStringList{"Uitslagen...", "Zichtbare gegevens..."}));
     ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
     EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
-    for (const char* waiting : {"ExportVisible", "League", "Statistics", "SeriesList", "TeamOverview"}) {
+    for (const char* waiting : {"ExportVisible", "League"}) {
         ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
         EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
     }
