@@ -188,6 +188,18 @@ TEST_F(PrintReportsTest, TheListIsPreviewedOncePerTeamKindOfTheOrder)
     EXPECT_EQ(user.titles.size(), 2);
 }
 
+TEST_F(PrintReportsTest, AnErrorWhilePreparingTheListIsOneMessage)
+{
+    dmBasis->ExecSQL("DROP TABLE KSC2");
+    dialogs.QueueAnswer(ModalResult::Ok);
+    PreviewCloser user;
+    TPrintTeamList().Print(results);
+    EXPECT_TRUE(user.titles.isEmpty());
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Fout");
+    EXPECT_EQ(dialogs.Messages()[0].text, "Fout tijdens printen overzicht");
+}
+
 // ---------------------------------------------------------------- start-number cards
 
 TEST(RugNummerPicture, WidthAtThePlaceHeight)
