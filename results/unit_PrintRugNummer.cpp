@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,7 +56,7 @@ TqrRugnummer::TqrRugnummer()
         label->SetAlignment(TReportAlignment::Center);
         return label;
     };
-    centred("QRLTopText1", 0, 84, Arial(73));
+    centred("QRLTopText1", 0, 84, Arial(kTopTextPixels));
     centred("QRLRugNr", kRugNrTop, 420, Arial(367, true));
     centred("QRLNaam", 480, 74, Arial(64));
     card.Add<TReportLabel>(QStringLiteral("QRLLicenseText"), QRect(kLeftPictureLeft, 566, 110, 24),
@@ -87,6 +88,20 @@ void TqrRugnummer::SetPicture(TReportImage& place, const TGraphic* picture, bool
     place.SetLeft(anchorRight ? kRightEdge - width : kLeftPictureLeft);
 }
 
+void TqrRugnummer::FitTopText(TReportLabel& text, const TReportComponent& left, const TReportComponent& right)
+{
+    // the top text stands between the pictures, never over them, and is made
+    // smaller when it is wider than the room between them
+    const int from = left.Enabled() ? left.Left() + left.Width() + kPictureGap : 0;
+    const int to = right.Enabled() ? right.Left() - kPictureGap : kDesignWidth;
+    text.SetLeft(from);
+    text.SetWidth(std::max(0, to - from));
+    text.Font().pixels = kTopTextPixels;
+    const int width = text.TextWidth(text.Caption());
+    if (width > text.Width() && width > 0)
+        text.Font().pixels = std::max(8, kTopTextPixels * text.Width() / width);
+}
+
 void TqrRugnummer::Fill(int mode, const TRugNummerShooter& shooter, const TRugNummerOptions& options)
 {
     auto label = [this](const QString& name) {
@@ -114,6 +129,8 @@ void TqrRugnummer::Fill(int mode, const TRugNummerShooter& shooter, const TRugNu
         if (mode == 0 && !left->Enabled() && !right->Enabled())
             number->SetTop(kRugNrTop + kPictureHeight / 2);
     }
+
+    FitTopText(*label(QStringLiteral("QRLTopText1")), *left, *right);
 
     for (const QString& name : kShooterLabels)
         label(name)->SetEnabled(mode != 1);

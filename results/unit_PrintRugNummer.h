@@ -44,9 +44,12 @@ public:
     static constexpr int kRightEdge = kRightPictureLeft + kRightPictureWidth; // 644
     static constexpr int kPictureHeight = 58;
     static constexpr int kRugNrTop = 48;
+    static constexpr int kTopTextPixels = 73;
+    static constexpr int kPictureGap = 8;
 
 private:
     void SetPicture(TReportImage& place, const TGraphic* picture, bool anchorRight);
+    static void FitTopText(TReportLabel& text, const TReportComponent& left, const TReportComponent& right);
     TReport fReport;
 };
 

@@ -191,7 +191,7 @@ TEST_F(PrintReportsTest, TheListIsPreviewedOncePerTeamKindOfTheOrder)
 TEST_F(PrintReportsTest, AnErrorWhilePreparingTheListIsOneMessage)
 {
     dmBasis->ExecSQL("DROP TABLE KSC2");
-    dialogs.QueueAnswer(ModalResult::Ok);
+    dialogs.QueueAnswer(ModalResult::OK);
     PreviewCloser user;
     TPrintTeamList().Print(results);
     EXPECT_TRUE(user.titles.isEmpty());
@@ -312,6 +312,33 @@ TEST_F(PrintReportsTest, FiftyCardsAreOnePdfWithTheRightPictureInOnePlace)
     EXPECT_TRUE(pages[0].contains("300"));
     EXPECT_TRUE(pages[0].contains("Kaart, V200"));
     EXPECT_TRUE(pages[49].contains("349"));
+}
+
+TEST(RugNummerCard, TheTopTextStandsBetweenThePicturesNeverOverThem)
+{
+    TRugNummerOptions options;
+    options.SetTopText1("Nederlandse kampioenschappen luchtgeweer");
+    TqrRugnummer card;
+    card.Fill(0, {}, options);
+    card.Report().Prepare();
+    const TCanvasItem* alone = card.Report().Pages().pages[0].FindText("Nederlandse kampioenschappen luchtgeweer");
+    ASSERT_NE(alone, nullptr);
+    const int fullSize = alone->font.pixelSize();
+
+    auto left = Picture(172, 58), right = Picture(173, 58);
+    options.SetLeftPicture(left.get());
+    options.SetRightPicture(right.get());
+    card.Fill(0, {}, options);
+    card.Report().Prepare();
+    const TCanvasPage& page = card.Report().Pages().pages[0];
+    const TCanvasItem* text = page.FindText("Nederlandse kampioenschappen luchtgeweer");
+    ASSERT_NE(text, nullptr);
+    EXPECT_LT(text->font.pixelSize(), fullSize);
+    for (int n = 0; n < 2; ++n) {
+        const TCanvasItem* picture = PictureAt(page, n);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(text->rect.intersects(picture->rect)) << n;
+    }
 }
 
 TEST(RugNummerCard, TheRightPictureKeepsTheDesignsRightEdge)
