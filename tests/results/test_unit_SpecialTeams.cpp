@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -353,6 +354,12 @@ TEST_F(SpecialTeamsWindowTest, ThePickerOffersTheClubsShootersWithShots)
     QString licence, discipline;
     gui_test::ModalScript<TfrmChooseShooter> user([](TfrmChooseShooter& picker) {
         picker.grdShooters->setFocus();
+        // typing searches the sorted column and shows what was typed
+        QTest::keyClicks(picker.grdShooters, "roos12");
+        EXPECT_TRUE(picker.StatusBar1->currentMessage().contains("roos12", Qt::CaseInsensitive))
+            << picker.StatusBar1->currentMessage().toStdString();
+        picker.grdShooters->SetSearchText(QString());
+        QTest::keyClick(picker.grdShooters, Qt::Key_Up);
         QTest::keyClick(picker.grdShooters, Qt::Key_Down);
         QTest::keyClick(picker.grdShooters, Qt::Key_Return);
     });
@@ -395,6 +402,16 @@ TEST_F(SpecialTeamsWindowTest, AddingMembersTypingANameAndKeepingTheFile)
         });
         QTest::mouseClick(form.Home.btnAdd, Qt::LeftButton);
         EXPECT_TRUE(unfiltered.Shown());
+
+        // a selected member moves up, and stays selected
+        form.Home.lv->clearSelection();
+        form.Home.lv->topLevelItem(2)->setSelected(true);
+        QTest::mouseClick(form.Home.btnUp, Qt::LeftButton);
+        EXPECT_EQ(form.Home.lv->topLevelItem(1)->text(0), "Roos11, Jan");
+        EXPECT_TRUE(form.Home.lv->topLevelItem(1)->isSelected());
+        QTest::mouseClick(form.Home.btnDown, Qt::LeftButton);
+        EXPECT_EQ(form.Home.lv->topLevelItem(2)->text(0), "Roos11, Jan");
+        form.Home.lv->clearSelection();
 
         // two selected members deleted at once
         form.Home.lv->topLevelItem(0)->setSelected(true);
