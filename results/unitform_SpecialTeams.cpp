@@ -51,7 +51,7 @@ TfrmChooseShooter::TfrmChooseShooter(bool WithShots, const QString& ClubCode, QW
     fQuery->SetSQL(sql);
     if (!ClubCode.trimmed().isEmpty())
         fQuery->ParamByName(QStringLiteral("VerCode")).SetAsString(TBaseSchutter::KeyForm(ClubCode));
-    const std::pair<const char*, const char*> labels[] = {{"LicNr", "Licentie"},     {"Naam", "Voornaam"},
+    const std::pair<const char*, const char*> labels[] = {{"LicNr", "Licentie"},     {"Achternaam", "Achternaam"}, {"Naam", "Voornaam"},
                                                           {"VerCode", "Code"},       {"VerNaam", "Vereniging"},
                                                           {"KlPers", "Kl. Pers."},   {"KlKorps", "Kl. Korps"}};
     for (const auto& [field, label] : labels)

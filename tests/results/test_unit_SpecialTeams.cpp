@@ -350,6 +350,11 @@ TEST_F(SpecialTeamsWindowTest, ThePickerOffersTheClubsShootersWithShots)
         gui_test::ShowActive(picker);
         EXPECT_EQ(picker.windowTitle(), "Kies schutter");
         EXPECT_EQ(picker.Query().RecordCount(), c.rows) << c.withShots << " " << c.club.toStdString();
+        QStringList titles;
+        for (int column = 0; column < picker.grdShooters->model()->columnCount(); ++column)
+            titles << picker.grdShooters->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(titles.mid(0, 8), (QStringList{"Licentie", "Discipline", "Achternaam", "Voornaam", "Code",
+                                                 "Vereniging", "Kl. Pers.", "Kl. Korps"}));
     }
     QString licence, discipline;
     gui_test::ModalScript<TfrmChooseShooter> user([](TfrmChooseShooter& picker) {
