@@ -2,6 +2,7 @@
 
 #include "core/model/unit_Uitslagen.h"
 #include "platform/ui/CommandRegistry.h"
+#include "results/unit_ReportCommands.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -36,9 +37,9 @@ void RegisterResultsCommands(TCommandRegistry& r, TCommandFrame& frame) {
     Item(r, "ResultsPrint", print, 10, "mnuPrintResults", "&Uitslagen...", true);
 
     // the lists that wait for their windows
-    for (const char* waiting : {"League", "PrintStartNumber", "TeamOverview", "SpecialTeams", "VisibleStartNumbers",
-                                "VisibleStartNumbersPictures", "VisibleStartNumbersText", "Statistics", "SeriesList"})
+    for (const char* waiting : {"League"})
         r.AddCommand({QString::fromLatin1(waiting), U::AroundPosition, {}});
+    AddReportCommands(r, frame);
     Item(r, "League", kBar + QStringLiteral("/mnuLeague"), 10, "mnuLeagueSettings", "&Configuratie...", true);
     Item(r, "PrintStartNumber", print + QStringLiteral("/mnuPrintShooter"), 20, "mnuPrintStartNumber", "Rug nummer",
          true);

@@ -10,6 +10,8 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Help.h"
+#include "admin/unitform_Verenigingen.h"
+#include "results/unitform_SpecialTeams.h"
 #include "shell/unit_Main.h"
 #include "shell/unitform_StartUp.h"
 #include "core/store/unitdm_basis.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     InstallCoreWindows();
     SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match, DialogParent()); });
     GlobalVer();
+    // the special teams choose their club with the administration's club picker
+    SpecialTeamsClubPicker().Install([](QString& code, QWidget* parent) { return ChooseClub(code, parent); });
     // F1 in every window, modal or not
     InstallProgramHelp(QString::fromLatin1(kZQHelpFile));
 

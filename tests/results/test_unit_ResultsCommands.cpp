@@ -29,7 +29,7 @@ TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
         << "the visible shooters' export is the administration's";
     ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
     EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
-    for (const char* waiting : {"League", "Statistics", "SeriesList", "TeamOverview"}) {
+    for (const char* waiting : {"League"}) {
         ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
         EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
     }
