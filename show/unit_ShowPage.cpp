@@ -1,0 +1,132 @@
+#include "show/unit_ShowPage.h"
+
+#include "core/model/unit_StoredPath.h"
+#include "core/model/unit_Uitslagen.h"
+#include "core/ranking/unit_ResultsScreenRules.h"
+#include "platform/rtl/ProgramFolder.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+#include <utility>
+
+QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ColorToQColor(item.Color()));
+    if (item.Mode() != smPicture && item.Mode() != smTransparent)
+        return image;
+    const QString path = ResolveStoredPath(item.FileName(), resultsFolder);
+    const QImage picture = LoadSlidePicture(path, rtl::ProgramFolder());
+    if (picture.isNull())
+        return image;
+    {
+        QPainter painter(&image);
+        painter.drawImage(PictureRect(size.width(), size.height(), picture.width(), picture.height(), item.Position()),
+                          picture);
+    }
+    if (item.Mode() == smTransparent && !image.isNull()) {
+        // A transparent bitmap leaves out the colour of its bottom-left pixel.
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == key)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return image;
+}
+
+TShowCanvas::TShowCanvas(QImage& image, const TUitslagenLayout& layout, const TShowLayout& geometry)
+    : fImage(image), fLayout(layout), fGeometry(geometry), fPainter(new QPainter(&image))
+{
+    fPainter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TShowCanvas::~TShowCanvas()
+{
+    fPainter->end();
+    delete fPainter;
+}
+
+int TShowCanvas::TextWidth(int height, const QString& text)
+{
+    fFont.setPixelSize(std::max(1, height));
+    return QFontMetrics(fFont, &fImage).horizontalAdvance(text);
+}
+
+void TShowCanvas::DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color)
+{
+    const std::array<std::pair<bool, QPoint>, 8> shifts{{
+        {fLayout.ShadowUpperMid(), {0, -1}},
+        {fLayout.ShadowUpperLeft(), {-1, -1}},
+        {fLayout.ShadowMidLeft(), {-1, 0}},
+        {fLayout.ShadowLowerLeft(), {-1, 1}},
+        {fLayout.ShadowLowerMid(), {0, 1}},
+        {fLayout.ShadowUpperRight(), {1, -1}},
+        {fLayout.ShadowMidRight(), {1, 0}},
+        {fLayout.ShadowLowerRight(), {1, 1}},
+    }};
+    fPainter->setFont(fFont);
+    const int ascent = fPainter->fontMetrics().ascent();
+    const int width = fPainter->fontMetrics().horizontalAdvance(text);
+    fPainter->setPen(shadow);
+    for (const auto& [on, shift] : shifts)
+        if (on) {
+            const QPoint at = topLeft + shift;
+            fPainter->drawText(QPoint(at.x(), at.y() + ascent), text);
+            fDrawn.push_back({text, at, fFont.pixelSize(), width, shadow, true});
+        }
+    fPainter->setPen(color);
+    fPainter->drawText(QPoint(topLeft.x(), topLeft.y() + ascent), text);
+    fDrawn.push_back({text, topLeft, fFont.pixelSize(), width, color, false});
+}
+
+void TShowCanvas::DrawHeaderText(const QString& text, int band)
+{
+    const int bandHeight = band == 2 ? fGeometry.HeaderHeight2 : fGeometry.HeaderHeight1;
+    fFont = fLayout.DefaultFont().ToQFont();
+    const int width = fImage.width();
+    if (width <= 0)
+        return;
+    const int height = FitTextHeight(HeaderTextHeight(bandHeight), width,
+                                     [&](int h) { return TextWidth(h, text); });
+    const int x = HeaderTextX(width, TextWidth(height, text));
+    DrawWithShadows(text, QPoint(x, HeaderTextTop(band, bandHeight, fGeometry.HeaderHeight1)),
+                    ColorToQColor(fLayout.ShadowDFFont().Color()), ColorToQColor(fLayout.DefaultFont().Color()));
+}
+
+void TShowCanvas::DrawShadowText(int left, int right, int align, const QString& text, int y, int height, bool prize)
+{
+    // A column without width draws nothing (and no text ever fits it).
+    if (right - left <= 0 || text.isEmpty())
+        return;
+    const int h = FitTextHeight(height, right - left, [&](int hh) { return TextWidth(hh, text); });
+    const int top = RowTextTop(y, fGeometry.RowHeight, h);
+    const int x = AlignedTextX(left, right, align, TextWidth(h, text));
+    const TFont& shadow = prize ? fLayout.ShadowPHFont() : fLayout.ShadowDFFont();
+    const TFont& font = prize ? fLayout.PriceHolderFont() : fLayout.DefaultFont();
+    DrawWithShadows(text, QPoint(x, top), ColorToQColor(shadow.Color()), ColorToQColor(font.Color()));
+}
+
+void TShowCanvas::DrawRow(int rowIndex, const TShowRow& row, const TShowItems& items)
+{
+    const int top = fGeometry.RowTop(rowIndex);
+    const int width = fImage.width();
+    for (const TShowCell& cell : row.cells) {
+        const TShowItem& item = items[size_t(cell.column)];
+        if (!item.Enabled || cell.column == scTeamNr)
+            continue;
+        fFont = (row.prizeHolder ? fLayout.PriceHolderFont() : fLayout.DefaultFont()).ToQFont();
+        const int height = cell.columnFontHeight && item.FontHeight != 0
+                               ? ColumnFontHeight(fGeometry.TextHeight, item.FontHeight)
+                               : fGeometry.TextHeight;
+        DrawShadowText(ColumnEdge(width, item.Left), ColumnEdge(width, item.Right), item.Align, cell.text, top,
+                       height, row.prizeHolder);
+    }
+}
