@@ -16,7 +16,9 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,6 +121,12 @@ void TShow::RunShow()
     if (fFullScreen) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         fScreen->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // the whole screen of the start window, also where no window
+        // manager makes a full-screen window as large as its screen
+        const QWidget* owner = QApplication::activeWindow();
+        QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            fScreen->setGeometry(screen->geometry());
         fScreen->showFullScreen();
     } else {
         fScreen->show();

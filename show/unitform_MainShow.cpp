@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,15 @@ void TShowMainForm::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, &TShowMainForm::but_FullScreenClick);
     else if (RBResizableScreen->isChecked())
         QTimer::singleShot(0, this, &TShowMainForm::but_SizeableClick);
+}
+
+void TShowMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TShowMainForm::but_FullScreenClick() { RunShow(true); }

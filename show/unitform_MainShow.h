@@ -46,6 +46,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc ends a show on the results screen; on the start window it does
+    // not close the program.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RunShow(bool fullScreen);

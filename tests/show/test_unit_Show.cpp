@@ -214,6 +214,74 @@ TEST_F(ShowTest, TheSortOrdersOfZQGoBackAsTheyWere)
     show.CloseShowFiles();
 }
 
+TEST_F(ShowTest, PagesAndCommercialsShowTheirPicturesAndRows)
+{
+    // a background picture in the upper left corner, a commercial picture
+    // over the whole screen; the pictures beside the results file, named
+    // as a Windows configuration names them
+    QImage logo(200, 60, QImage::Format_RGB32);
+    logo.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(logo.save(dir.File("match/Config/logo.png")));
+    QImage advert(400, 300, QImage::Format_RGB32);
+    advert.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(advert.save(dir.File("match/Config/reclame.png")));
+    TPirPicture& background = results.Reclame()[0];
+    background.SetColor(0x400000); // dark blue
+    background.SetMode(1);
+    background.SetPosition(1);
+    background.SetFileName(QStringLiteral(".\\logo.png"));
+    results.Reclame()[1].SetMode(1);
+    results.Reclame()[1].SetPosition(5);
+    results.Reclame()[1].SetFileName(QStringLiteral("reclame.png"));
+    results.Layout().SetMaxShooters(20);
+    results.Layout().SetShadowLowerRight(true);
+    WriteIni(QByteArray("[Screen]\r\nShowSeriesAlways=0\r\nShowSeriesFull=0\r\n"
+                        "[Position]\r\nEnabled=1\r\nLeft=0\r\nRight=60\r\nAlign=RIGHT\r\n"
+                        "[ShooterName]\r\nEnabled=1\r\nLeft=80\r\nRight=400\r\n"
+                        "[VerName]\r\nEnabled=1\r\nLeft=410\r\nRight=650\r\nFontHeight=75\r\n") +
+             QByteArray("[Serie1]\r\nEnabled=1\r\nLeft=660\r\nRight=700\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Serie2]\r\nEnabled=1\r\nLeft=700\r\nRight=740\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Serie3]\r\nEnabled=1\r\nLeft=740\r\nRight=780\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Serie4]\r\nEnabled=1\r\nLeft=780\r\nRight=820\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Serie5]\r\nEnabled=1\r\nLeft=820\r\nRight=860\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Serie6]\r\nEnabled=1\r\nLeft=860\r\nRight=900\r\nAlign=RIGHT\r\nFontHeight=60\r\n"
+                        "[Total]\r\nEnabled=1\r\nLeft=900\r\nRight=990\r\nAlign=RIGHT\r\n"));
+    TShow show;
+    QImage page, commercial;
+    Run(show, [&](const TShow::TShown& s) {
+        if (s.what == QLatin1String("page") && page.isNull())
+            page = show.Screen()->ShownImage();
+        if (s.what == QLatin1String("commercial 1"))
+            commercial = show.Screen()->ShownImage();
+        return s.what == QLatin1String("commercial 1");
+    });
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(1024, 768));
+    // the picture in its corner, the page colour elsewhere
+    EXPECT_EQ(page.pixel(10, 10), qRgb(200, 0, 0));
+    EXPECT_EQ(page.pixel(1015, 760), qRgb(0, 0, 0x40));
+    // the rows: every one of the six shooters of LG/A, the tied ones with
+    // their deciding series
+    ASSERT_EQ(shown[0].rowTexts.size(), 6u);
+    EXPECT_EQ(shown[0].rowTexts[1].Text(SerieColumn(5)), "98");
+    EXPECT_EQ(shown[0].rowTexts[2].Text(SerieColumn(5)), "97");
+    EXPECT_FALSE(shown[0].rowTexts[0].Has(SerieColumn(6)));
+    // something is drawn in the total column of row 1 (the prize holders' colour)
+    const TShowLayout& l = show.Layout();
+    int textPixels = 0;
+    const QRgb prizeColour = ColorToQColor(results.Layout().PriceHolderFont().Color()).rgb();
+    for (int y = l.RowTop(1); y < l.RowTop(2); ++y)
+        for (int x = ColumnEdge(1024, 900); x < ColumnEdge(1024, 990); ++x)
+            textPixels += page.pixel(x, y) == prizeColour;
+    EXPECT_GT(textPixels, 20);
+    ASSERT_FALSE(commercial.isNull());
+    EXPECT_EQ(commercial.pixel(512, 384), qRgb(0, 160, 0));
+    if (qEnvironmentVariableIsSet("ZQ_SHOW_PAGE_PNG")) {
+        page.save(qEnvironmentVariable("ZQ_SHOW_PAGE_PNG"));
+        commercial.save(qEnvironmentVariable("ZQ_SHOW_PAGE_PNG") + QStringLiteral(".commercial.png"));
+    }
+}
+
 TEST_F(ShowTest, TheNextPageIsComposedWhileTheShownOneStays)
 {
     TShow show;
@@ -228,6 +296,4 @@ TEST_F(ShowTest, TheNextPageIsComposedWhileTheShownOneStays)
     EXPECT_FALSE(firstShown.isNull());
     EXPECT_EQ(firstShown.size(), QSize(1024, 768));
     EXPECT_NE(firstShown, show.Screen()->ShownImage());
-    if (qEnvironmentVariableIsSet("ZQ_SHOW_PAGE_PNG"))
-        firstShown.save(qEnvironmentVariable("ZQ_SHOW_PAGE_PNG"));
 }
