@@ -266,7 +266,10 @@ void TShow::DrawShowHeader()
 {
     // composed apart from the page on screen, which stays until this one is shown
     fPageRows.clear();
-    fPage = PaintPictureItem(fScreen->size(), fUitslagen.Reclame()[0], ResultsFolder());
+    // Two buffers take turns: the page on screen holds one, the next page is
+    // composed in the other.
+    std::swap(fPage, fSparePage);
+    PaintPictureItemInto(fPage, fScreen->size(), fUitslagen.Reclame()[0], ResultsFolder());
     TShowCanvas canvas(fPage, fUitslagen.Layout(), fLayout);
     canvas.DrawHeaderText(HeaderLine1(), 1);
     canvas.DrawHeaderText(HeaderLine2(), 2);

@@ -102,6 +102,8 @@ private:
     TShowItems fItems;
     TShowLayout fLayout;
     QImage fPage;
+    // the page composed before the last: its memory takes the next page
+    QImage fSparePage;
     std::vector<TShowRow> fPageRows;
 
     qint64 fShowTime = 0;

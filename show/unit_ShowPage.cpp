@@ -5,20 +5,25 @@
 #include "core/ranking/unit_ResultsScreenRules.h"
 #include "platform/rtl/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
 #include <array>
 #include <utility>
+#include <vector>
 
-QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder)
+namespace {
+
+QImage ComposePictureItem(const QSize& size, const TPirPicture& item, const QString& path)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(ColorToQColor(item.Color()));
     if (item.Mode() != smPicture && item.Mode() != smTransparent)
         return image;
-    const QString path = ResolveStoredPath(item.FileName(), resultsFolder);
     const QImage picture = LoadSlidePicture(path, rtl::ProgramFolder());
     if (picture.isNull())
         return image;
@@ -42,6 +47,51 @@ QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QStrin
     return image;
 }
 
+// What a painted picture item depends on: the item, the image size and the
+// picture file as it stands on disk (a file replaced or changed is read anew).
+struct TPictureKey {
+    QSize size;
+    TPirPicture item;
+    QString path;
+    QDateTime modified;
+    qint64 bytes = -1;
+    bool operator==(const TPictureKey& other) const = default;
+};
+
+} // namespace
+
+QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder)
+{
+    const QString path = ResolveStoredPath(item.FileName(), resultsFolder);
+    const QFileInfo file(path);
+    TPictureKey key{size, item, path, file.lastModified(), file.exists() ? file.size() : -1};
+    // The page background is painted for every page and a commercial after
+    // every list: a picture decoded and stretched once is kept while its
+    // file stays as it was (a few items, the last used first).
+    static std::vector<std::pair<TPictureKey, QImage>> painted;
+    for (auto it = painted.begin(); it != painted.end(); ++it)
+        if (it->first == key) {
+            std::rotate(painted.begin(), it, it + 1);
+            return painted.front().second;
+        }
+    QImage image = ComposePictureItem(size, item, path);
+    painted.insert(painted.begin(), {std::move(key), image});
+    if (painted.size() > 4)
+        painted.pop_back();
+    return image;
+}
+
+void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder)
+{
+    const QImage source = PaintPictureItem(size, item, resultsFolder);
+    if (page.size() != source.size() || page.format() != source.format() || !page.isDetached() ||
+        page.bytesPerLine() != source.bytesPerLine()) {
+        page = source.copy();
+        return;
+    }
+    std::memcpy(page.bits(), source.constBits(), size_t(source.sizeInBytes()));
+}
+
 TShowCanvas::TShowCanvas(QImage& image, const TUitslagenLayout& layout, const TShowLayout& geometry)
     : fImage(image), fLayout(layout), fGeometry(geometry), fPainter(new QPainter(&image))
 {
@@ -54,10 +104,19 @@ TShowCanvas::~TShowCanvas()
     delete fPainter;
 }
 
+const QFontMetrics& TShowCanvas::Metrics()
+{
+    const QString key = fFont.key();
+    auto it = fMetrics.find(key);
+    if (it == fMetrics.end())
+        it = fMetrics.emplace(key, QFontMetrics(fFont, &fImage)).first;
+    return it->second;
+}
+
 int TShowCanvas::TextWidth(int height, const QString& text)
 {
     fFont.setPixelSize(std::max(1, height));
-    return QFontMetrics(fFont, &fImage).horizontalAdvance(text);
+    return Metrics().horizontalAdvance(text);
 }
 
 void TShowCanvas::DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color)
@@ -73,8 +132,9 @@ void TShowCanvas::DrawWithShadows(const QString& text, QPoint topLeft, const QCo
         {fLayout.ShadowLowerRight(), {1, 1}},
     }};
     fPainter->setFont(fFont);
-    const int ascent = fPainter->fontMetrics().ascent();
-    const int width = fPainter->fontMetrics().horizontalAdvance(text);
+    const QFontMetrics& metrics = Metrics();
+    const int ascent = metrics.ascent();
+    const int width = metrics.horizontalAdvance(text);
     fPainter->setPen(shadow);
     for (const auto& [on, shift] : shifts)
         if (on) {

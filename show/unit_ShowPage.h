@@ -11,10 +11,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class TPirPicture;
@@ -28,6 +30,9 @@ class QPainter;
 // configuration takes its paths: against `resultsFolder`; a file that cannot
 // be read leaves the plain colour.
 QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder);
+// The same into `page`, reusing its memory when it is of that size and no
+// one else holds it (the show composes its pages in two such buffers).
+void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder);
 
 struct TDrawnText {
     QString text;
@@ -58,6 +63,8 @@ private:
     void DrawShadowText(int left, int right, int align, const QString& text, int y, int height, bool prize);
     void DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color);
     int TextWidth(int height, const QString& text);
+    // The metrics of the font as it stands, kept per font and height.
+    const QFontMetrics& Metrics();
 
     QImage& fImage;
     const TUitslagenLayout& fLayout;
@@ -65,4 +72,5 @@ private:
     QPainter* fPainter;
     QFont fFont;
     std::vector<TDrawnText> fDrawn;
+    std::map<QString, QFontMetrics> fMetrics;
 };

@@ -182,6 +182,13 @@ TEST(ShowPage, PicturesAtTheirPositions)
     EXPECT_EQ(qAlpha(transparent.pixel(0, 599)), 0);
     EXPECT_EQ(transparent.pixel(500, 300), qRgb(255, 0, 0));
 
+    // a picture file replaced on disk shows at the next paint
+    item.SetMode(1);
+    QImage replaced(120, 40, QImage::Format_RGB32);
+    replaced.fill(Qt::yellow);
+    ASSERT_TRUE(replaced.save(dir.File("reclame.png")));
+    EXPECT_EQ(PaintPictureItem(QSize(1000, 600), item, dir.Path()).pixel(500, 300), qRgb(255, 255, 0));
+
     // a picture that cannot be read, or mode 0: the plain colour
     item.SetFileName(QStringLiteral("weg.png"));
     EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
