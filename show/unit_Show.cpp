@@ -31,9 +31,17 @@ constexpr int kWaitStep = 15;
 // waits this long before it reads score.ini and the lists again.
 constexpr int kEmptyPassWait = 250;
 
+std::function<void(const TShow::TShown&)>& ShownLog()
+{
+    static std::function<void(const TShow::TShown&)> log;
+    return log;
+}
+
 } // namespace
 
-TShow::TShow() : fScreen(std::make_unique<TScreenForm>())
+void TShow::SetShownLog(std::function<void(const TShown&)> log) { ShownLog() = std::move(log); }
+
+TShow::TShow() : fScreen(std::make_unique<TScreenForm>()), fObserver(ShownLog())
 {
     fWait = [](int ms) {
         QEventLoop loop;

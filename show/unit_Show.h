@@ -82,6 +82,9 @@ public:
         std::vector<TShowRow> rowTexts;
     };
     void SetShownObserverForTests(std::function<void(const TShown&)> observer) { fObserver = std::move(observer); }
+    // What every show made afterwards reports, unless a test sets its own
+    // (the program's scripted runs write it to standard output).
+    static void SetShownLog(std::function<void(const TShown&)> log);
 
 private:
     void Wait(int ms);
