@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -66,7 +67,11 @@ bool TShow::LoadShowFiles()
     }
     fOwnMatch = TWedstrijd::Current() == nullptr;
     TWedstrijd& match = TWedstrijd::OpenCurrent(QString());
-    fUitslagen.LoadFromFile(fResultsFile);
+    // a results file that is no results file has said so in its own box
+    if (!fUitslagen.LoadFromFile(fResultsFile)) {
+        CloseShowFiles();
+        return false;
+    }
     // A match file that does not exist keeps the main program's default match.
     match.LoadFromFile(fUitslagen.WedstrijdFileName());
     if (!match.FileLoaded()) {
@@ -121,6 +126,16 @@ void TShow::RunShow()
 {
     if (!QFileInfo(fResultsFile).isFile())
         return;
+    // Whatever ends the show (also an error reaching the program's error
+    // box), the pointer comes back, the screen closes and the match's
+    // files are released.
+    bool cursorHidden = false;
+    const auto end = qScopeGuard([&] {
+        if (cursorHidden)
+            QGuiApplication::restoreOverrideCursor();
+        fScreen->close();
+        CloseShowFiles();
+    });
     if (!LoadShowFiles())
         return;
     fCommercialIndex = 1;
@@ -128,6 +143,7 @@ void TShow::RunShow()
     fShowTime = rtl::GetTickCount64();
     if (fFullScreen) {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        cursorHidden = true;
         fScreen->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         // the whole screen of the start window, also where no window
         // manager makes a full-screen window as large as its screen
@@ -172,10 +188,6 @@ void TShow::RunShow()
         }
     }
 
-    if (fFullScreen)
-        QGuiApplication::restoreOverrideCursor();
-    fScreen->close();
-    CloseShowFiles();
 }
 
 void TShow::ShowList(int kind, const QString& discipline, const QString& klasse)

@@ -188,11 +188,24 @@ TEST_F(ShowTest, AMatchThatCannotBeLoadedEndsTheShowWithAMessage)
     EXPECT_EQ(dialogs.Shown()[0].request.caption, "Fout");
     EXPECT_FALSE(show.Screen()->isVisible());
 
+    // a file that is no results file: its one box, and no show
+    QFile damaged(dir.File("kapot.zqr"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("geen uitslagen");
+    damaged.close();
+    TShow broken;
+    broken.SetResultsFile(dir.File("kapot.zqr"));
+    dialogs.QueueAnswer(ModalResult::OK);
+    broken.RunShow();
+    EXPECT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_NE(dialogs.Shown()[1].request.text, dialogs.Shown()[0].request.text);
+    EXPECT_FALSE(broken.Screen()->isVisible());
+
     // a results file that does not exist: nothing happens
     TShow none;
     none.SetResultsFile(dir.File("weg.zqr"));
     none.RunShow();
-    EXPECT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.MessageCount(), 2);
 }
 
 TEST_F(ShowTest, TheSortOrdersOfZQGoBackAsTheyWere)
@@ -284,16 +297,31 @@ TEST_F(ShowTest, PagesAndCommercialsShowTheirPicturesAndRows)
 
 TEST_F(ShowTest, TheNextPageIsComposedWhileTheShownOneStays)
 {
+    ASSERT_TRUE(results.SaveToFile(dir.File("match/Config/default.zqr")));
     TShow show;
-    QImage firstShown;
-    Run(show, [&](const TShow::TShown&) {
-        if (shown.size() == 1)
-            firstShown = show.Screen()->ShownImage();
-        return shown.size() == 2;
+    show.SetResultsFile(dir.File("match/Config/default.zqr"));
+    show.Screen()->resize(1024, 768);
+    // what the screen showed when each page or commercial came up; every
+    // wait after that (while the next page is composed and until it is
+    // shown) must find the very same image on screen
+    QImage lastShown;
+    int waits = 0, changed = 0;
+    show.SetShownObserverForTests([&](const TShow::TShown& s) {
+        shown.push_back(s);
+        lastShown = show.Screen()->ShownImage();
+        if (shown.size() == 5)
+            show.Screen()->FStopShow = true;
     });
-    // page 1 was on screen up to the moment page 2 replaced it whole: the
-    // screen never showed an empty image in between
-    EXPECT_FALSE(firstShown.isNull());
-    EXPECT_EQ(firstShown.size(), QSize(1024, 768));
-    EXPECT_NE(firstShown, show.Screen()->ShownImage());
+    show.SetWaitForTests([&](int ms) {
+        clock.Advance(ms);
+        if (lastShown.isNull())
+            return;
+        ++waits;
+        changed += !(show.Screen()->ShownImage() == lastShown);
+    });
+    show.RunShow();
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_GT(waits, 100);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(lastShown.size(), QSize(1024, 768));
 }
