@@ -32,16 +32,9 @@ QImage ComposePictureItem(const QSize& size, const TPirPicture& item, const QStr
         painter.drawImage(PictureRect(size.width(), size.height(), picture.width(), picture.height(), item.Position()),
                           picture);
     }
-    if (item.Mode() == smTransparent && !image.isNull()) {
+    if (item.Mode() == smTransparent) {
         // A transparent bitmap leaves out the colour of its bottom-left pixel.
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (line[x] == key)
-                    line[x] = qRgba(0, 0, 0, 0);
-        }
+        LeaveOutBottomLeftColour(image);
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return image;
