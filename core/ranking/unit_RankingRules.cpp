@@ -166,6 +166,7 @@ void TTieBreakWalk::Start(bool forwards, bool always, bool full)
     fAlways = always;
     fFull = full;
     fBound = First();
+    fWalkBound = LastSeries();
     fTieShown = false;
 }
 
@@ -178,7 +179,7 @@ std::vector<int> TTieBreakWalk::Row(bool tied, const TSeries& row, const TSeries
     };
     std::vector<int> printed;
     if (tied || fAlways) {
-        fBound = LastSeries();
+        fBound = fWalkBound;
         for (int s = First();; s += Step()) {
             if (shows(s)) {
                 printed.push_back(s);

@@ -90,6 +90,8 @@ public:
     void SetSecondSum(bool value) { fSecondSum = value; }
     // The next row into `row`; false after the last.
     bool Next();
+    // Whether a row is still to come (the results show ends a page there).
+    bool More() const { return !fDone; }
 
 private:
     void ReadNext();
@@ -119,6 +121,12 @@ public:
     using TSeries = std::array<QString, 6>;
     // forwards: fixed lanes walk series 1 to 6, the other kinds 6 to 1.
     void Start(bool forwards, bool always, bool full);
+    // The series down to which the row ending a tie group shows its series
+    // when the walk of the row before it found no difference (a "full" walk,
+    // or equal series): the last series walked unless set here after Start.
+    // The results show keeps the first series walked there, so that row
+    // shows only the first one.
+    void SetBoundWithoutDifference(int series) { fWalkBound = series; }
     // The series numbers (1..6) the row prints, in walking order. printable:
     // the column of that series is enabled.
     std::vector<int> Row(bool tied, const TSeries& row, const TSeries& next, const std::array<bool, 6>& printable);
@@ -132,5 +140,6 @@ private:
     bool fAlways = true;
     bool fFull = true;
     int fBound = 6;
+    int fWalkBound = 1;
     bool fTieShown = false;
 };

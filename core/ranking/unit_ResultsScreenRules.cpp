@@ -96,6 +96,20 @@ QImage LoadSlidePicture(const QString& fileName, const QString& programFolder)
     return reader.read();
 }
 
+void LeaveOutBottomLeftColour(QImage& image)
+{
+    if (image.isNull())
+        return;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+}
+
 QImage RenderSlidePreview(const QSize& area, const TPirPicture& slide, const QString& programFolder)
 {
     QImage preview(area, QImage::Format_ARGB32_Premultiplied);
@@ -115,17 +129,8 @@ QImage RenderSlidePreview(const QSize& area, const TPirPicture& slide, const QSt
         painter.drawText(box, Qt::AlignCenter, QStringLiteral("Plaatje ?"));
         return preview;
     }
-    if (slide.Mode() == smTransparent) {
-        // The colour of the bottom-left pixel is the one left out.
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = picture.pixel(0, picture.height() - 1);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                if (line[x] == key)
-                    line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
+    if (slide.Mode() == smTransparent)
+        LeaveOutBottomLeftColour(picture);
     painter.drawImage(box, picture);
     return preview;
 }

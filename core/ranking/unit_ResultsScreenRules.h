@@ -48,6 +48,10 @@ QRect SlidePictureBox(const QSize& area, int position);
 // metafile, which is not drawn).
 QImage LoadSlidePicture(const QString& fileName, const QString& programFolder);
 
+// A transparent picture of a slide: every pixel of the colour of its
+// bottom-left pixel becomes transparent (the image becomes ARGB32).
+void LeaveOutBottomLeftColour(QImage& image);
+
 // The preview of a slide: the area in the slide's colour, and for the
 // picture modes its picture stretched into its box (drawn transparent in
 // the transparent mode, the colour of its bottom-left pixel left out), or

@@ -214,6 +214,38 @@ TEST(RankingRules, TieBreakSeriesOfConsecutiveRows)
               (std::vector<int>{5, 2}));
 }
 
+TEST(RankingRules, TieBreakBoundWithoutDifferenceIsTheRowEndingTheGroup)
+{
+    using S = TTieBreakWalk::TSeries;
+    const std::array<bool, 6> all{true, true, true, true, true, true};
+    // Two rows equal in total whose sixth series differ, then a row alone.
+    const S first{"97", "98", "99", "100", "98", "99"};
+    const S second{"97", "98", "99", "100", "99", "98"};
+    const S third{"90", "90", "90", "90", "90", "90"};
+    struct Case {
+        const char* name;
+        bool forwards, full;
+        int bound;
+        std::vector<int> firstRow, secondRow;
+    } cases[] = {
+        // a full walk finds no difference: the second row shows down to the bound
+        {"backwards, full, kept at the first series walked", false, true, 6, {6, 5, 4, 3, 2, 1}, {6}},
+        {"forwards, full, kept at the first series walked", true, true, 1, {1, 2, 3, 4, 5, 6}, {1}},
+        {"backwards, full, kept at the last series walked", false, true, 1, {6, 5, 4, 3, 2, 1}, {6, 5, 4, 3, 2, 1}},
+        // a difference found sets the bound whatever was set
+        {"backwards, down to the deciding series", false, false, 6, {6}, {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTieBreakWalk walk;
+        walk.Start(c.forwards, false, c.full);
+        walk.SetBoundWithoutDifference(c.bound);
+        EXPECT_EQ(walk.Row(true, first, second, all), c.firstRow);
+        EXPECT_EQ(walk.Row(false, second, third, all), c.secondRow);
+        EXPECT_EQ(walk.Row(false, third, S{}, all), std::vector<int>{});
+    }
+}
+
 TEST(RankingRules, PositionSumsAreGeneralNumberTexts)
 {
     rtl::FormatSettingsGuard formats;

@@ -1,0 +1,76 @@
+#pragma once
+// Drawing a results show page on an image: the page background or a
+// commercial (a picture item in its colour, with its picture at its
+// position), the two header lines, and the rows with their prize-holder
+// colours and one-pixel shadows. Every text drawn is also recorded (text,
+// place, height, colour), so tests read what a page shows.
+
+#include "show/unit_ShowItems.h"
+#include "show/unit_ShowLayout.h"
+#include "show/unit_ShowRows.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class TPirPicture;
+class TUitslagenLayout;
+class QPainter;
+
+// A picture item painted on an image of `size`: its colour, and for the
+// picture modes its picture file stretched into its place (with mode 2 the
+// colour of the image's bottom-left pixel is left transparent). A file name
+// stored as a Windows path, or relative, is taken as the results
+// configuration takes its paths: against `resultsFolder`; a file that cannot
+// be read leaves the plain colour.
+QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder);
+// The same into `page`, reusing its memory when it is of that size and no
+// one else holds it (the show composes its pages in two such buffers).
+void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder);
+
+struct TDrawnText {
+    QString text;
+    QPoint topLeft;
+    int height = 0; // the pixel height it was drawn at
+    int width = 0;
+    QColor color;
+    bool shadow = false; // a shadow copy
+};
+
+class TShowCanvas {
+public:
+    // Draws on `image` (the page being composed) with the fonts and shadows
+    // of the results layout and the page geometry.
+    TShowCanvas(QImage& image, const TUitslagenLayout& layout, const TShowLayout& geometry);
+    ~TShowCanvas();
+    TShowCanvas(const TShowCanvas&) = delete;
+    TShowCanvas& operator=(const TShowCanvas&) = delete;
+
+    // One centred header line in band 1 or 2.
+    void DrawHeaderText(const QString& text, int band);
+    // A row at `rowIndex` (1-based) of the page, its columns as the items place them.
+    void DrawRow(int rowIndex, const TShowRow& row, const TShowItems& items);
+
+    const std::vector<TDrawnText>& Drawn() const { return fDrawn; }
+
+private:
+    void DrawShadowText(int left, int right, int align, const QString& text, int y, int height, bool prize);
+    void DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color);
+    int TextWidth(int height, const QString& text);
+    // The metrics of the font as it stands, kept per font and height.
+    const QFontMetrics& Metrics();
+
+    QImage& fImage;
+    const TUitslagenLayout& fLayout;
+    TShowLayout fGeometry;
+    QPainter* fPainter;
+    QFont fFont;
+    std::vector<TDrawnText> fDrawn;
+    std::map<QString, QFontMetrics> fMetrics;
+};

@@ -1,0 +1,198 @@
+// A results page drawn on an image: texts in their cells, shadows, colours,
+// the shrinking of texts and the pictures at their positions.
+#include "show/unit_ShowPage.h"
+
+#include "core/model/unit_Uitslagen.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kYellow = 0x00FFFF; // BGR
+constexpr TColor kBlue = 0xFF0000;
+
+TUitslagenLayout Layout()
+{
+    TUitslagenLayout layout;
+    layout.DefaultFont().SetName(QStringLiteral("Arial"));
+    layout.DefaultFont().SetColor(kWhite);
+    layout.PriceHolderFont().SetName(QStringLiteral("Arial"));
+    layout.PriceHolderFont().SetColor(kYellow);
+    layout.ShadowDFFont().SetColor(kBlack);
+    layout.ShadowPHFont().SetColor(kBlue);
+    layout.SetShadowLowerRight(true);
+    return layout;
+}
+
+TShowItems Columns()
+{
+    TShowItems items;
+    auto set = [&](int c, int left, int right, int align, int fontHeight = 0) {
+        items[size_t(c)] = TShowItem{true, right, left, align, QString(), fontHeight};
+    };
+    set(scPosition, 0, 50, saRight);
+    set(scShooterName, 100, 400, saLeft, 50);
+    set(scVerName, 420, 690, saLeft);
+    set(scTotal, 700, 900, saCenter);
+    set(scLicence, 300, 300, saLeft); // no width: never drawn
+    return items;
+}
+
+const TDrawnText* Find(const std::vector<TDrawnText>& drawn, const QString& text, bool shadow = false)
+{
+    for (const TDrawnText& d : drawn)
+        if (d.text == text && d.shadow == shadow)
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ShowPage, RowTextsStandInTheirCellsWithTheirShadows)
+{
+    const TUitslagenLayout layout = Layout();
+    const TShowLayout geometry = CalcShowLayout(768, 20, TShowScreenSettings{});
+    QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+    page.fill(QColor(0, 0, 128));
+    TShowCanvas canvas(page, layout, geometry);
+    TShowRow row;
+    row.place = 5;
+    row.cells = {{scPosition, "5"}, {scShooterName, "Bakker, Anna"}, {scVerName, "De Roos - Ede"},
+                 {scTotal, "600"}, {scLicence, "1"}};
+    canvas.DrawRow(2, row, Columns());
+
+    const std::vector<TDrawnText>& drawn = canvas.Drawn();
+    const TDrawnText* total = Find(drawn, "600");
+    ASSERT_NE(total, nullptr);
+    // centred on 800
+    EXPECT_NEAR(total->topLeft.x() + total->width / 2.0, 800, 1);
+    EXPECT_EQ(total->height, 28);
+    EXPECT_EQ(total->color, QColor(Qt::white));
+    // its top: row 2's top + Trunc(33.65) - 28 + 28 div 6
+    EXPECT_EQ(total->topLeft.y(), geometry.RowTop(2) + 33 - 28 + 4);
+    // the shadow one pixel down and right in the shadow colour, drawn first
+    const TDrawnText* shadow = Find(drawn, "600", true);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->topLeft, total->topLeft + QPoint(1, 1));
+    EXPECT_EQ(shadow->color, QColor(Qt::black));
+    EXPECT_LT(shadow, total);
+    // FontHeight 50: that column at 14, the next one at 28 again
+    EXPECT_EQ(Find(drawn, "Bakker, Anna")->height, 14);
+    EXPECT_EQ(Find(drawn, "De Roos - Ede")->height, 28);
+    // right aligned in 0..50
+    const TDrawnText* position = Find(drawn, "5");
+    EXPECT_EQ(position->topLeft.x() + position->width, 50);
+    // a column of no width draws nothing
+    EXPECT_EQ(Find(drawn, "1"), nullptr);
+
+    // the text is on the image: white pixels inside the total's cell,
+    // black shadow pixels, and the background untouched elsewhere
+    int white = 0, black = 0;
+    for (int y = geometry.RowTop(2); y < geometry.RowTop(3); ++y)
+        for (int x = 700; x < 900; ++x) {
+            const QRgb p = page.pixel(x, y);
+            white += p == qRgb(255, 255, 255);
+            // the shadow darkens the navy background where the text leaves it
+            black += qBlue(p) < 40;
+        }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(black, 5);
+    EXPECT_EQ(page.pixel(900, 10), qRgb(0, 0, 128));
+}
+
+TEST(ShowPage, PrizeHoldersUseTheirFontAndShadowColours)
+{
+    const TUitslagenLayout layout = Layout();
+    const TShowLayout geometry = CalcShowLayout(768, 20, TShowScreenSettings{});
+    QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+    TShowCanvas canvas(page, layout, geometry);
+    TShowRow row;
+    row.prizeHolder = true;
+    row.cells = {{scTotal, "600"}};
+    canvas.DrawRow(1, row, Columns());
+    EXPECT_EQ(Find(canvas.Drawn(), "600")->color, QColor(Qt::yellow));
+    EXPECT_EQ(Find(canvas.Drawn(), "600", true)->color, QColor(Qt::blue));
+}
+
+TEST(ShowPage, TextsWiderThanTheirSpaceAreShrunk)
+{
+    const TUitslagenLayout layout = Layout();
+    const TShowLayout geometry = CalcShowLayout(768, 20, TShowScreenSettings{});
+    QImage page(300, 768, QImage::Format_ARGB32_Premultiplied);
+    TShowCanvas canvas(page, layout, geometry);
+    const QString longText = QStringLiteral("Kleinkalibergeweer 50 meter liggend    Senioren A");
+    canvas.DrawHeaderText(longText, 2);
+    TShowRow row;
+    row.cells = {{scVerName, "Schietvereniging Willem Tell - Zwolle"}};
+    TShowItems items = Columns();
+    canvas.DrawRow(1, row, items);
+    const TDrawnText* header = Find(canvas.Drawn(), longText);
+    ASSERT_NE(header, nullptr);
+    EXPECT_LT(header->width, 300);
+    EXPECT_LT(header->height, 42 / 8 * 7);
+    EXPECT_EQ(header->topLeft.y(), 5 + 34); // Trunc(42 / 8) below band 1
+    const TDrawnText* club = Find(canvas.Drawn(), "Schietvereniging Willem Tell - Zwolle");
+    ASSERT_NE(club, nullptr);
+    const int left = ColumnEdge(300, 420), right = ColumnEdge(300, 690);
+    EXPECT_LT(club->width, right - left);
+    EXPECT_GE(club->height, MinTextHeight);
+    EXPECT_LT(club->height, 28);
+}
+
+TEST(ShowPage, PicturesAtTheirPositions)
+{
+    TempDir dir;
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixel(0, 49, qRgb(0, 255, 0)); // its bottom-left pixel
+    ASSERT_TRUE(picture.save(dir.File("reclame.png")));
+
+    TPirPicture item;
+    item.SetColor(kBlue);
+    item.SetMode(1);
+    item.SetFileName(QStringLiteral("reclame.png")); // beside the results file
+    struct Case {
+        int position;
+        QPoint inside, outside;
+    } cases[] = {{0, {500, 300}, {10, 10}},   {1, {10, 10}, {500, 300}},   {2, {10, 590}, {10, 10}},
+                 {3, {990, 10}, {10, 10}},     {4, {990, 590}, {10, 10}},    {5, {500, 300}, {-1, -1}},
+                 {9, {500, 300}, {10, 10}}};
+    for (const Case& c : cases) {
+        item.SetPosition(c.position);
+        const QImage image = PaintPictureItem(QSize(1000, 600), item, dir.Path());
+        EXPECT_EQ(image.pixel(c.inside), qRgb(255, 0, 0)) << c.position;
+        if (c.outside.x() >= 0) {
+            EXPECT_EQ(image.pixel(c.outside), qRgb(0, 0, 255)) << c.position;
+        }
+    }
+
+    // a Windows path to a picture in the results folder is found as well
+    item.SetPosition(5);
+    item.SetFileName(QStringLiteral("..\\") + QFileInfo(dir.Path()).fileName() + QStringLiteral("\\reclame.png"));
+    EXPECT_EQ(PaintPictureItem(QSize(1000, 600), item, dir.Path()).pixel(500, 300), qRgb(255, 0, 0));
+
+    // mode 2, the whole image: the colour of the bottom-left pixel is left out
+    item.SetMode(2);
+    const QImage transparent = PaintPictureItem(QSize(1000, 600), item, dir.Path());
+    EXPECT_EQ(qAlpha(transparent.pixel(0, 599)), 0);
+    EXPECT_EQ(transparent.pixel(500, 300), qRgb(255, 0, 0));
+
+    // a picture file replaced on disk shows at the next paint
+    item.SetMode(1);
+    QImage replaced(120, 40, QImage::Format_RGB32);
+    replaced.fill(Qt::yellow);
+    ASSERT_TRUE(replaced.save(dir.File("reclame.png")));
+    EXPECT_EQ(PaintPictureItem(QSize(1000, 600), item, dir.Path()).pixel(500, 300), qRgb(255, 255, 0));
+
+    // a picture that cannot be read, or mode 0: the plain colour
+    item.SetFileName(QStringLiteral("weg.png"));
+    EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
+    item.SetFileName(QStringLiteral("reclame.png"));
+    item.SetMode(0);
+    EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
+}
