@@ -1,9 +1,11 @@
 #include "capture/unit_CaptureCommands.h"
 
 #include "capture/unit_PrintScoreForms.h"
+#include "capture/unit_PrintVasteBaan.h"
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "capture/unitform_QXShootingShotConfigure.h"
 #include "capture/unitform_ScoreEdit.h"
+#include "capture/unitform_ScoreVBList.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -159,6 +161,16 @@ void PrintPersonalForm(TCommandFrame& frame, bool normal) {
     form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), discipline);
 }
 
+// The extra fixed-lane cards of the current shooter.
+void FixedLaneCards(TCommandFrame& frame) {
+    ShowVBList(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
+}
+
+void PrintFixedLaneForm(TCommandFrame& frame) {
+    TPrintVasteBaan form;
+    form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
+}
+
 void PrintTeamForm(TCommandFrame& frame) {
     TPrintKorps form;
     form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
@@ -198,7 +210,7 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddCommand({QStringLiteral("ScoreEdit"), U::WhileOpen, [f] { ScoreEdit(*f); }});
     r.AddCommand({QStringLiteral("ScoreEditNext"), U::WhileOpen, [f] { ScoreEntryLoop(*f, false); }});
     r.AddCommand({QStringLiteral("ScoreEditNextOne"), U::WhileOpen, [f] { ScoreEntryLoop(*f, true); }});
-    r.AddCommand({QStringLiteral("ExtraFixedLane"), U::OnCurrentRow, {}});   // waits for the fixed-lane cards
+    r.AddCommand({QStringLiteral("ExtraFixedLane"), U::OnCurrentRow, [f] { FixedLaneCards(*f); }});
     r.AddMenu({QString(), 0, QStringLiteral("pmScoreEdit"), QString()});
     const struct {
         int position;
@@ -230,7 +242,7 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddCommand({QStringLiteral("PrintPersonal"), U::OnCurrentRow, [f] { PrintPersonalForm(*f, false); }});
     r.AddCommand({QStringLiteral("PrintPersonalNormal"), U::OnCurrentRow, [f] { PrintPersonalForm(*f, true); }});
     r.AddCommand({QStringLiteral("PrintTeam"), U::OnCurrentRow, [f] { PrintTeamForm(*f); }});
-    r.AddCommand({QStringLiteral("PrintFixedLane"), U::OnCurrentRow, {}});   // waits for the fixed-lane form
+    r.AddCommand({QStringLiteral("PrintFixedLane"), U::OnCurrentRow, [f] { PrintFixedLaneForm(*f); }});
     const QString shooter = kBar + QStringLiteral("/mnuPrint/mnuPrintShooter");
     const QString pmPrint = QStringLiteral("PopUpDataGrid/pmPrint");
     const struct {

@@ -39,16 +39,6 @@ QString ClassName(const TKlassenList& discipline, const QString& code)
 // team total exists for everybody and says nothing about that.
 bool InTeam(const TNaw& n) { return !TBaseSchutter::IsEmptyKlasse(n.KlKorps()) && n.KorpsNr() > 0; }
 
-// Loads the shooter unless the facade holds him already (licences compared in key form).
-bool LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline)
-{
-    TNaw& n = s.Naw();
-    if (TBaseSchutter::KeyForm(Licentie) == TBaseSchutter::KeyForm(n.Licentie()) &&
-        TBaseSchutter::DisciplineKey(Discipline) == n.Discipline())
-        return true;
-    return n.Load(Licentie, Discipline);
-}
-
 const TKlassenList& DisciplineOf(const TWedstrijd& match, const QString& code)
 {
     return *match.Klassen().DisciplineByCode(code);
@@ -284,38 +274,10 @@ void TPrintPersoonlijk::DrawPictures(TCanvas& canvas, TSchutter& s) const
 void TPrintPersoonlijk::DrawSeriesBox(TCanvas& canvas, TSchutter& s, int first, int perSeries, const QRect& box,
                                       bool tenths) const
 {
-    const int sh = box.height();
-    const double column = double(box.width()) / perSeries;
-    auto middle = [&](int n) { return box.left() + T((n - first + 0.5) * column); };
-
-    UseFormFontHeight(canvas, T(4.0 * sh / 24));
+    std::vector<int> values;
     for (int n = first; n < first + perSeries; ++n)
-        TextRight(canvas, middle(n), box.top() + T(sh / 24.0), QString::number(n));
-
-    const int h = UseFormFontHeight(canvas, T(8.0 * sh / 24), true);
-    int sumWhole = 0;
-    int sumTenths = 0;
-    for (int n = first; n < first + perSeries; ++n) {
-        const int v = s.Psc().Shot(n).Shot();
-        if (v < 0)
-            continue;
-        sumWhole += Whole(v);
-        sumTenths += v;
-        TextRight(canvas, middle(n), box.top() + T(6.0 * sh / 24), QString::number(Whole(v)));
-    }
-    if (tenths) {
-        UseFormFontHeight(canvas, T(4.0 * sh / 24));
-        for (int n = first; n < first + perSeries; ++n) {
-            const int v = s.Psc().Shot(n).Shot();
-            if (v >= 0)
-                canvas.TextOut(middle(n), box.top() + h / 2 + T(6.0 * sh / 24), QString::number(v - 10 * Whole(v)));
-        }
-    }
-    UseFormFontHeight(canvas, T(7.0 * sh / 24));
-    QString total = QStringLiteral(" totaal = ") + QString::number(sumWhole);
-    if (tenths)
-        total += QStringLiteral("   [ ") + Real(sumTenths / 10.0) + QStringLiteral(" ]");
-    canvas.TextOut(box.left(), box.top() + T(15.0 * sh / 24), total);
+        values.push_back(s.Psc().Shot(n).Shot());
+    DrawShotBox(canvas, box, values, first, T(8.0 * box.height() / 24), tenths);
 }
 
 void TPrintPersoonlijk::DrawPlainGrid(TCanvas& canvas, TSchutter& s) const

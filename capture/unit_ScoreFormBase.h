@@ -11,6 +11,7 @@
 // PDF file.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 
 class TCanvas;
 class TPrinter;
+class TSchutter;
 class TScoreFormulierOptions;
 
 // The bands of a score form, from the page size in printer pixels. The bands
@@ -92,6 +94,11 @@ protected:
     bool RunJob(const TJob& job, const std::function<bool()>& prepare, const std::function<void(TCanvas&)>& draw);
 
     const TScoreFormGeometry& Geometry() const { return fGeometry; }
+    // A form whose bands differ from the common ones sets its own in its draw.
+    void SetGeometry(const TScoreFormGeometry& geometry) { fGeometry = geometry; }
+    // Loads the shooter into the facade unless it holds him already
+    // (licences compared in key form); false when there is no such shooter.
+    static bool LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline);
     // The score-form options of the current match (defaults without a match).
     static const TScoreFormulierOptions& Options();
 
@@ -115,6 +122,12 @@ protected:
     void DrawDesignImage(TCanvas& canvas) const;
     // The line above the footer and the two bottom texts.
     void DrawFooter(TCanvas& canvas) const;
+    // The text box under a target picture: the shot numbers from
+    // `firstNumber`, the whole value of each shot with a value (bold, of
+    // height `valueHeight`), its tenths digit when `tenths`, and the
+    // " totaal = " line. `values` are in tenths, negative for an empty shot.
+    void DrawShotBox(TCanvas& canvas, const QRect& box, const std::vector<int>& values, int firstNumber,
+                     int valueHeight, bool tenths) const;
 
 private:
     void ChooseFormPrinter(TPrinter& printer);

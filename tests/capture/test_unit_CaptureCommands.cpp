@@ -50,7 +50,8 @@ TEST_F(CaptureCommandsTest, ScoreEntryItemsSitOnTheToolbarItsPopUpAndF5) {
         EXPECT_EQ(e.Item.Hidden, e.Item.Name == "SBTelComputerOff") << e.Item.Name.toStdString();
         EXPECT_EQ(e.Item.Popup, e.Item.Name == "SBScoreEditPersonal" ? "pmScoreEdit" : "");
     }
-    EXPECT_FALSE(frame.Commands().Command("ExtraFixedLane")->Run);   // waits for the fixed-lane cards
+    EXPECT_TRUE(frame.Commands().Command("ExtraFixedLane")->Run);
+    EXPECT_TRUE(frame.Commands().Command("PrintFixedLane")->Run);
 }
 
 TEST_F(CaptureCommandsTest, ScoreEntryPausesTheMatchCommandsAroundTheCard) {
