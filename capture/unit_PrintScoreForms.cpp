@@ -35,9 +35,6 @@ QString ClassName(const TKlassenList& discipline, const QString& code)
     return discipline.KlasseByCode(code)->Naam();
 }
 
-// A shooter is in a team with a team class and a team number; the in-memory
-// team total exists for everybody and says nothing about that.
-bool InTeam(const TNaw& n) { return !TBaseSchutter::IsEmptyKlasse(n.KlKorps()) && n.KorpsNr() > 0; }
 
 const TKlassenList& DisciplineOf(const TWedstrijd& match, const QString& code)
 {
@@ -76,7 +73,7 @@ TPersoonlijkTotals PersoonlijkTotals(TSchutter& s)
         lines[0].Value = QString::number(sum);
     }
 
-    lines[1].Shown = InTeam(n);
+    lines[1].Shown = ShooterInTeam(n);
     lines[1].Label = QStringLiteral("Totaal korps");
     lines[1].Value = Real(s.Ksc().Totaal());
 
@@ -380,53 +377,15 @@ bool TPrintKorps::Print(const QString& Licentie, const QString& Discipline)
     return RunJob(
         job,
         [&] {
-            if (!LoadShooter(*s, Licentie, Discipline))
-                return false;
-            const TNaw& n = s->Naw();
-            if (!InTeam(n))
-                return false;
-            TTotKorps& t = s->TotKorps();
-            const bool opened = t.OpenTable();
-            // the club code as the shooter holds it, else in its key form
-            // (right-aligned) or bare: whichever form the team row was stored in
-            const QString key = TBaseSchutter::KeyForm(n.VerCode());
-            bool found = false;
-            for (const QString& code : {n.VerCode(), key, TBaseSchutter::FromKeyForm(key)}) {
-                found = t.Find(code, n.Discipline(), n.KlKorps(), n.KorpsNr());
-                if (found)
-                    break;
-            }
-            if (found)
-                t.LoadFromTable();
-            if (opened)
-                t.CloseTable();
-            return found;
+            return LoadTeamRow(*s, Licentie, Discipline);
         },
         [&](TCanvas& canvas) {
             DrawHeader(canvas, Options().TopTextKorps());
-            DrawTeam(canvas, *s);
+            DrawTeamBlock(canvas, *s, Geometry().TopMargin + Geometry().HeaderHeight);
             DrawTable(canvas, *s);
             DrawDesignImage(canvas);
             DrawFooter(canvas);
         });
-}
-
-void TPrintKorps::DrawTeam(TCanvas& canvas, TSchutter& s) const
-{
-    const TScoreFormGeometry& g = Geometry();
-    const TTotKorps& t = s.TotKorps();
-    const TKlassenList& discipline = DisciplineOf(*TWedstrijd::Current(), t.Discipline());
-    const int l = UseFormFont(canvas, false);
-    const int d = T(1.2 * l);
-    const int y1 = g.TopMargin + g.HeaderHeight + 2 * d;
-    DrawLabelColumn(canvas, g.LeftMargin, y1, d,
-                    {{1, QStringLiteral("Vereniging"), t.VerNaam()},
-                     {2, QStringLiteral("Code"), t.VerCode().trimmed()},
-                     {3, QStringLiteral("Korps Discipline"), discipline.Naam()},
-                     {4, QStringLiteral("Korps Klasse"), ClassName(discipline, t.Klasse())},
-                     {5, QStringLiteral("Korps nummer"), QString::number(t.KorpsNr())}});
-    UseFormFont(canvas, false);
-    TextRight(canvas, g.PageWidth - g.RightMargin, y1, DateTimeText());
 }
 
 void TPrintKorps::DrawTable(TCanvas& canvas, TSchutter& s) const

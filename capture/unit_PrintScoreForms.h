@@ -62,6 +62,5 @@ public:
     bool Print(const QString& Licentie, const QString& Discipline);
 
 private:
-    void DrawTeam(TCanvas& canvas, TSchutter& s) const;
     void DrawTable(TCanvas& canvas, TSchutter& s) const;
 };

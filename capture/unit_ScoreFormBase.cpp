@@ -3,7 +3,9 @@
 #include "core/model/unit_PrintOptions.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
+#include "core/model/unit_Klassen.h"
 #include "core/store/unit_Naw.h"
+#include "core/store/unit_Totals.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/print/Canvas.h"
 #include "platform/print/PrintJob.h"
@@ -73,6 +75,33 @@ TScoreFormPrinter::TScoreFormPrinter()
 }
 
 TScoreFormPrinter::~TScoreFormPrinter() = default;
+
+bool ShooterInTeam(const TNaw& n) { return !TBaseSchutter::IsEmptyKlasse(n.KlKorps()) && n.KorpsNr() > 0; }
+
+bool TScoreFormPrinter::LoadTeamRow(TSchutter& s, const QString& Licentie, const QString& Discipline)
+{
+    if (!LoadShooter(s, Licentie, Discipline))
+        return false;
+    const TNaw& n = s.Naw();
+    if (!ShooterInTeam(n))
+        return false;
+    TTotKorps& t = s.TotKorps();
+    const bool opened = t.OpenTable();
+    // the club code as the shooter holds it, else in its key form
+    // (right-aligned) or bare: whichever form the team row was stored in
+    const QString key = TBaseSchutter::KeyForm(n.VerCode());
+    bool found = false;
+    for (const QString& code : {n.VerCode(), key, TBaseSchutter::FromKeyForm(key)}) {
+        found = t.Find(code, n.Discipline(), n.KlKorps(), n.KorpsNr());
+        if (found)
+            break;
+    }
+    if (found)
+        t.LoadFromTable();
+    if (opened)
+        t.CloseTable();
+    return found;
+}
 
 bool TScoreFormPrinter::LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline)
 {
@@ -214,6 +243,25 @@ void TScoreFormPrinter::DrawDesignImage(TCanvas& canvas) const
         p.drawImage(0, 0, graphic->Image());
     }
     canvas.StretchDraw(QRect(right - width, g.PictureTop(), width, height), opaque);
+}
+
+void TScoreFormPrinter::DrawTeamBlock(TCanvas& canvas, TSchutter& s, int top) const
+{
+    const TScoreFormGeometry& g = fGeometry;
+    const TTotKorps& t = s.TotKorps();
+    const TKlassenList* discipline = TWedstrijd::Current()->Klassen().DisciplineByCode(t.Discipline());
+    const TKlassenItem* klasse = discipline ? discipline->KlasseByCode(t.Klasse()) : nullptr;
+    const int l = UseFormFont(canvas, false);
+    const int d = T(1.2 * l);
+    const int y1 = top + 2 * d;
+    DrawLabelColumn(canvas, g.LeftMargin, y1, d,
+                    {{1, QStringLiteral("Vereniging"), t.VerNaam()},
+                     {2, QStringLiteral("Code"), t.VerCode().trimmed()},
+                     {3, QStringLiteral("Korps Discipline"), discipline ? discipline->Naam() : t.Discipline()},
+                     {4, QStringLiteral("Korps Klasse"), klasse ? klasse->Naam() : t.Klasse()},
+                     {5, QStringLiteral("Korps nummer"), QString::number(t.KorpsNr())}});
+    UseFormFont(canvas, false);
+    TextRight(canvas, g.PageWidth - g.RightMargin, y1, DateTimeText());
 }
 
 void TScoreFormPrinter::DrawFooter(TCanvas& canvas) const

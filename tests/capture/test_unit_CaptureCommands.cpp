@@ -67,9 +67,9 @@ TEST_F(CaptureCommandsTest, ScoreEntryPausesTheMatchCommandsAroundTheCard) {
         dialogs.ClearShown();
         dialogs.QueueAnswer(ModalResult::OK);
         frame.Execute(command);
-        // a card of three positions has its own entry: said, and the loop ends there
+        // a card of three positions has its own entry; without the shooter it says so, and the loop ends there
         ASSERT_EQ(dialogs.MessageCount(), 1);
-        EXPECT_TRUE(dialogs.Messages()[0].text.contains("drie houdingen"));
+        EXPECT_EQ(dialogs.Messages()[0].text, "Licentie '15' met discipline '3P' bestaat niet !");
         EXPECT_EQ(frame.events, (QStringList{"pause", "save", "restore", "resume"}));
     }
     frame.open = false;
@@ -180,10 +180,11 @@ TEST_F(CaptureCommandsTest, ScoreEntryThatCannotOpenSaysSo) {
     // the loop ends there, and the match commands are back
     EXPECT_EQ(frame.events, (QStringList{"pause", "save", "restore", "resume"}));
 
-    // a three-position discipline has a card of its own, not this one
+    // a three-position discipline has a card of its own, which needs its three components
     lg->SetDrieHoudingen(true);
+    lg->SetDisciplineNr1("XX");   // not a discipline of the match
     dialogs.QueueAnswer(ModalResult::OK);
     frame.Execute("ScoreEdit");
     ASSERT_EQ(dialogs.Messages().size(), 2);
-    EXPECT_TRUE(dialogs.Messages()[1].text.contains("drie houdingen"));
+    EXPECT_EQ(dialogs.Messages()[1].text, "Onjuiste disciplines toegekend");
 }

@@ -204,7 +204,11 @@ TEST_F(VBCardsTest, ExtraCardsAddedChangedAndDeletedUpToTheMaximumWithTotVBAfter
 
         // the extra card of 40 changed: its first shot becomes 10
         SelectRow(f, 5);
+        if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR"))
+            f.grab().save(qEnvironmentVariable("ZQ_SCREENSHOT_DIR") + "/vblist.png");
         OnCard([](TVBEditForm& e) {
+            if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR"))
+                e.grab().save(qEnvironmentVariable("ZQ_SCREENSHOT_DIR") + "/vbedit.png");
             EXPECT_EQ(Label(e, "STVBTotal"), "40 ");
             Type(e, "-");
             EXPECT_EQ(Label(e, "STVBTotal"), "42 ");
