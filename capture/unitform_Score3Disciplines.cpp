@@ -151,8 +151,7 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
 
         auto* rowTotals = new QGridLayout;
         rowTotals->setVerticalSpacing(0);
-        const int headerHeight = k == 1 ? grid->horizontalHeader()->sizeHint().height() : 0;
-        rowTotals->setContentsMargins(0, grid->frameWidth() + headerHeight, 0, 0);
+        fRowTotals[i] = rowTotals;
         for (int r = 0; r < 6; ++r) {
             STTot[i][size_t(r)] = TotalLabel(this, QStringLiteral("STD%1Tot%2").arg(k).arg(r + 1));
             STTotT[i][size_t(r)] = TotalLabel(this, QStringLiteral("STD%1TotT%2").arg(k).arg(r + 1));
@@ -365,6 +364,8 @@ void TfrmScoreDisciplines::BuildGrid(int k) {
     const int frame = 2 * grid->frameWidth();
     const int headerHeight = k == 1 ? grid->horizontalHeader()->sizeHint().height() : 0;
     grid->setFixedSize(kLabelWidth + 10 * kCellWidth + frame, l.Rows * kRowHeight + headerHeight + frame);
+    // each row's totals beside its row
+    fRowTotals[size_t(k - 1)]->setContentsMargins(0, grid->frameWidth() + headerHeight, 0, 0);
     for (int r = 0; r < 6; ++r) {
         STTot[size_t(k - 1)][size_t(r)]->setVisible(r < l.Rows);
         STTotT[size_t(k - 1)][size_t(r)]->setVisible(r < l.Rows);

@@ -101,6 +101,7 @@ private:
     QLabel* stDisciplineCombined = nullptr;
     std::array<QLabel*, 3> STDiscipline{};
     std::array<QTableWidget*, 3> SGScores{};
+    std::array<QLayout*, 3> fRowTotals{};
     std::array<std::array<QLabel*, 6>, 3> STTot{};
     std::array<std::array<QLabel*, 6>, 3> STTotT{};
     std::array<std::array<QLabel*, 4>, 3> STTotaal{};   // Pers, PersT, Korps, KorpsT

@@ -139,6 +139,8 @@ TEST_F(CombinedCardTest, ThreeCardsTypedByKeysAreStoredWithTheCombinedTotals) {
         EXPECT_EQ(f.Position(), 121);
         Type(f, QString("-").repeated(19));
         EXPECT_EQ(Label(f, "stTotaalPers"), QString::number(180 + 160 + 190) + " ");
+        if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR"))
+            f.grab().save(qEnvironmentVariable("ZQ_SCREENSHOT_DIR") + "/combined-card.png");
         // the last shot asks the question; Yes stores
         Type(f, "-");
     });
