@@ -80,8 +80,10 @@ QLabel* TotalLabel(QWidget* parent, const QString& name) {
 }
 
 void SetBlue(QLabel* label, bool blue) {
+    const QColor color = blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText);
+    if (label->palette().color(QPalette::WindowText) == color) return;
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText));
+    p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
 }
 
@@ -329,8 +331,10 @@ bool TfrmScoreDisciplines::Prepare(const QString& licence, const QString& discip
     s.Naw().Clear();
     s.Naw().Load(fLicence, fDiscipline);
 
-    ShowCells();
     fPosition = 1;
+    fFocused = 1;
+    fTargetShown = false;
+    ShowCells();
     SetPosition(1, false);
     AttachReader();
     return true;
@@ -385,24 +389,35 @@ QColor TfrmScoreDisciplines::CellColor(int component, int row, int col) const {
 }
 
 void TfrmScoreDisciplines::ShowCells() {
-    const int current = combinedcard::ComponentOf(fPosition);
     for (int k = 1; k <= kComponents; ++k) {
         const TScoreCardLayout& l = fComponents[size_t(k - 1)].Layout;
         QTableWidget* grid = SGScores[size_t(k - 1)];
         for (int r = 1; r <= l.Rows; ++r)
-            for (int c = 1; c <= l.Columns; ++c) {
-                QTableWidgetItem* item = grid->item(r - 1, c);
-                const int nr = l.ShotNr(r, c);
-                if (nr <= 0) {
-                    item->setBackground(palette().button());
-                    continue;
-                }
-                item->setText(scorecard::ShotToCell(fShots[size_t(k - 1)][size_t(nr - 1)].Shot()));
-                const bool here = k == current && nr == combinedcard::ShotOf(fPosition);
-                item->setBackground(here ? kCurrentCell : k == fFocused ? QColor(Qt::white) : kOtherGrid);
-            }
+            for (int c = 1; c <= l.Columns; ++c)
+                if (const int nr = l.ShotNr(r, c))
+                    grid->item(r - 1, c)->setText(scorecard::ShotToCell(fShots[size_t(k - 1)][size_t(nr - 1)].Shot()));
+        PaintGrid(k);
     }
     ShowTotals();
+}
+
+void TfrmScoreDisciplines::PaintCell(int component, int shot) {
+    const TScoreCardLayout& l = fComponents[size_t(component - 1)].Layout;
+    if (shot < 1 || shot > l.CardSize) return;
+    const TScoreCardLayout::TCell cell = l.CellOf(shot);
+    QTableWidgetItem* item = SGScores[size_t(component - 1)]->item(cell.Row - 1, cell.Col);
+    const bool here = component == combinedcard::ComponentOf(fPosition) && shot == combinedcard::ShotOf(fPosition);
+    const QColor color = here ? kCurrentCell : component == fFocused ? QColor(Qt::white) : kOtherGrid;
+    // a brush is only made when the colour changes: every key moves the position
+    if (item->background().style() != Qt::SolidPattern || item->background().color() != color) item->setBackground(color);
+}
+
+void TfrmScoreDisciplines::PaintGrid(int component) {
+    const TScoreCardLayout& l = fComponents[size_t(component - 1)].Layout;
+    for (int r = 1; r <= l.Rows; ++r)
+        for (int c = 1; c <= l.Columns; ++c)
+            if (const int nr = l.ShotNr(r, c)) PaintCell(component, nr);
+            else SGScores[size_t(component - 1)]->item(r - 1, c)->setBackground(palette().button());
 }
 
 void TfrmScoreDisciplines::ShowTotals() {
@@ -419,6 +434,8 @@ void TfrmScoreDisciplines::ShowTotals() {
 }
 
 void TfrmScoreDisciplines::SetPosition(int position, bool focus) {
+    const int oldPosition = fPosition;
+    const int oldFocused = fFocused;
     fPosition = std::clamp(position, 1, combinedcard::kPositions);
     const int k = combinedcard::ComponentOf(fPosition);
     const combinedcard::TComponent& c = fComponents[size_t(k - 1)];
@@ -429,8 +446,15 @@ void TfrmScoreDisciplines::SetPosition(int position, bool focus) {
     SGScores[size_t(k - 1)]->setCurrentCell(cell.Row - 1, cell.Col);
     if (focus) SGScores[size_t(k - 1)]->setFocus();
     fMoving = false;
-    ShowCells();
-    UpdateTarget();
+    if (oldFocused != fFocused) {
+        PaintGrid(oldFocused);
+        PaintGrid(fFocused);
+    } else {
+        PaintCell(combinedcard::ComponentOf(oldPosition), combinedcard::ShotOf(oldPosition));
+        PaintCell(k, combinedcard::ShotOf(fPosition));
+    }
+    if (k != combinedcard::ComponentOf(oldPosition) || !fTargetShown) UpdateTarget();
+    else fTargetLayout->Update(true);
 }
 
 void TfrmScoreDisciplines::SelectPosition(int position) {
@@ -441,6 +465,7 @@ void TfrmScoreDisciplines::SelectPosition(int position) {
 }
 
 void TfrmScoreDisciplines::UpdateTarget() {
+    fTargetShown = true;
     TTargetLayout& t = *fTargetLayout;
     TShotArray shots{};
     const auto& set = fShots[size_t(combinedcard::ComponentOf(fPosition) - 1)];
@@ -456,6 +481,7 @@ void TfrmScoreDisciplines::showEvent(QShowEvent* event) {
     fQuestionAsked = false;
     if (Schutter && TWedstrijd::Current())
         fTargetLayout->SetCaption(Schutter->NameToUse(TWedstrijd::Current()->DB().OutputNameType()));
+    fTargetShown = false;
     SetPosition(fPosition, true);
 }
 
@@ -548,7 +574,10 @@ void TfrmScoreDisciplines::RecieveSchot(int xoff, int yoff, double schot) {
     shot.SetShot(scorecard::ReaderShotValue(schot, fComponents[size_t(k - 1)].Tenths));
     shot.SetXOffset(xoff);
     shot.SetYOffset(yoff);
-    ShowCells();
+    const int nr = combinedcard::ShotOf(fPosition);
+    const TScoreCardLayout::TCell cell = fComponents[size_t(k - 1)].Layout.CellOf(nr);
+    SGScores[size_t(k - 1)]->item(cell.Row - 1, cell.Col)->setText(scorecard::ShotToCell(shot.Shot()));
+    ShowTotals();
     fTargetLayout->Update(true);
     Advance();
 }

@@ -72,6 +72,9 @@ protected:
 private:
     void BuildGrid(int k);
     void ShowCells();
+    // The background of one shot's cell / of every cell of a grid.
+    void PaintCell(int component, int shot);
+    void PaintGrid(int component);
     void ShowTotals();
     void SetPosition(int position, bool focus);
     void Advance();
@@ -95,6 +98,7 @@ private:
     bool fStoring = false;
     bool fReaderAttached = false;
     bool fMoving = false;
+    bool fTargetShown = false;   // the target window holds the current component's shots
 
     QLabel* STLicentie = nullptr;
     QLabel* STNaam = nullptr;
