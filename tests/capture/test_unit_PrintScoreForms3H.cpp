@@ -204,6 +204,34 @@ TEST_F(ThreePositionFormTest, BothFormsInPdf) {
     }
 }
 
+// The three-position forms go to the printer of the score-form options as
+// the series forms do; a failed job is told once, aborted, and the
+// program's printer choice is back afterwards.
+TEST_F(ThreePositionFormTest, TheFormsChooseTheFormPrinterAndAFailedJobIsTold) {
+    InstalledPrinters installed({"Kantoor", "Zaal"}, "Zaal");
+    for (const char* m : {"1", "2", "3"}) Shoot(m, 10);
+    match->Print().ScoreFormulier().SetUsePrinter("Zaal");
+    Printer().SelectPrinter("Kantoor");
+    const QString unwritable = dir.File("geen map/form.pdf");
+    Printer().SetOutputFileName(unwritable);
+    TPrintPersoonlijk3H personal;
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_FALSE(personal.Print("1", "Z3"));
+    TPrintKorps3H team;
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_FALSE(team.Print("1", "Z3"));
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_EQ(dialogs.Messages()[0].text, " Fout tijdens printen persoonlijk formulier!");
+    EXPECT_EQ(dialogs.Messages()[1].text, " Printen korps formulier is mislukt");
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(Printer().PrinterName(), "Kantoor");
+    EXPECT_EQ(Printer().Title(), QString());
+    EXPECT_EQ(personal.UsePrinter(), "Zaal");
+    EXPECT_EQ(team.UsePrinter(), "Zaal");
+    Printer().SetOutputFileName(QString());
+    Printer().SelectPrinter(QString());
+}
+
 // The main window's print commands choose the three-position forms for a
 // combined discipline, the team one too.
 TEST_F(ThreePositionFormTest, ThePrintCommandsDispatchOnACombinedDiscipline) {

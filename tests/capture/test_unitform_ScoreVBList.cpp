@@ -231,6 +231,14 @@ TEST_F(VBCardsTest, ExtraCardsAddedChangedAndDeletedUpToTheMaximumWithTotVBAfter
         dialogs.QueueAnswer(ModalResult::No);
         Key(f, Qt::Key_Delete);
         EXPECT_EQ(grid.rowCount(), 5);
+        // Ctrl+P prints the form of the extra card left
+        TCanvasRecording recording;
+        Printer().SetRecording(&recording);
+        Key(f, Qt::Key_P, Qt::ControlModifier);
+        Printer().SetRecording(nullptr);
+        ASSERT_EQ(recording.PageCount(), 1);
+        EXPECT_TRUE(recording.pages[0].Texts().contains("VASTE BAAN FORMULIER"));
+        EXPECT_TRUE(recording.pages[0].Texts().contains("42"));
         QTest::mouseClick(&FindControl<QPushButton>(f, "btnOk"), Qt::LeftButton);
     });
     EXPECT_TRUE(ok);
