@@ -1,10 +1,14 @@
 #include "capture/unit_CaptureCommands.h"
 
 #include "capture/unit_PrintScoreForms.h"
+#include "capture/unit_PrintScoreForms3H.h"
+#include "capture/unit_PrintVasteBaan.h"
 #include "capture/unit_QXShootingShotPlacing.h"
 #include "capture/unitform_QXShootingShotConfigure.h"
+#include "capture/unitform_Score3Disciplines.h"
 #include "capture/unitform_SiusAscorImport.h"
 #include "capture/unitform_ScoreEdit.h"
+#include "capture/unitform_ScoreVBList.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -70,17 +74,12 @@ void SwitchReaderOnForScoreEntry(TCommandFrame& frame) {
         ReaderOn(frame);
 }
 
-// The score entry of one shooter (the card of its discipline); true when closed with OK.
+// The score entry of one shooter (the card of its discipline, or the three
+// component cards of a combined one); true when closed with OK.
 bool OpenScoreEntry(const QString& licence, const QString& discipline, bool oneShot) {
     TWedstrijd* match = TWedstrijd::Current();
     const TKlassenList* d = match ? match->Klassen().DisciplineByCode(discipline) : nullptr;
-    if (d && d->DrieHoudingen()) {
-        MessageDlg(QStringLiteral("Informatie "),
-                   QStringLiteral("De score-invoer van een discipline met drie houdingen is in deze versie nog niet "
-                                  "beschikbaar."),
-                   MsgIcon::Information);
-        return false;
-    }
+    if (d && d->DrieHoudingen()) return ShowScoreDisciplines(TNaw::FromKeyForm(licence), discipline, oneShot);
     return ShowPersScoreEdit(TNaw::FromKeyForm(licence), discipline, oneShot);
 }
 
@@ -142,27 +141,50 @@ void ScoreEntryLoop(TCommandFrame& frame, bool oneShot) {
     }
 }
 
-// The personal score form of the current shooter, with or without the shot pictures.
-void PrintPersonalForm(TCommandFrame& frame, bool normal) {
+// Whether the discipline of the current row is a combined (three-position) one.
+bool CombinedDiscipline(const QString& discipline) {
     TWedstrijd* match = TWedstrijd::Current();
-    if (!match) return;
+    const TKlassenList* d = match ? match->Klassen().DisciplineByCode(discipline) : nullptr;
+    return d && d->DrieHoudingen();
+}
+
+// The personal score form of the current shooter, with or without the shot
+// pictures; a combined discipline has a form of its own.
+void PrintPersonalForm(TCommandFrame& frame, bool normal) {
+    if (!TWedstrijd::Current()) return;
+    const QString licence = TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr")));
     const QString discipline = frame.RowValue(QStringLiteral("Discipline"));
-    // the three positions of such a discipline have a form of their own, not built in this program yet
-    if (match->Klassen().DisciplineByCode(discipline)->DrieHoudingen()) {
-        MessageDlg(QStringLiteral("Afdrukken"),
-                   QStringLiteral("Het persoonlijk formulier van een driehoudingen-discipline kan nog niet "
-                                  "worden afgedrukt."),
-                   MsgIcon::Information);
+    if (CombinedDiscipline(discipline)) {
+        TPrintPersoonlijk3H form;
+        form.SetNormal(normal);
+        form.Print(licence, discipline);
         return;
     }
     TPrintPersoonlijk form;
     form.SetNormal(normal);
-    form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), discipline);
+    form.Print(licence, discipline);
+}
+
+// The extra fixed-lane cards of the current shooter.
+void FixedLaneCards(TCommandFrame& frame) {
+    ShowVBList(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
+}
+
+void PrintFixedLaneForm(TCommandFrame& frame) {
+    TPrintVasteBaan form;
+    form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
 }
 
 void PrintTeamForm(TCommandFrame& frame) {
+    const QString licence = TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr")));
+    const QString discipline = frame.RowValue(QStringLiteral("Discipline"));
+    if (CombinedDiscipline(discipline)) {
+        TPrintKorps3H form;
+        form.Print(licence, discipline);
+        return;
+    }
     TPrintKorps form;
-    form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
+    form.Print(licence, discipline);
 }
 
 } // namespace
@@ -202,7 +224,7 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddCommand({QStringLiteral("ScoreEdit"), U::WhileOpen, [f] { ScoreEdit(*f); }});
     r.AddCommand({QStringLiteral("ScoreEditNext"), U::WhileOpen, [f] { ScoreEntryLoop(*f, false); }});
     r.AddCommand({QStringLiteral("ScoreEditNextOne"), U::WhileOpen, [f] { ScoreEntryLoop(*f, true); }});
-    r.AddCommand({QStringLiteral("ExtraFixedLane"), U::OnCurrentRow, {}});   // waits for the fixed-lane cards
+    r.AddCommand({QStringLiteral("ExtraFixedLane"), U::OnCurrentRow, [f] { FixedLaneCards(*f); }});
     r.AddMenu({QString(), 0, QStringLiteral("pmScoreEdit"), QString()});
     const struct {
         int position;
@@ -234,7 +256,7 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddCommand({QStringLiteral("PrintPersonal"), U::OnCurrentRow, [f] { PrintPersonalForm(*f, false); }});
     r.AddCommand({QStringLiteral("PrintPersonalNormal"), U::OnCurrentRow, [f] { PrintPersonalForm(*f, true); }});
     r.AddCommand({QStringLiteral("PrintTeam"), U::OnCurrentRow, [f] { PrintTeamForm(*f); }});
-    r.AddCommand({QStringLiteral("PrintFixedLane"), U::OnCurrentRow, {}});   // waits for the fixed-lane form
+    r.AddCommand({QStringLiteral("PrintFixedLane"), U::OnCurrentRow, [f] { PrintFixedLaneForm(*f); }});
     const QString shooter = kBar + QStringLiteral("/mnuPrint/mnuPrintShooter");
     const QString pmPrint = QStringLiteral("PopUpDataGrid/pmPrint");
     const struct {

@@ -35,19 +35,6 @@ QString ClassName(const TKlassenList& discipline, const QString& code)
     return discipline.KlasseByCode(code)->Naam();
 }
 
-// A shooter is in a team with a team class and a team number; the in-memory
-// team total exists for everybody and says nothing about that.
-bool InTeam(const TNaw& n) { return !TBaseSchutter::IsEmptyKlasse(n.KlKorps()) && n.KorpsNr() > 0; }
-
-// Loads the shooter unless the facade holds him already (licences compared in key form).
-bool LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline)
-{
-    TNaw& n = s.Naw();
-    if (TBaseSchutter::KeyForm(Licentie) == TBaseSchutter::KeyForm(n.Licentie()) &&
-        TBaseSchutter::DisciplineKey(Discipline) == n.Discipline())
-        return true;
-    return n.Load(Licentie, Discipline);
-}
 
 const TKlassenList& DisciplineOf(const TWedstrijd& match, const QString& code)
 {
@@ -86,7 +73,7 @@ TPersoonlijkTotals PersoonlijkTotals(TSchutter& s)
         lines[0].Value = QString::number(sum);
     }
 
-    lines[1].Shown = InTeam(n);
+    lines[1].Shown = ShooterInTeam(n);
     lines[1].Label = QStringLiteral("Totaal korps");
     lines[1].Value = Real(s.Ksc().Totaal());
 
@@ -284,38 +271,10 @@ void TPrintPersoonlijk::DrawPictures(TCanvas& canvas, TSchutter& s) const
 void TPrintPersoonlijk::DrawSeriesBox(TCanvas& canvas, TSchutter& s, int first, int perSeries, const QRect& box,
                                       bool tenths) const
 {
-    const int sh = box.height();
-    const double column = double(box.width()) / perSeries;
-    auto middle = [&](int n) { return box.left() + T((n - first + 0.5) * column); };
-
-    UseFormFontHeight(canvas, T(4.0 * sh / 24));
+    std::vector<int> values;
     for (int n = first; n < first + perSeries; ++n)
-        TextRight(canvas, middle(n), box.top() + T(sh / 24.0), QString::number(n));
-
-    const int h = UseFormFontHeight(canvas, T(8.0 * sh / 24), true);
-    int sumWhole = 0;
-    int sumTenths = 0;
-    for (int n = first; n < first + perSeries; ++n) {
-        const int v = s.Psc().Shot(n).Shot();
-        if (v < 0)
-            continue;
-        sumWhole += Whole(v);
-        sumTenths += v;
-        TextRight(canvas, middle(n), box.top() + T(6.0 * sh / 24), QString::number(Whole(v)));
-    }
-    if (tenths) {
-        UseFormFontHeight(canvas, T(4.0 * sh / 24));
-        for (int n = first; n < first + perSeries; ++n) {
-            const int v = s.Psc().Shot(n).Shot();
-            if (v >= 0)
-                canvas.TextOut(middle(n), box.top() + h / 2 + T(6.0 * sh / 24), QString::number(v - 10 * Whole(v)));
-        }
-    }
-    UseFormFontHeight(canvas, T(7.0 * sh / 24));
-    QString total = QStringLiteral(" totaal = ") + QString::number(sumWhole);
-    if (tenths)
-        total += QStringLiteral("   [ ") + Real(sumTenths / 10.0) + QStringLiteral(" ]");
-    canvas.TextOut(box.left(), box.top() + T(15.0 * sh / 24), total);
+        values.push_back(s.Psc().Shot(n).Shot());
+    DrawShotBox(canvas, box, values, first, T(8.0 * box.height() / 24), tenths);
 }
 
 void TPrintPersoonlijk::DrawPlainGrid(TCanvas& canvas, TSchutter& s) const
@@ -418,53 +377,15 @@ bool TPrintKorps::Print(const QString& Licentie, const QString& Discipline)
     return RunJob(
         job,
         [&] {
-            if (!LoadShooter(*s, Licentie, Discipline))
-                return false;
-            const TNaw& n = s->Naw();
-            if (!InTeam(n))
-                return false;
-            TTotKorps& t = s->TotKorps();
-            const bool opened = t.OpenTable();
-            // the club code as the shooter holds it, else in its key form
-            // (right-aligned) or bare: whichever form the team row was stored in
-            const QString key = TBaseSchutter::KeyForm(n.VerCode());
-            bool found = false;
-            for (const QString& code : {n.VerCode(), key, TBaseSchutter::FromKeyForm(key)}) {
-                found = t.Find(code, n.Discipline(), n.KlKorps(), n.KorpsNr());
-                if (found)
-                    break;
-            }
-            if (found)
-                t.LoadFromTable();
-            if (opened)
-                t.CloseTable();
-            return found;
+            return LoadTeamRow(*s, Licentie, Discipline);
         },
         [&](TCanvas& canvas) {
             DrawHeader(canvas, Options().TopTextKorps());
-            DrawTeam(canvas, *s);
+            DrawTeamBlock(canvas, *s, Geometry().TopMargin + Geometry().HeaderHeight);
             DrawTable(canvas, *s);
             DrawDesignImage(canvas);
             DrawFooter(canvas);
         });
-}
-
-void TPrintKorps::DrawTeam(TCanvas& canvas, TSchutter& s) const
-{
-    const TScoreFormGeometry& g = Geometry();
-    const TTotKorps& t = s.TotKorps();
-    const TKlassenList& discipline = DisciplineOf(*TWedstrijd::Current(), t.Discipline());
-    const int l = UseFormFont(canvas, false);
-    const int d = T(1.2 * l);
-    const int y1 = g.TopMargin + g.HeaderHeight + 2 * d;
-    DrawLabelColumn(canvas, g.LeftMargin, y1, d,
-                    {{1, QStringLiteral("Vereniging"), t.VerNaam()},
-                     {2, QStringLiteral("Code"), t.VerCode().trimmed()},
-                     {3, QStringLiteral("Korps Discipline"), discipline.Naam()},
-                     {4, QStringLiteral("Korps Klasse"), ClassName(discipline, t.Klasse())},
-                     {5, QStringLiteral("Korps nummer"), QString::number(t.KorpsNr())}});
-    UseFormFont(canvas, false);
-    TextRight(canvas, g.PageWidth - g.RightMargin, y1, DateTimeText());
 }
 
 void TPrintKorps::DrawTable(TCanvas& canvas, TSchutter& s) const

@@ -63,7 +63,6 @@ public:
     bool Print(const QString& Licentie, const QString& Discipline);
 
 private:
-    void DrawTeam(TCanvas& canvas, TSchutter& s) const;
     void DrawTable(TCanvas& canvas, TSchutter& s) const;
 };
 

@@ -2,6 +2,10 @@
 
 #include "core/model/unit_PrintOptions.h"
 #include "core/model/unit_Wedstrijd.h"
+#include "core/scoring/unit_Schutter.h"
+#include "core/model/unit_Klassen.h"
+#include "core/store/unit_Naw.h"
+#include "core/store/unit_Totals.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/print/Canvas.h"
 #include "platform/print/PrintJob.h"
@@ -9,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Graphics.h"
+#include "platform/rtl/NumberText.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -70,6 +75,42 @@ TScoreFormPrinter::TScoreFormPrinter()
 }
 
 TScoreFormPrinter::~TScoreFormPrinter() = default;
+
+bool ShooterInTeam(const TNaw& n) { return !TBaseSchutter::IsEmptyKlasse(n.KlKorps()) && n.KorpsNr() > 0; }
+
+bool TScoreFormPrinter::LoadTeamRow(TSchutter& s, const QString& Licentie, const QString& Discipline)
+{
+    if (!LoadShooter(s, Licentie, Discipline))
+        return false;
+    const TNaw& n = s.Naw();
+    if (!ShooterInTeam(n))
+        return false;
+    TTotKorps& t = s.TotKorps();
+    const bool opened = t.OpenTable();
+    // the club code as the shooter holds it, else in its key form
+    // (right-aligned) or bare: whichever form the team row was stored in
+    const QString key = TBaseSchutter::KeyForm(n.VerCode());
+    bool found = false;
+    for (const QString& code : {n.VerCode(), key, TBaseSchutter::FromKeyForm(key)}) {
+        found = t.Find(code, n.Discipline(), n.KlKorps(), n.KorpsNr());
+        if (found)
+            break;
+    }
+    if (found)
+        t.LoadFromTable();
+    if (opened)
+        t.CloseTable();
+    return found;
+}
+
+bool TScoreFormPrinter::LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline)
+{
+    TNaw& n = s.Naw();
+    if (TBaseSchutter::KeyForm(Licentie) == TBaseSchutter::KeyForm(n.Licentie()) &&
+        TBaseSchutter::DisciplineKey(Discipline) == n.Discipline())
+        return true;
+    return n.Load(Licentie, Discipline);
+}
 
 const TScoreFormulierOptions& TScoreFormPrinter::Options()
 {
@@ -204,6 +245,25 @@ void TScoreFormPrinter::DrawDesignImage(TCanvas& canvas) const
     canvas.StretchDraw(QRect(right - width, g.PictureTop(), width, height), opaque);
 }
 
+void TScoreFormPrinter::DrawTeamBlock(TCanvas& canvas, TSchutter& s, int top) const
+{
+    const TScoreFormGeometry& g = fGeometry;
+    const TTotKorps& t = s.TotKorps();
+    const TKlassenList* discipline = TWedstrijd::Current()->Klassen().DisciplineByCode(t.Discipline());
+    const TKlassenItem* klasse = discipline ? discipline->KlasseByCode(t.Klasse()) : nullptr;
+    const int l = UseFormFont(canvas, false);
+    const int d = T(1.2 * l);
+    const int y1 = top + 2 * d;
+    DrawLabelColumn(canvas, g.LeftMargin, y1, d,
+                    {{1, QStringLiteral("Vereniging"), t.VerNaam()},
+                     {2, QStringLiteral("Code"), t.VerCode().trimmed()},
+                     {3, QStringLiteral("Korps Discipline"), discipline ? discipline->Naam() : t.Discipline()},
+                     {4, QStringLiteral("Korps Klasse"), klasse ? klasse->Naam() : t.Klasse()},
+                     {5, QStringLiteral("Korps nummer"), QString::number(t.KorpsNr())}});
+    UseFormFont(canvas, false);
+    TextRight(canvas, g.PageWidth - g.RightMargin, y1, DateTimeText());
+}
+
 void TScoreFormPrinter::DrawFooter(TCanvas& canvas) const
 {
     const TScoreFormGeometry& g = fGeometry;
@@ -222,4 +282,44 @@ void TScoreFormPrinter::DrawFooter(TCanvas& canvas) const
     const int y1 = y2 - h10 - T(0.2 * h10);
     canvas.TextOut(g.LeftMargin, y2, Options().BottomText2());
     canvas.TextOut(g.LeftMargin, y1, Options().BottomText1());
+}
+
+void TScoreFormPrinter::DrawShotBox(TCanvas& canvas, const QRect& box, const std::vector<int>& values,
+                                    int firstNumber, int valueHeight, bool tenths) const
+{
+    const int sh = box.height();
+    const int count = int(values.size());
+    if (count < 1)
+        return;
+    const double column = double(box.width()) / count;
+    auto middle = [&](int k) { return box.left() + T((k + 0.5) * column); };
+
+    UseFormFontHeight(canvas, T(4.0 * sh / 24));
+    for (int k = 0; k < count; ++k)
+        TextRight(canvas, middle(k), box.top() + T(sh / 24.0), QString::number(firstNumber + k));
+
+    const int h = UseFormFontHeight(canvas, valueHeight, true);
+    int sumWhole = 0;
+    int sumTenths = 0;
+    for (int k = 0; k < count; ++k) {
+        const int v = values[size_t(k)];
+        if (v < 0)
+            continue;
+        sumWhole += v / 10;
+        sumTenths += v;
+        TextRight(canvas, middle(k), box.top() + T(6.0 * sh / 24), QString::number(v / 10));
+    }
+    if (tenths) {
+        UseFormFontHeight(canvas, T(4.0 * sh / 24));
+        for (int k = 0; k < count; ++k) {
+            const int v = values[size_t(k)];
+            if (v >= 0)
+                canvas.TextOut(middle(k), box.top() + h / 2 + T(6.0 * sh / 24), QString::number(v % 10));
+        }
+    }
+    UseFormFontHeight(canvas, T(7.0 * sh / 24));
+    QString total = QStringLiteral(" totaal = ") + QString::number(sumWhole);
+    if (tenths)
+        total += QStringLiteral("   [ ") + rtl::FloatToStr(sumTenths / 10.0) + QStringLiteral(" ]");
+    canvas.TextOut(box.left(), box.top() + T(15.0 * sh / 24), total);
 }

@@ -11,6 +11,7 @@
 // PDF file.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,9 @@
 #include <vector>
 
 class TCanvas;
+class TNaw;
 class TPrinter;
+class TSchutter;
 class TScoreFormulierOptions;
 
 // The bands of a score form, from the page size in printer pixels. The bands
@@ -47,6 +50,10 @@ struct TScoreFormGeometry {
 // Entries joined into lines (each entry followed by two blanks) that stay
 // narrower than `width`; a line always takes at least one entry.
 QStringList WrapEntries(const QStringList& entries, int width, const std::function<int(const QString&)>& widthOf);
+
+// A shooter is in a team with a team class and a team number; the in-memory
+// team total exists for everybody and says nothing about that.
+bool ShooterInTeam(const TNaw& n);
 
 // One line of a label column: the label in bold, a colon, the value.
 struct TFormLine {
@@ -92,6 +99,14 @@ protected:
     bool RunJob(const TJob& job, const std::function<bool()>& prepare, const std::function<void(TCanvas&)>& draw);
 
     const TScoreFormGeometry& Geometry() const { return fGeometry; }
+    // A form whose bands differ from the common ones sets its own in its draw.
+    void SetGeometry(const TScoreFormGeometry& geometry) { fGeometry = geometry; }
+    // Loads the shooter into the facade unless it holds him already
+    // (licences compared in key form); false when there is no such shooter.
+    static bool LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline);
+    // Loads the shooter and the totals row of his team into the facade's
+    // TotKorps; false when he is in no team or the team has no row.
+    static bool LoadTeamRow(TSchutter& s, const QString& Licentie, const QString& Discipline);
     // The score-form options of the current match (defaults without a match).
     static const TScoreFormulierOptions& Options();
 
@@ -113,8 +128,17 @@ protected:
     // aspect ratio kept; a missing file is skipped, an unreadable one or one
     // without height is skipped with a message.
     void DrawDesignImage(TCanvas& canvas) const;
+    // The team block of the facade's TotKorps from `top`: club, code,
+    // discipline, class and number, the date and time on its first line.
+    void DrawTeamBlock(TCanvas& canvas, TSchutter& s, int top) const;
     // The line above the footer and the two bottom texts.
     void DrawFooter(TCanvas& canvas) const;
+    // The text box under a target picture: the shot numbers from
+    // `firstNumber`, the whole value of each shot with a value (bold, of
+    // height `valueHeight`), its tenths digit when `tenths`, and the
+    // " totaal = " line. `values` are in tenths, negative for an empty shot.
+    void DrawShotBox(TCanvas& canvas, const QRect& box, const std::vector<int>& values, int firstNumber,
+                     int valueHeight, bool tenths) const;
 
 private:
     void ChooseFormPrinter(TPrinter& printer);

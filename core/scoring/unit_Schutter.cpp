@@ -230,6 +230,20 @@ void TSchutter::StoreNvbCard(const TNvbShots& Shots, int Nummer, bool NewNumber)
     transaction.Commit();
 }
 
+bool TSchutter::DeleteNvbCard(int Nummer) {
+    TNaw& n = *fNaw;
+    TSQLWaitCursor wait;
+    TTransaction transaction(MatchDatabase());
+    bool deleted = false;
+    {
+        TTableOpener open(*fNvb->Table());
+        deleted = fNvb->Delete(n.Licentie(), n.Discipline(), Nummer);
+    }
+    UpdateTotVB(QString(), QString());
+    transaction.Commit();
+    return deleted;
+}
+
 void TSchutter::Clear() {
     fNaw->Clear();
     fJRes->Clear();

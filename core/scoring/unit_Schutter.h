@@ -84,6 +84,10 @@ public:
     // Stores a hand-entered fixed-lane card (a new number when NewNumber) and
     // recomputes TotVB.
     void StoreNvbCard(const TNvbShots& Shots, int Nummer, bool NewNumber);
+    // Deletes the current shooter's fixed-lane card with that number and
+    // recomputes TotVB (without any card left its row goes), in one
+    // transaction; false when there was no such card.
+    bool DeleteNvbCard(int Nummer);
     // Clears every record object except TotIntervalPrijs.
     void Clear();
     // TotPers, TotKvX, TotVB and Ksc of the current shooter and Psc, worked

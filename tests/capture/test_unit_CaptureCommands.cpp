@@ -50,7 +50,8 @@ TEST_F(CaptureCommandsTest, ScoreEntryItemsSitOnTheToolbarItsPopUpAndF5) {
         EXPECT_EQ(e.Item.Hidden, e.Item.Name == "SBTelComputerOff") << e.Item.Name.toStdString();
         EXPECT_EQ(e.Item.Popup, e.Item.Name == "SBScoreEditPersonal" ? "pmScoreEdit" : "");
     }
-    EXPECT_FALSE(frame.Commands().Command("ExtraFixedLane")->Run);   // waits for the fixed-lane cards
+    EXPECT_TRUE(frame.Commands().Command("ExtraFixedLane")->Run);
+    EXPECT_TRUE(frame.Commands().Command("PrintFixedLane")->Run);
 }
 
 TEST_F(CaptureCommandsTest, ScoreEntryPausesTheMatchCommandsAroundTheCard) {
@@ -66,9 +67,9 @@ TEST_F(CaptureCommandsTest, ScoreEntryPausesTheMatchCommandsAroundTheCard) {
         dialogs.ClearShown();
         dialogs.QueueAnswer(ModalResult::OK);
         frame.Execute(command);
-        // a card of three positions has its own entry: said, and the loop ends there
+        // a card of three positions has its own entry; without the shooter it says so, and the loop ends there
         ASSERT_EQ(dialogs.MessageCount(), 1);
-        EXPECT_TRUE(dialogs.Messages()[0].text.contains("drie houdingen"));
+        EXPECT_EQ(dialogs.Messages()[0].text, "Licentie '15' met discipline '3P' bestaat niet !");
         EXPECT_EQ(frame.events, (QStringList{"pause", "save", "restore", "resume"}));
     }
     frame.open = false;
@@ -179,10 +180,11 @@ TEST_F(CaptureCommandsTest, ScoreEntryThatCannotOpenSaysSo) {
     // the loop ends there, and the match commands are back
     EXPECT_EQ(frame.events, (QStringList{"pause", "save", "restore", "resume"}));
 
-    // a three-position discipline has a card of its own, not this one
+    // a three-position discipline has a card of its own, which needs its three components
     lg->SetDrieHoudingen(true);
+    lg->SetDisciplineNr1("XX");   // not a discipline of the match
     dialogs.QueueAnswer(ModalResult::OK);
     frame.Execute("ScoreEdit");
     ASSERT_EQ(dialogs.Messages().size(), 2);
-    EXPECT_TRUE(dialogs.Messages()[1].text.contains("drie houdingen"));
+    EXPECT_EQ(dialogs.Messages()[1].text, "Onjuiste disciplines toegekend");
 }

@@ -736,16 +736,16 @@ TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
     EXPECT_EQ(dialogs.MessageCount(), 3);
     EXPECT_EQ(CurrentLicence(), "14");
 
-    // a three-position discipline has a personal form of its own, which this
-    // program does not print yet: it says so instead of printing nothing
+    // a three-position discipline has a personal form of its own: printed
+    // from the menu as well, with empty totals while its cards are missing
     TKlassenList* three = TWedstrijd::Current()->Klassen().Add();
-    three->SetCode("3P");
+    three->SetCode("3X");
     three->SetNaam("Drie houdingen");
     three->SetDrieHoudingen(true);
     three->AddKlasse("A", "Senioren", 10, 0, 0);
     TNaw naw;
     naw.SetLicentie("15");
-    naw.SetDiscipline("3P");
+    naw.SetDiscipline("3X");
     naw.SetAchterNaam("Drie");
     naw.SetKlPers("A");
     naw.SaveToTable(QString(), QString(), true);
@@ -754,8 +754,8 @@ TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
     dialogs.QueueAnswer(ModalResult::OK);
     Item("mnuPrintPersonal")->trigger();
     ASSERT_EQ(dialogs.MessageCount(), 4);
-    EXPECT_TRUE(dialogs.Messages()[3].text.contains("driehoudingen"));
-    EXPECT_EQ(QDir(exportDir).entryList({"Persoonlijke*"}).size(), 2);
+    EXPECT_TRUE(dialogs.Messages()[3].text.contains("Persoonlijke Score (schotbeeld)"));
+    EXPECT_EQ(QDir(exportDir).entryList({"Persoonlijke*"}).size(), 3);
 }
 
 TEST_F(MainWindowTest, ThePrinterChosenInTheSetupIsTheOneOfTheNextStart) {
