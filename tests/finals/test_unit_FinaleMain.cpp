@@ -218,6 +218,24 @@ TEST_F(FinaleWindowTest, ElectronicShotsComeInAndAMissingTableStopsTheImportOnce
     EXPECT_EQ(dialogs.Messages().size(), 1);
 }
 
+TEST_F(FinaleWindowTest, AFailedImportPassIsToldOnceAndTheTimerWaitsForTheAnswer) {
+    Open();
+    TriggerAction(*form, "mnuAutoFill");
+    // a bridge that wrote a table without SerieNr
+    dmBasis->ExecSQL("CREATE TABLE FinalData (License VARCHAR(8), Discipline VARCHAR(6), S1 INTEGER)");
+    dmBasis->ExecSQL("INSERT INTO FinalData VALUES ('       1', 'LG', 100)");
+    QTest::mouseClick(form->btnImportStart, Qt::LeftButton);
+    bool timerStoppedDuringBox = false;
+    dialogs.QueueAnswer(ModalResult::OK);
+    dialogs.SetOnMessage([&](const MessageRequest&) { timerStoppedDuringBox = !form->ImportTimer()->isActive(); });
+    form->ImportTick();
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_TRUE(timerStoppedDuringBox);
+    EXPECT_TRUE(form->ImportOn());
+    EXPECT_TRUE(form->ImportTimer()->isActive());
+    QTest::mouseClick(form->btnImportStop, Qt::LeftButton);
+}
+
 TEST_F(FinaleWindowTest, TheControlRoomWritesTheDisplayRows) {
     Open();
     TfrmVisualControlRoom& room = *form->ControlRoom();
