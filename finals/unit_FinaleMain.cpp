@@ -441,12 +441,12 @@ void TfrmFinaleMain::ApplyConfiguration() {
 }
 
 void TfrmFinaleMain::closeEvent(QCloseEvent* event) {
-    StoreOnClose();
+    ApplyClosingRule();
     fControlRoom->hide();
     event->accept();
 }
 
-void TfrmFinaleMain::StoreOnClose() {
+void TfrmFinaleMain::ApplyClosingRule() {
     // nothing to store while no final is configured
     if (!fRun || !fDatabaseOpen || !fConfig.Configured()) return;
     if (fConfig.AutoSave() ||
@@ -800,7 +800,7 @@ void TfrmFinaleMain::OpenMatchExecute() {
     ShowMatches(
         3,
         [this] {
-            StoreOnClose();
+            ApplyClosingRule();
             if (dmBasis) dmBasis->CloseDatabase();
         },
         [this] {

@@ -77,6 +77,10 @@ public:
     void StoreFinalExecute();
     void Simulate(bool on);
     void RefreshAll();
+    // Before the window closes or another match opens: the final is stored
+    // with AutoSave, otherwise after "Finale data opslaan" is answered Yes;
+    // nothing while no final is configured.
+    void ApplyClosingRule();
 
     QWidget* pnlTop;
     QWidget* pnlLanes;
@@ -112,7 +116,6 @@ private:
     bool ShotFieldKey(QLineEdit* edit, QKeyEvent* key);
     void OpenRecordedMatch();
     void AfterMatchOpened();
-    void StoreOnClose();
     void Guarded(const std::function<void()>& action);
     QString MatchKey() const;
 

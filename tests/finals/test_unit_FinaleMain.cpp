@@ -11,6 +11,10 @@
 #include "platform/db/DbQuery.h"
 #include "platform/interact/EventLoop.h"
 #include "tests/support/core/FinalDataRows.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/ReaderSimulator.h"
+#include "cardreader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderDefs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -181,6 +185,67 @@ TEST_F(FinaleWindowTest, ReaderShotsGoIntoTheFocusedFieldAndMoveOn) {
     Shot(1, 1).setFocus();
     Keys("8");
     EXPECT_EQ(form->Run()->Lane(1).Shot(1).XOffset(), TShotItem::NoOffset);
+}
+
+TEST_F(FinaleWindowTest, WithoutAMatchTheLanesAndPicturesAreOff) {
+    TWedstrijd::WriteDefaultMatchFile(QString(), QStringLiteral("Finale"));
+    dmBasis->CloseDatabase();
+    Open();
+    EXPECT_FALSE(form->DatabaseOpen());
+    EXPECT_FALSE(form->pnlLanes->isVisible());
+    EXPECT_FALSE(form->actShooters->isEnabled());
+    EXPECT_EQ(form->windowTitle(), "Zequor Finale - ");
+    dialogs.QueueAnswer(ModalResult::OK);
+    TriggerAction(*form, "mnuReaderSettings");
+    EXPECT_EQ(dialogs.Messages().last().text, "Er is momenteel geen wedstrijd geopend");
+    EXPECT_EQ(dialogs.Messages().last().caption, "Waarshuwing");
+}
+
+TEST_F(FinaleWindowTest, OpeningAnotherMatchFirstStoresTheFinal) {
+    WriteConfig("LG", "A", false);
+    Open();
+    TriggerAction(*form, "mnuAutoFill");
+    Shot(1, 1).setFocus();
+    Keys("9\r");   // not stored yet: no AutoSave
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Finale").toInt(), 0);
+    dialogs.QueueAnswer(ModalResult::Yes);
+    form->ApplyClosingRule();   // what the match list runs before it opens another match
+    EXPECT_EQ(dialogs.Messages().last().text, "Finale data opslaan");
+    EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Baan = 1").toInt(), 90);
+}
+
+TEST_F(FinaleWindowTest, ShotsFromACardReaderOnItsSerialLine) {
+    ReaderSimulator sim(trdDisagRMIII);
+    ASSERT_TRUE(sim.IsOpen()) << sim.Error().toStdString();
+    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim.Device());
+    match->TargetReader().SetComport(2);
+    match->TargetReader().SetTargetReader(trdDisagRMIII);
+    ASSERT_TRUE(match->SaveToFile(matchFile));
+    Open();
+    TriggerAction(*form, "mnuAutoFill");
+    EXPECT_TRUE(form->btnReaderOn->isVisible());
+    EXPECT_FALSE(form->btnReaderInit->isVisible());
+    QTest::mouseClick(form->btnReaderOn, Qt::LeftButton);
+    ASSERT_TRUE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_FALSE(form->btnReaderOn->isVisible());
+    EXPECT_TRUE(form->btnReaderOff->isVisible());
+    EXPECT_TRUE(form->btnReaderInit->isVisible());
+    // Init prepares the machine: the air-rifle target, 10 shots, tenths
+    QTest::mouseClick(form->btnReaderInit, Qt::LeftButton);
+    EXPECT_TRUE(sim.WaitForReceived("1112")) << sim.Received().toStdString();
+    Shot(1, 1).setFocus();
+    sim.SendLine("1;10.4;100;0.20;-0.40;");
+    ASSERT_TRUE(PumpUntil([&] { return Shot(1, 1).text() == "10,4"; }, 5000));
+    sim.SendLine("2;9.8;100;-0.90;0.80;");
+    ASSERT_TRUE(PumpUntil([&] { return Shot(1, 2).text() == "9,8"; }, 5000));
+    EXPECT_EQ(form->Run()->Lane(1).Shot(1).Shot(), 104);
+    EXPECT_NE(form->Run()->Lane(1).Shot(1).XOffset(), TShotItem::NoOffset);
+    EXPECT_EQ(FocusName(), "edShot1Shooter3");
+    EXPECT_EQ(Control("Data", "Shot2"), "98");
+    QTest::mouseClick(form->btnReaderOff, Qt::LeftButton);
+    EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+    EXPECT_TRUE(form->btnReaderOn->isVisible());
+    EXPECT_FALSE(ProgramTargetReader().OnRecieveSchot());
 }
 
 TEST_F(FinaleWindowTest, ElectronicShotsComeInAndAMissingTableStopsTheImportOnce) {
