@@ -11,24 +11,24 @@ struct Column {
 // report pixels on A4 landscape (1123 wide, 38 margin each side)
 const Column kColumns[] = {
     {"Nr", "Nr.", 0, 28, TReportAlignment::Right},
-    {"Name", "schutter", 36, 230, TReportAlignment::Left},
-    {"Lane", "baan", 270, 30, TReportAlignment::Right},
-    {"License", "licentie", 306, 64, TReportAlignment::Right},
-    {"Shot1", "1", 376, 38, TReportAlignment::Right},
-    {"Shot2", "2", 416, 38, TReportAlignment::Right},
-    {"Shot3", "3", 456, 38, TReportAlignment::Right},
-    {"Shot4", "4", 496, 38, TReportAlignment::Right},
-    {"Shot5", "5", 536, 38, TReportAlignment::Right},
-    {"Shot6", "6", 576, 38, TReportAlignment::Right},
-    {"Shot7", "7", 616, 38, TReportAlignment::Right},
-    {"Shot8", "8", 656, 38, TReportAlignment::Right},
-    {"Shot9", "9", 696, 38, TReportAlignment::Right},
-    {"Shot10", "10", 736, 38, TReportAlignment::Right},
-    {"Equal1", "barrage", 780, 40, TReportAlignment::Right},
-    {"Equal2", "", 822, 40, TReportAlignment::Right},
-    {"FinalTotal", "finale", 868, 50, TReportAlignment::Right},
-    {"PreTotal", "kwalificatie", 922, 60, TReportAlignment::Right},
-    {"Total", "totaal", 986, 60, TReportAlignment::Right},
+    {"Name", "schutter", 36, 220, TReportAlignment::Left},
+    {"Lane", "baan", 260, 28, TReportAlignment::Right},
+    {"License", "licentie", 294, 64, TReportAlignment::Right},
+    {"Shot1", "1", 364, 38, TReportAlignment::Right},
+    {"Shot2", "2", 404, 38, TReportAlignment::Right},
+    {"Shot3", "3", 444, 38, TReportAlignment::Right},
+    {"Shot4", "4", 484, 38, TReportAlignment::Right},
+    {"Shot5", "5", 524, 38, TReportAlignment::Right},
+    {"Shot6", "6", 564, 38, TReportAlignment::Right},
+    {"Shot7", "7", 604, 38, TReportAlignment::Right},
+    {"Shot8", "8", 644, 38, TReportAlignment::Right},
+    {"Shot9", "9", 684, 38, TReportAlignment::Right},
+    {"Shot10", "10", 724, 38, TReportAlignment::Right},
+    {"Equal1", "barrage", 770, 38, TReportAlignment::Right},
+    {"Equal2", "", 810, 38, TReportAlignment::Right},
+    {"FinalTotal", "finale", 856, 54, TReportAlignment::Right},
+    {"PreTotal", "kwalificatie", 916, 76, TReportAlignment::Right},
+    {"Total", "totaal", 996, 50, TReportAlignment::Right},
 };
 constexpr int kRowHeight = 40;
 } // namespace
@@ -57,7 +57,7 @@ TqrFinalResults::TqrFinalResults() {
         label->SetAlignment(c.align);
         // "barrage" heads both tie-break columns
         if (QLatin1String(c.field) == QLatin1String("Equal1")) {
-            label->SetWidth(82);
+            label->SetWidth(78);
             label->SetAlignment(TReportAlignment::Center);
         }
     }
@@ -70,7 +70,7 @@ TqrFinalResults::TqrFinalResults() {
         label->SetAlignment(c.align);
         label->SetCutOff(true);
     }
-    detail->Add<TReportLabel>(QStringLiteral("qrlShooterClubName"), QRect(36, 22, 330, 16), QString(), small)->SetCutOff(true);
+    detail->Add<TReportLabel>(QStringLiteral("qrlShooterClubName"), QRect(36, 22, 320, 16), QString(), small)->SetCutOff(true);
     fReport.Detail().SetItemCount(8);
     fReport.Detail().BeforeItem = [this, detail](int item) {
         const TFinalResultRow row = item < int(fList.Rows.size()) ? fList.Rows[size_t(item)] : TFinalResultRow();

@@ -107,7 +107,7 @@ bool TfrmConfigureFinale::Execute(TFinaleConfig& config, const TKlassen& klassen
 TfrmSearchShooter::TfrmSearchShooter(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSearchShooter"));
     setWindowTitle(QStringLiteral("Kies een schutter uit de lijst"));
-    resize(760, 420);
+    resize(1180, 460);
     auto* layout = new QVBoxLayout(this);
     grdShooters = new TQXDBGrid(this);
     grdShooters->setObjectName(QStringLiteral("grdShooters"));
@@ -136,8 +136,22 @@ bool TfrmSearchShooter::Execute(const QString& discipline, const QString& klasse
         ~Closer() { q.Close(); }
     } closer{q};
     SelectCandidates(q, discipline, klasse);
+    const std::pair<const char*, const char*> labels[] = {
+        {"VerNaam", "Vereniging"}, {"VerCode", "Code"}, {"Serie6", "Serie 6"}, {"Serie5", "Serie 5"},
+        {"Serie4", "Serie 4"},     {"Serie3", "Serie 3"}, {"Serie2", "Serie 2"}, {"Serie1", "Serie 1"}};
+    for (const auto& [field, label] : labels) q.SetDisplayLabel(QString::fromLatin1(field), QString::fromLatin1(label));
     TfrmSearchShooter form(parent);
     form.grdShooters->SetDataSet(&q);
+    // the name and the club whole, the numbers narrow
+    const std::pair<const char*, int> widths[] = {{"Licentie", 80}, {"Discipline", 70}, {"Klasse", 55},
+                                                  {"Totaal", 60},   {"Naam", 210},      {"VerNaam", 230},
+                                                  {"VerCode", 60},  {"Plaats", 120}};
+    for (int c = 0; c < q.FieldCount(); ++c) {
+        int width = 55;
+        for (const auto& [field, w] : widths)
+            if (q.Fields(c).FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) width = w;
+        form.grdShooters->setColumnWidth(c, width);
+    }
     if (form.exec() != QDialog::Accepted) return false;
     license = form.License;
     chosenDiscipline = form.Discipline;
