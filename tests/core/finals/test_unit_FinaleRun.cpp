@@ -305,6 +305,17 @@ TEST_F(FinaleRunTest, PicturesKeepTheirBytesAndKind) {
     EXPECT_EQ(PictureKindOf(QByteArray("\x00\x00\x01\x00", 4)), "ICO");
     EXPECT_EQ(PictureKindOf(QByteArray("BM1234")), "BMP");
     EXPECT_FALSE(StorablePictureFilter().contains("png"));
+
+    // a metafile is kept as its bytes and read back as a metafile
+    QByteArray emf(64, '\0');
+    emf[0] = 1;
+    emf.replace(40, 4, " EMF");
+    ASSERT_EQ(PictureKindOf(emf), "EMF");
+    data.Picture() = {"EMF", emf};
+    ASSERT_TRUE(data.Store("4", "LG"));
+    ASSERT_TRUE(back.Load("4", "LG"));
+    EXPECT_EQ(back.Picture().Kind, "EMF");
+    EXPECT_EQ(back.Picture().Bytes, emf);
 }
 
 } // namespace
