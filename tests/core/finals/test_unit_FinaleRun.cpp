@@ -197,6 +197,17 @@ TEST_F(FinaleRunTest, AShotTypedIsSentValueLastAndEmptiedSendsMinusTen) {
     EXPECT_EQ(run->Lane(3).Equal(1).Shot(), 98);
     EXPECT_EQ(Control("Data", "ShotNr"), "1");
     EXPECT_DOUBLE_EQ(run->Lane(3).Serie, 0);
+
+    // "Opnieuw verzenden schoten": shot 2 of lanes 1 to 8, in lane order
+    run->Lane(5).Shot(2).SetShot(97);
+    dmBasis->ExecSQL("DELETE FROM FinalControl");
+    run->ResendShot(2);
+    const QStringList rows = ControlRows();
+    ASSERT_EQ(rows.size(), 1 + 8 * 3);
+    EXPECT_EQ(rows[0], "Data/ShotNr=2");
+    EXPECT_EQ(rows[1], "Data/XOffset1=32700");
+    EXPECT_EQ(Control("Data", "Shot5"), "97");
+    EXPECT_EQ(Control("Data", "Shot8"), "-10");
 }
 
 TEST_F(FinaleRunTest, ANestedBatchWaitsTwoSecondsAndIsSkipped) {
