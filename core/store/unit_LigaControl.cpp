@@ -1,6 +1,7 @@
 #include "core/store/unit_LigaControl.h"
 
 #include "platform/rtl/NumberText.h"
+#include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_StoreSupport.h"
 #include "core/store/unitdm_basis.h"
 
@@ -127,6 +128,47 @@ void TFinalControl::CreateTable(bool Force) {
     if (auto* t = qobject_cast<TTable*>(fDataSource.data())) CreateKeyValueTable(*t, QStringLiteral("FinalControl"), Force);
 }
 
+void TFinalControl::Open() {
+    if (auto* t = qobject_cast<TTable*>(fDataSource.data())) t->Open();
+}
+
+void TFinalControl::Close() {
+    if (auto* t = qobject_cast<TTable*>(fDataSource.data())) t->Close();
+}
+
+void TFinalControl::Write(const QString& Section, const QString& Key) {
+    auto* t = qobject_cast<TTable*>(fDataSource.data());
+    if (!t) return;
+    TTableOpener open(*t);
+    TIndexSwitch index(*t, QString());
+    const QString section = Section.trimmed();
+    const QString key = Key.trimmed();
+    if (!t->IsEmpty() && t->FindKey({section, key})) {
+        t->Edit();
+    } else {
+        t->Insert();
+        t->FieldByName(kSection).SetAsString(section);
+        t->FieldByName(kKey).SetAsString(key);
+    }
+    t->FieldByName(kValue).SetAsString(fValue);
+    t->Post();
+}
+
+void TFinalControl::WriteBool(const QString& Section, const QString& Key, bool Value) {
+    SetValue(Value);
+    Write(Section, Key);
+}
+
+void TFinalControl::WriteInt(const QString& Section, const QString& Key, int Value) {
+    SetValue(Value);
+    Write(Section, Key);
+}
+
+void TFinalControl::WriteString(const QString& Section, const QString& Key, const QString& Value) {
+    SetValue(Value);
+    Write(Section, Key);
+}
+
 // ================================================================ TZQFinale
 
 TZQFinale::TZQFinale(TDataSet* DataSource) : fDataSource(Bound(DataSource, &TdmBasis::tblFinale)) {}
@@ -161,4 +203,60 @@ TShotItem& TZQFinale::Shot(int n) {
 const TShotItem& TZQFinale::Shot(int n) const {
     store::CheckIndex("Shot", n, 1, ShotCount);
     return fShots[size_t(n - 1)];
+}
+
+TTable* TZQFinale::Table() const { return qobject_cast<TTable*>(fDataSource.data()); }
+
+void TZQFinale::Clear() {
+    fLicense.clear();
+    fDiscipline.clear();
+    fKlasse.clear();
+    fBaan = 0;
+    fPreTotal = -10.0;
+    fShots.fill(TShotItem());
+}
+
+bool TZQFinale::Load(const QString& Discipline, const QString& Klasse, int Baan) {
+    TTable* t = Table();
+    if (!t) {
+        Clear();
+        return false;
+    }
+    TTableOpener open(*t);
+    TIndexSwitch index(*t, QString());
+    if (t->IsEmpty() || !t->FindKey({Discipline, Klasse, Baan})) {
+        Clear();
+        return false;
+    }
+    fDiscipline = t->FieldByName(QStringLiteral("Discipline")).AsString();
+    fKlasse = t->FieldByName(QStringLiteral("Klasse")).AsString();
+    fBaan = t->FieldByName(QStringLiteral("Baan")).AsInteger();
+    fLicense = t->FieldByName(QStringLiteral("License")).AsString();
+    fPreTotal = t->FieldByName(QStringLiteral("PreTotal")).AsFloat();
+    for (int n = 1; n <= ShotCount; ++n)
+        store::ReadShot(*t, n, fShots[size_t(n - 1)], QStringLiteral("X"), QStringLiteral("Y"));
+    return true;
+}
+
+void TZQFinale::Store(const QString& Discipline, const QString& Klasse, int Baan) {
+    TTable* t = Table();
+    if (!t) return;
+    TTableOpener open(*t);
+    TIndexSwitch index(*t, QString());
+    // right-aligned in 8 as every licence key, so the ranking with the final
+    // finds it; an empty lane stays empty and is read back empty
+    fLicense = fLicense.trimmed().isEmpty() ? QString() : TBaseSchutter::KeyForm(fLicense);
+    if (!t->IsEmpty() && t->FindKey({Discipline, Klasse, Baan})) {
+        t->Edit();
+    } else {
+        t->Insert();
+        t->FieldByName(QStringLiteral("Discipline")).SetAsString(Discipline);
+        t->FieldByName(QStringLiteral("Klasse")).SetAsString(Klasse);
+        t->FieldByName(QStringLiteral("Baan")).SetAsInteger(Baan);
+    }
+    t->FieldByName(QStringLiteral("PreTotal")).SetAsFloat(fPreTotal);
+    t->FieldByName(QStringLiteral("License")).SetAsString(fLicense);
+    for (int n = 1; n <= ShotCount; ++n)
+        store::WriteShot(*t, n, fShots[size_t(n - 1)], QStringLiteral("X"), QStringLiteral("Y"));
+    t->Post();
 }

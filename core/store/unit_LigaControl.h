@@ -80,8 +80,27 @@ public:
     // Table name "FinalControl", the key/value layout.
     void CreateTable(bool Force);
 
+    // A batch of writes keeps the table open from Open to Close; a single
+    // write opens and closes it itself.
+    void Open();
+    void Close();
+    // The pending value: a text as it is, a Boolean "1"/"0", a number as
+    // its decimal text.
+    void SetValue(const QString& Value) { fValue = Value; }
+    void SetValue(const char* Value) { fValue = QString::fromUtf8(Value); }
+    void SetValue(bool Value) { fValue = Value ? QStringLiteral("1") : QStringLiteral("0"); }
+    void SetValue(int Value) { fValue = QString::number(Value); }
+    QString Value() const { return fValue; }
+    // Writes the pending value under the trimmed section and key: edits the
+    // row or inserts it. Nothing happens when the dataset is not a table.
+    void Write(const QString& Section, const QString& Key);
+    void WriteBool(const QString& Section, const QString& Key, bool Value);
+    void WriteInt(const QString& Section, const QString& Key, int Value);
+    void WriteString(const QString& Section, const QString& Key, const QString& Value);
+
 private:
     QPointer<TDataSet> fDataSource;
+    QString fValue;
 };
 
 class TZQFinale {
@@ -103,7 +122,34 @@ public:
     TShotItem& Shot(int n);
     const TShotItem& Shot(int n) const;
 
+    QString Discipline() const { return fDiscipline; }
+    void SetDiscipline(const QString& v) { if (v != fDiscipline) fDiscipline = v; }
+    QString Klasse() const { return fKlasse; }
+    void SetKlasse(const QString& v) { if (v != fKlasse) fKlasse = v; }
+    int Baan() const { return fBaan; }
+    void SetBaan(int v) { fBaan = v; }
+    QString License() const { return fLicense; }
+    void SetLicense(const QString& v) { if (v != fLicense) fLicense = v; }
+    double PreTotal() const { return fPreTotal; }
+    void SetPreTotal(double v) { fPreTotal = v; }
+
+    // Texts empty, Baan 0, PreTotal -10, every shot empty.
+    void Clear();
+    // The row of (Discipline, Klasse, Baan) into the object; not found:
+    // Clear and false. A table that was closed is closed again.
+    bool Load(const QString& Discipline, const QString& Klasse, int Baan);
+    // The object into the row of (Discipline, Klasse, Baan), edited or
+    // inserted; the licence right-aligned in 8 (an empty lane stays empty).
+    void Store(const QString& Discipline, const QString& Klasse, int Baan);
+
 private:
+    TTable* Table() const;
+
     QPointer<TDataSet> fDataSource;
     std::array<TShotItem, ShotCount> fShots{};
+    QString fDiscipline;
+    QString fKlasse;
+    int fBaan = 0;
+    QString fLicense;
+    double fPreTotal = -10.0;
 };

@@ -1,0 +1,257 @@
+#include "core/finals/unit_FinaleRun.h"
+
+#include "core/finals/unit_FinaleData.h"
+#include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_Totals.h"
+#include "core/store/unitdm_basis.h"
+#include "platform/db/DbQuery.h"
+
+#include <cmath>
+
+namespace {
+QString Joined(const QString& a, const QString& sep, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() ? a + sep + b : a + b;
+}
+int Tenths(double rings) { return int(std::nearbyint(rings * 10.0)); }
+} // namespace
+
+TFinaleRun::TFinaleRun(TFinaleConfig& config, TDataSet* finale, TDataSet* control)
+    : fConfig(config), fFinale(finale), fControl(control), fDisplay(fControl, fGuard) {}
+
+bool TFinaleRun::StoreFinal() {
+    if (!fConfig.Configured()) return false;
+    auto* table = qobject_cast<TTable*>(fFinale.DataSource());
+    if (!table) return false;
+    table->Open();
+    struct Closer {
+        TTable* t;
+        ~Closer() { t->Close(); }
+    } closer{table};
+    for (int lane = 1; lane <= 8; ++lane) {
+        const TShooterItem& s = Lane(lane);
+        fFinale.Clear();
+        fFinale.SetBaan(lane);
+        fFinale.SetDiscipline(fConfig.Discipline());
+        fFinale.SetKlasse(fConfig.Klasse());
+        fFinale.SetLicense(s.License);
+        fFinale.SetPreTotal(s.PreTotal);
+        for (int j = 1; j <= 10; ++j) fFinale.Shot(j) = s.Shot(j);
+        fFinale.Shot(11) = s.Equal(1);
+        fFinale.Shot(12) = s.Equal(2);
+        fFinale.Store(fConfig.Discipline(), fConfig.Klasse(), lane);
+    }
+    return true;
+}
+
+void TFinaleRun::LoadFinal(const QString& matchKey) {
+    const QString key = matchKey + QChar(1) + fConfig.Discipline() + QChar(1) + fConfig.Klasse();
+    if (key != fLoadedKey) ClearAllLanes();
+    fLoadedKey = key;
+    auto* table = qobject_cast<TTable*>(fFinale.DataSource());
+    if (!table || !fConfig.Configured()) return;
+    table->Open();
+    struct Closer {
+        TTable* t;
+        ~Closer() { t->Close(); }
+    } closer{table};
+    for (int lane = 1; lane <= 8; ++lane) {
+        if (!fFinale.Load(fConfig.Discipline(), fConfig.Klasse(), lane)) continue;
+        TShooterItem& s = Lane(lane);
+        s.License = fFinale.License();
+        s.Discipline = fConfig.Discipline();
+        s.PreTotal = fFinale.PreTotal();
+        QString first, last, code, place, club;
+        s.Naam.clear();
+        s.ClubCode.clear();
+        s.ClubText.clear();
+        if (!s.License.trimmed().isEmpty() && dmBasis) {
+            if (dmBasis->FindShooterName(s.License, first, last)) s.Naam = Joined(last, QStringLiteral(", "), first);
+            if (FindShooterClub(s.License, code, place, club)) {
+                s.ClubCode = code;
+                s.ClubText = Joined(club, QStringLiteral(" - "), place);
+            }
+        }
+        for (int j = 1; j <= 10; ++j) s.Shot(j) = fFinale.Shot(j);
+        s.Equal(1) = fFinale.Shot(11);
+        s.Equal(2) = fFinale.Shot(12);
+        s.Recalc();
+    }
+}
+
+bool TFinaleRun::PlaceFinalist(int lane, const QString& license, const QString& discipline) {
+    if (!dmBasis) return false;
+    TTotPers tot;
+    const bool opened = tot.OpenTable();
+    const bool found = tot.Find(license, discipline);
+    if (found) tot.LoadFromTable();
+    if (opened) tot.CloseTable();
+    if (!found) return false;
+    TShooterItem& s = Lane(lane);
+    s.License = TBaseSchutter::KeyForm(license);
+    s.Discipline = fConfig.Discipline();
+    s.Klasse = fConfig.Klasse();
+    QString first, last, code, place, club;
+    dmBasis->FindShooterName(s.License, first, last);
+    s.Naam = last + QStringLiteral(", ") + first;
+    FindShooterClub(s.License, code, place, club);
+    s.ClubCode = code;
+    s.ClubText = club + QStringLiteral(" - ") + place;
+    s.PreTotal = tot.Totaal();
+    s.Recalc();
+    return true;
+}
+
+int TFinaleRun::AutoFill() {
+    if (!dmBasis) return 0;
+    TQuery& q = *dmBasis->qFinalShooters;
+    SelectCandidates(q, fConfig.Discipline(), fConfig.Klasse());
+    struct Closer {
+        TQuery& q;
+        ~Closer() { q.Close(); }
+    } closer{q};
+    std::vector<std::pair<QString, QString>> rows;
+    for (q.First(); !q.Eof() && rows.size() < 8; q.Next())
+        rows.emplace_back(q.FieldByName(QStringLiteral("Licentie")).AsString(),
+                          q.FieldByName(QStringLiteral("Discipline")).AsString());
+    int placed = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (PlaceFinalist(int(i) + 1, rows[i].first, rows[i].second)) ++placed;
+    return placed;
+}
+
+void TFinaleRun::ClearLane(int lane) {
+    Lane(lane).ClearShots();
+    Lane(lane).ClearShooter();
+}
+
+void TFinaleRun::ClearAllShots() {
+    for (int lane = 1; lane <= 8; ++lane) Lane(lane).ClearShots();
+}
+
+void TFinaleRun::ClearAllLanes() {
+    for (int lane = 1; lane <= 8; ++lane) ClearLane(lane);
+}
+
+bool TFinaleRun::TakeFieldText(int lane, int shot, bool equal, const QString& text) {
+    TShooterItem& s = Lane(lane);
+    TShotItem& item = equal ? s.Equal(shot) : s.Shot(shot);
+    // compared in tenths: 9.5 typed is the 95 that is stored
+    const int newTenths = text.isEmpty() ? TShotItem::NoShot : Tenths(StrToShotReal(text));
+    if (newTenths == item.Shot()) return false;
+    item = TShotItem();
+    item.SetShot(newTenths);
+    s.Recalc();
+    fDisplay.SendShot(lane, shot, item);
+    return true;
+}
+
+void TFinaleRun::TakeReaderShot(int lane, int shot, bool equal, double rings, int x, int y) {
+    TShooterItem& s = Lane(lane);
+    TShotItem& item = equal ? s.Equal(shot) : s.Shot(shot);
+    item = TShotItem();
+    item.SetShot(Tenths(rings));
+    item.SetXOffset(x);
+    item.SetYOffset(y);
+    s.Recalc();
+    fDisplay.SendShot(lane, shot, item);
+}
+
+bool MergeFinalData(TShooterList& shooters, const TFinalData& row, const QString& finalDiscipline,
+                    const std::function<void(int, int, bool)>& send) {
+    bool changed = false;
+    auto take = [&](TShotItem& item, int k) {
+        item.SetShot(row.S(k));
+        item.SetXOffset(row.X(k));
+        item.SetYOffset(row.Y(k));
+        changed = true;
+    };
+    for (int i = 0; i < shooters.Count(); ++i) {
+        TShooterItem& s = shooters.Items(i);
+        if (s.License.isEmpty() || s.License != row.License() || finalDiscipline != row.Discipline()) continue;
+        for (int j = 1; j <= 10; ++j)
+            if (s.Shot(j).Shot() == TShotItem::NoShot && row.S(j) >= 0) {
+                take(s.Shot(j), j);
+                if (send) send(s.Baan, j, false);
+            }
+        if (s.Equal(1).Shot() == TShotItem::NoShot && row.S(11) >= 0) {
+            take(s.Equal(1), 11);
+            if (send) send(s.Baan, 1, true);
+        }
+        int k = 0;
+        for (int i2 = 12; i2 <= TFinalData::ShotCount; ++i2)
+            if (row.S(i2) >= 0) k = i2;
+        if (k > 0 && s.Equal(2).Shot() == TShotItem::NoShot) {
+            take(s.Equal(2), k);
+            if (send) send(s.Baan, 2, true);
+        }
+        s.Recalc();
+    }
+    return changed;
+}
+
+TImportResult TFinaleRun::ImportElectronic() {
+    if (!dmBasis || !FinalDataTableExists()) return TImportResult::NoTable;
+    TQuery& q = *dmBasis->qryFinalData;
+    q.Close();
+    q.Open();
+    std::vector<std::pair<QString, QString>> keys;
+    for (q.First(); !q.Eof(); q.Next())
+        keys.emplace_back(q.FieldByName(QStringLiteral("Licentie")).AsString(),
+                          q.FieldByName(QStringLiteral("Discipline")).AsString());
+    q.Close();
+    bool changed = false;
+    TFinalData row;
+    for (const auto& [lic, disc] : keys) {
+        row.Load(lic, disc);
+        changed |= MergeFinalData(fShooters, row, fConfig.Discipline(), [this](int lane, int nr, bool equal) {
+            TShooterItem& s = Lane(lane);
+            fDisplay.SendShot(lane, nr, equal ? s.Equal(nr) : s.Shot(nr));
+        });
+    }
+    if (changed) StoreFinal();
+    return changed ? TImportResult::Changed : TImportResult::Unchanged;
+}
+
+void TFinaleRun::ResendShot(int j) {
+    for (int lane = 1; lane <= 8; ++lane) fDisplay.SendShot(lane, j, Lane(lane).Shot(j));
+}
+
+TFinalResultList TFinaleRun::ResultList() {
+    TFinalResultList list;
+    fShooters.RecalcAll();
+    fShooters.SortByRank();
+    auto shotText = [](const TShotItem& s) {
+        return s.Shot() == TShotItem::NoShot ? QString() : FormatOneDecimal(s.ShotReal());
+    };
+    for (int i = 0; i < 8; ++i) {
+        const TShooterItem& s = fShooters.Items(i);
+        TFinalResultRow row;
+        if (!s.IsEmpty()) {
+            row.Empty = false;
+            row.Nr = QString::number(i + 1);
+            row.Name = s.Naam;
+            row.ClubName = s.ClubCode.trimmed() + QStringLiteral("  ") + s.ClubText;
+            row.License = s.License.trimmed();
+            row.Lane = QString::number(s.Baan);
+            for (int j = 1; j <= 10; ++j) row.Shots << shotText(s.Shot(j));
+            row.Equal1 = shotText(s.Equal(1));
+            row.Equal2 = shotText(s.Equal(2));
+            row.FinalTotal = FormatOneDecimal(s.Serie);
+            row.PreTotal = FormatWhole(s.PreTotal);
+            row.Total = FormatOneDecimal(s.Total);
+            if (!row.Equal1.isEmpty() || !row.Equal2.isEmpty()) list.ShowBarrage = true;
+        } else {
+            for (int j = 1; j <= 10; ++j) row.Shots << QString();
+        }
+        list.Rows.push_back(row);
+    }
+    fShooters.SortByLane();
+    return list;
+}
+
+QString TFinaleRun::Caption(int lane) const {
+    const TShooterItem& s = const_cast<TShooterList&>(fShooters).FindByLane(lane)[0];
+    return QStringLiteral(" Baan %1 - %2 [%3]  %4 [%5]")
+        .arg(lane)
+        .arg(s.Naam, s.License.trimmed(), s.ClubText, s.ClubCode.trimmed());
+}
