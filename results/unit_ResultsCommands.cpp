@@ -2,6 +2,7 @@
 
 #include "core/model/unit_Uitslagen.h"
 #include "platform/ui/CommandRegistry.h"
+#include "results/unitform_LigaControl.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -36,7 +37,8 @@ void RegisterResultsCommands(TCommandRegistry& r, TCommandFrame& frame) {
     Item(r, "ResultsPrint", print, 10, "mnuPrintResults", "&Uitslagen...", true);
 
     // the lists that wait for their windows
-    for (const char* waiting : {"League", "PrintStartNumber", "TeamOverview", "SpecialTeams", "VisibleStartNumbers",
+    r.AddCommand({QStringLiteral("League"), U::WhileOpen, [f] { ShowLigaControl(f->Window()); }});
+    for (const char* waiting : {"PrintStartNumber", "TeamOverview", "SpecialTeams", "VisibleStartNumbers",
                                 "VisibleStartNumbersPictures", "VisibleStartNumbersText", "Statistics", "SeriesList"})
         r.AddCommand({QString::fromLatin1(waiting), U::AroundPosition, {}});
     Item(r, "League", kBar + QStringLiteral("/mnuLeague"), 10, "mnuLeagueSettings", "&Configuratie...", true);

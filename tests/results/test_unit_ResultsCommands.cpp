@@ -7,6 +7,7 @@
 #include "tests/support/CommandFrame.h"
 #include "tests/support/core/TemporaryMatch.h"
 #include "tests/support/GuiHelpers.h"
+#include "results/unitform_LigaControl.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -28,7 +29,7 @@ TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
     EXPECT_EQ(frame.Captions("MainMenu1/mnuExport"), (QStringList{"Uitslagen...", "Zichtbare gegevens..."}));
     ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
     EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
-    for (const char* waiting : {"ExportVisible", "League", "Statistics", "SeriesList", "TeamOverview"}) {
+    for (const char* waiting : {"ExportVisible", "Statistics", "SeriesList", "TeamOverview"}) {
         ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
         EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
     }
@@ -59,6 +60,17 @@ TEST_F(ResultsCommandsTest, TheResultsExportOpensOnlyWithAMatchShown) {
     gui_test::ModalScript<TSaveTotalResultsForm> exportForm([](TSaveTotalResultsForm& window) { window.reject(); });
     frame.Execute("ExportResults");
     EXPECT_TRUE(exportForm.Shown());
+}
+
+TEST_F(ResultsCommandsTest, TheLeagueSettingsOpenOnlyWithAMatchShown) {
+    TTestCommandFrame frame;
+    RegisterResultsCommands(frame.Commands(), frame);
+    frame.open = false;
+    frame.Execute("League");   // a window would stay open and fail the test
+    frame.open = true;
+    gui_test::ModalScript<TfrmLigaControl> league([](TfrmLigaControl& window) { window.reject(); });
+    frame.Execute("League");
+    EXPECT_TRUE(league.Shown());
 }
 
 TEST_F(ResultsCommandsTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {
