@@ -3,6 +3,7 @@
 #include "core/model/unit_Uitslagen.h"
 #include "platform/ui/CommandRegistry.h"
 #include "results/unit_ReportCommands.h"
+#include "results/unitform_LigaControl.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -36,9 +37,8 @@ void RegisterResultsCommands(TCommandRegistry& r, TCommandFrame& frame) {
     const QString print = kBar + QStringLiteral("/mnuPrint");
     Item(r, "ResultsPrint", print, 10, "mnuPrintResults", "&Uitslagen...", true);
 
-    // the lists that wait for their windows
-    for (const char* waiting : {"League"})
-        r.AddCommand({QString::fromLatin1(waiting), U::AroundPosition, {}});
+    // the league's settings and evaluation, and the reports, statistics and special teams
+    r.AddCommand({QStringLiteral("League"), U::WhileOpen, [f] { ShowLigaControl(f->Window()); }});
     AddReportCommands(r, frame);
     Item(r, "League", kBar + QStringLiteral("/mnuLeague"), 10, "mnuLeagueSettings", "&Configuratie...", true);
     Item(r, "PrintStartNumber", print + QStringLiteral("/mnuPrintShooter"), 20, "mnuPrintStartNumber", "Rug nummer",

@@ -7,6 +7,7 @@
 #include "tests/support/CommandFrame.h"
 #include "tests/support/core/TemporaryMatch.h"
 #include "tests/support/GuiHelpers.h"
+#include "results/unitform_LigaControl.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -29,9 +30,9 @@ TEST(ResultsCommands, TheExportMenuOffersTheResultsExport) {
         << "the visible shooters' export is the administration's";
     ASSERT_NE(frame.Commands().Command("ExportResults"), nullptr);
     EXPECT_TRUE(frame.Commands().Command("ExportResults")->Run);
-    for (const char* waiting : {"League"}) {
-        ASSERT_NE(frame.Commands().Command(waiting), nullptr) << waiting;
-        EXPECT_FALSE(frame.Commands().Command(waiting)->Run) << waiting;
+    for (const char* built : {"League", "Statistics", "SeriesList", "TeamOverview"}) {
+        ASSERT_NE(frame.Commands().Command(built), nullptr) << built;
+        EXPECT_TRUE(frame.Commands().Command(built)->Run) << built;
     }
     EXPECT_EQ(frame.Captions("MainMenu1/mnuPrint/mnuPrintVisible"),
               (QStringList{"Rugnummers", "Rugnummers (alleen plaatjes)", "Rugnummers (zonder plaatjes)"}));
@@ -60,6 +61,17 @@ TEST_F(ResultsCommandsTest, TheResultsExportOpensOnlyWithAMatchShown) {
     gui_test::ModalScript<TSaveTotalResultsForm> exportForm([](TSaveTotalResultsForm& window) { window.reject(); });
     frame.Execute("ExportResults");
     EXPECT_TRUE(exportForm.Shown());
+}
+
+TEST_F(ResultsCommandsTest, TheLeagueSettingsOpenOnlyWithAMatchShown) {
+    TTestCommandFrame frame;
+    RegisterResultsCommands(frame.Commands(), frame);
+    frame.open = false;
+    frame.Execute("League");   // a window would stay open and fail the test
+    frame.open = true;
+    gui_test::ModalScript<TfrmLigaControl> league([](TfrmLigaControl& window) { window.reject(); });
+    frame.Execute("League");
+    EXPECT_TRUE(league.Shown());
 }
 
 TEST_F(ResultsCommandsTest, TheResultsOrderEditsTheProgramsResultsForTheScreen) {

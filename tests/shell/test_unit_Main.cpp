@@ -1024,7 +1024,7 @@ TEST_F(MainWindowTest, ItemsAreEnabledWithTheMatchAndNeverWithoutAWindow) {
         "SBTelComputerOn", "mnuClubNames",   "mnuRecompute",       "mnuDeleteVisible", "mnuRebuild",
         "mnuClearScores", "mnuStartNumbers", "mnuFilter",          "mnuClubsEdit",     "mnuPrintStartCard",
         "mnuVisibleStartCards", "mnuResultsPrint", "mnuPrintResults", "miExportResults_", "miExportScreen_", "SBScoreEditPersonal",
-        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne", "miCSVImport", "miZequorix_v2x"};
+        "pmScoreEditPersonal", "pmScoreEditNext", "pmScoreEditNextOne", "miCSVImport", "miZequorix_v2x", "mnuLeagueSettings"};
     // "Jaar Resultaten" prints nothing
     const char* const neverItems[] = {"mnuPrintYearResults", "pmPrintYearResults"};
 

@@ -29,6 +29,14 @@ void TemporaryMatchTest::TearDown() {
     SetProcessMessagesForTests({});
 }
 
+TKlassenList* TemporaryMatchTest::AddDiscipline(const QString& code, const QString& name, int shots) {
+    TKlassenList* d = match->Klassen().Add();
+    d->SetCode(code);
+    d->SetNaam(name);
+    AddClasses(d, shots);
+    return d;
+}
+
 void TemporaryMatchTest::AddClasses(TKlassenList* d, int shots) {
     auto add = [d](const char* code, int n) {
         TKlassenItem* k = d->AddKlasse(code, code, n, 0, 0);

@@ -29,6 +29,8 @@ protected:
     void TearDown() override;
 
     void AddClasses(TKlassenList* d, int shots = 60);
+    // A discipline of the match with the classes of AddClasses.
+    TKlassenList* AddDiscipline(const QString& code, const QString& name, int shots = 60);
     // The first column of the first row of a statement on the match (invalid when none).
     QVariant Value(const QString& sql, const QVariantMap& params = {});
     // The global shooter object of the scoring engine, in `s`.
