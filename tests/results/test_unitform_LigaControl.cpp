@@ -15,7 +15,7 @@
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ShooterBuilder.h"
-#include "tests/support/core/TemporaryMatch.h"
+#include "tests/support/core/LeagueMatch.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,33 +32,25 @@ using gui_test::FindControl;
 using gui_test::ModalScript;
 using gui_test::TypeText;
 
-class LigaControlFormTest : public TemporaryMatchTest {
+class LigaControlFormTest : public LeagueMatchTest {
 protected:
     void SetUp() override {
-        TemporaryMatchTest::SetUp();
-        AddDiscipline("LG", "Luchtgeweer");
-        StartSchutter();
-        Shooter("1", "Anna", "Bakker", 95);
-        Shooter("2", "Bert", "Claassen", 92);
-        Shooter("3", "Cor", "Dekker", 100);
-        Shooter("4", "Dirk", "Evers", 80);
-        liga = std::make_unique<TLigaControl>();
+        LeagueMatchTest::SetUp();
+        ShooterWithCard("1", "Anna", "Bakker", 95);
+        ShooterWithCard("2", "Bert", "Claassen", 92);
+        ShooterWithCard("3", "Cor", "Dekker", 100);
+        ShooterWithCard("4", "Dirk", "Evers", 80);
         Printer().SetRecording(&recording);
     }
     void TearDown() override {
         SetLeagueShooterChooser({});
         Printer().SetRecording(nullptr);
-        TemporaryMatchTest::TearDown();
+        LeagueMatchTest::TearDown();
     }
 
-    void Shooter(const QString& lic, const QString& naam, const QString& achter, int value) {
-        TShooterFields x;
-        x.lic = lic;
-        x.discipline = "LG";
-        x.naam = naam;
-        x.achter = achter;
-        x.schotPers = 40;
-        StoreShooter(x);
+    // 40 shots of `value` tenths.
+    static void ShooterWithCard(const QString& lic, const QString& naam, const QString& achter, int value) {
+        Shooter(lic, naam, achter);
         StoreSeriesCard(lic, "LG", SeriesCard(value, 40));
     }
 
@@ -75,7 +67,6 @@ protected:
 
     TPrinterChoiceGuard guard{Printer()};
     TCanvasRecording recording;
-    std::unique_ptr<TLigaControl> liga;
 };
 
 TEST_F(LigaControlFormTest, AnEmptyTableOpensWithTheDefaultsAndOkStoresExactlyThem) {
