@@ -127,6 +127,24 @@ TEST_F(ScorebordTest, APageLaysOutTheRowsItsOwnerAllows) {
     EXPECT_EQ(Cell(2, 0)->Top(), 42 + 50);
 }
 
+TEST_F(ScorebordTest, ChangesBetweenBeginAndEndUpdateLayThePageOutOnce) {
+    int layouts = 0;
+    board.OnBeforeRender = [&layouts] { ++layouts; };
+    board.SetActive(true);
+    board.Background().SetColor(0x123456);   // every change lays the page out again ...
+    EXPECT_EQ(layouts, 1);
+    board.BeginUpdate();                     // ... but not while the owner changes several
+    board.Background().SetColor(0x654321);
+    board.Columns()[0].SetWidth(20);
+    board.SetMaxRows(10);
+    EXPECT_EQ(layouts, 1);
+    board.EndUpdate();
+    EXPECT_EQ(layouts, 2);
+    board.BeginUpdate();
+    board.EndUpdate();                       // nothing changed: no layout
+    EXPECT_EQ(layouts, 2);
+}
+
 TEST_F(ScorebordTest, MaxRowsOutsideItsRangeIsIgnored) {
     for (int refused : {0, 1001, -3}) {
         board.SetMaxRows(refused);

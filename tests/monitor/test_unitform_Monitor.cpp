@@ -75,6 +75,15 @@ TEST_F(MonitorFormTest, TheLeagueShowsEveryPairOnceAndStepsByTimeSpaceAndEsc) {
         EXPECT_EQ(form.Match().FinalB, 1 + 1);
         EXPECT_EQ(form.Scorebord()->Background().Color(), 0x600000);
 
+        // reading the match again lays out no page of its own: the list is
+        // never read twice into itself and no row moves on meanwhile
+        // (a new background colour lays the board out while the match loads)
+        liga->WriteInteger(liga::kOptions, "ColorBackground", 0x400000);
+        form.Restart();
+        EXPECT_EQ(form.Scorebord()->Background().Color(), 0x400000);
+        EXPECT_EQ(form.Match().Items.size(), 6u);
+        EXPECT_FALSE(Texts(form).contains("Bakker, Anna"));
+
         // scores stored meanwhile show once the data is read again, at the
         // end of a pass: on the next page or the one after it
         StoreSeriesCard("1", "LG", SeriesCard(100, 40));
