@@ -1,4 +1,5 @@
 #include "results/unitform_LigaControl.h"
+#include "results/unitform_SpecialTeams.h"
 
 #include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_LigaControl.h"
@@ -33,51 +34,6 @@ TLeagueShooterChooser& Chooser() {
     return chooser;
 }
 
-// The match's shooters in their disciplines, to pick one from.
-bool ChooseFromList(QString& license, QString& discipline, QWidget* parent) {
-    QDialog form(parent);
-    form.setObjectName(QStringLiteral("frmChooseShooter"));
-    form.setWindowTitle(QStringLiteral("Kies schutter"));
-    auto* layout = new QVBoxLayout(&form);
-    auto* grid = new QTableWidget(&form);
-    grid->setObjectName(QStringLiteral("grdShooters"));
-    grid->setColumnCount(3);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Licentie"), QStringLiteral("Naam"), QStringLiteral("Discipline")});
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    TQuery q;
-    q.SetDatabase(dmBasis->Database1);
-    q.SetSQL(QStringList{QStringLiteral(
-        "SELECT sd.LicNr, sd.Discipline, sn.AchterNaam, sn.Naam FROM SDisciplines sd "
-        "LEFT JOIN SNaw sn ON (sn.LicNr = sd.LicNr) ORDER BY sn.AchterNaam, sn.Naam, sd.Discipline")});
-    q.Open();
-    for (; !q.Eof(); q.Next()) {
-        const int row = grid->rowCount();
-        grid->insertRow(row);
-        const QString lic = TBaseSchutter::FromKeyForm(q.FieldByName(QStringLiteral("LicNr")).AsString());
-        const QString disc = q.FieldByName(QStringLiteral("Discipline")).AsString();
-        const QString name = q.FieldByName(QStringLiteral("AchterNaam")).AsString() + QStringLiteral(", ") +
-                             q.FieldByName(QStringLiteral("Naam")).AsString();
-        grid->setItem(row, 0, new QTableWidgetItem(lic));
-        grid->setItem(row, 1, new QTableWidgetItem(name));
-        grid->setItem(row, 2, new QTableWidgetItem(disc));
-        if (lic == license.trimmed() && disc == discipline) grid->selectRow(row);
-    }
-    q.Close();
-    grid->resizeColumnsToContents();
-    layout->addWidget(grid);
-    QPushButton* ok = nullptr;
-    layout->addLayout(MakeOkCancelRow(&form, &ok));
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, &form, &QDialog::accept);
-    form.resize(460, 420);
-    if (form.exec() != QDialog::Accepted || grid->currentRow() < 0) return false;
-    license = grid->item(grid->currentRow(), 0)->text();
-    discipline = grid->item(grid->currentRow(), 2)->text();
-    return true;
-}
 
 QLineEdit* PointEdit(QWidget* parent, const char* name) {
     QLineEdit* edit = MakeEdit(parent, QString::fromLatin1(name), 1);
@@ -261,7 +217,8 @@ void TfrmLigaControl::ShowShooter(QChar team, int position) {
 void TfrmLigaControl::ShooterClick(QChar team, int position) {
     TLigaPosition& p = (team == u'A' ? fSettings.TeamA : fSettings.TeamB)[position - 1];
     QString license = p.License, discipline = p.Discipline;
-    const bool chosen = Chooser() ? Chooser()(license, discipline, this) : ChooseFromList(license, discipline, this);
+    const bool chosen = Chooser() ? Chooser()(license, discipline, this)
+                               : ChooseShooter(license, discipline, false, QString(), this);
     if (!chosen) return;
     p.License = license;
     p.Discipline = discipline;

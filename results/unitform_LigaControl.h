@@ -20,8 +20,8 @@ class TClickLabel;
 // Picks a shooter: licence and discipline in, the chosen ones out; false
 // when the user cancelled.
 using TLeagueShooterChooser = std::function<bool(QString& license, QString& discipline, QWidget* parent)>;
-// Replaces the picker (an empty one: the window's own list of the match's
-// shooters, without shots and without a club filter).
+// Replaces the picker (an empty one: the shooter picker of the special
+// teams, without shots and without a club filter).
 void SetLeagueShooterChooser(TLeagueShooterChooser chooser);
 
 class TfrmLigaControl : public QDialog {

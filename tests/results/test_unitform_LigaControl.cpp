@@ -3,6 +3,8 @@
 // number) and the printed evaluation of a league on the recording canvas and
 // in a PDF.
 #include "results/unitform_LigaControl.h"
+#include "results/unitform_SpecialTeams.h"
+#include "gui/widgets/unit_QXDBGrids.h"
 
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -15,7 +17,7 @@
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ShooterBuilder.h"
-#include "tests/support/core/TemporaryMatch.h"
+#include "tests/support/core/LeagueMatch.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,33 +34,25 @@ using gui_test::FindControl;
 using gui_test::ModalScript;
 using gui_test::TypeText;
 
-class LigaControlFormTest : public TemporaryMatchTest {
+class LigaControlFormTest : public LeagueMatchTest {
 protected:
     void SetUp() override {
-        TemporaryMatchTest::SetUp();
-        AddDiscipline("LG", "Luchtgeweer");
-        StartSchutter();
-        Shooter("1", "Anna", "Bakker", 95);
-        Shooter("2", "Bert", "Claassen", 92);
-        Shooter("3", "Cor", "Dekker", 100);
-        Shooter("4", "Dirk", "Evers", 80);
-        liga = std::make_unique<TLigaControl>();
+        LeagueMatchTest::SetUp();
+        ShooterWithCard("1", "Anna", "Bakker", 95);
+        ShooterWithCard("2", "Bert", "Claassen", 92);
+        ShooterWithCard("3", "Cor", "Dekker", 100);
+        ShooterWithCard("4", "Dirk", "Evers", 80);
         Printer().SetRecording(&recording);
     }
     void TearDown() override {
         SetLeagueShooterChooser({});
         Printer().SetRecording(nullptr);
-        TemporaryMatchTest::TearDown();
+        LeagueMatchTest::TearDown();
     }
 
-    void Shooter(const QString& lic, const QString& naam, const QString& achter, int value) {
-        TShooterFields x;
-        x.lic = lic;
-        x.discipline = "LG";
-        x.naam = naam;
-        x.achter = achter;
-        x.schotPers = 40;
-        StoreShooter(x);
+    // 40 shots of `value` tenths.
+    static void ShooterWithCard(const QString& lic, const QString& naam, const QString& achter, int value) {
+        Shooter(lic, naam, achter);
         StoreSeriesCard(lic, "LG", SeriesCard(value, 40));
     }
 
@@ -75,7 +69,6 @@ protected:
 
     TPrinterChoiceGuard guard{Printer()};
     TCanvasRecording recording;
-    std::unique_ptr<TLigaControl> liga;
 };
 
 TEST_F(LigaControlFormTest, AnEmptyTableOpensWithTheDefaultsAndOkStoresExactlyThem) {
@@ -151,20 +144,23 @@ TEST_F(LigaControlFormTest, WhatTheUserTypesAndPicksIsStoredOnOkOnly) {
     EXPECT_EQ(LoadLigaSettings(*liga, TLigaSettings::WindowDefaults()).TeamADescription, "De Roos");
 }
 
-TEST_F(LigaControlFormTest, TheOwnPickerListsEveryShooterOfTheMatch) {
+TEST_F(LigaControlFormTest, ThePickerListsEveryShooterOfTheMatch) {
     TfrmLigaControl form;
     gui_test::ShowActive(form);
-    ModalScript<QDialog> picker([](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Kies schutter");
-        auto& grid = FindControl<QTableWidget>(dialog, "grdShooters");
-        ASSERT_EQ(grid.rowCount(), 4);
-        EXPECT_EQ(grid.item(0, 1)->text(), "Bakker, Anna");
-        grid.selectRow(3);
-        Click(FindControl<QPushButton>(dialog, "btnOK"));
+    QString shown;
+    ModalScript<TfrmChooseShooter> picker([&shown](TfrmChooseShooter& dialog) {
+        EXPECT_EQ(dialog.Query().RecordCount(), 4);   // without shots and without a club filter
+        dialog.grdShooters->setFocus();
+        for (int i = 0; i < 3; ++i) QTest::keyClick(dialog.grdShooters, Qt::Key_Down);
+        shown = dialog.Query().FieldByName("LicNr").AsString().trimmed();
+        QTest::keyClick(dialog.grdShooters, Qt::Key_Return);
     });
     Click(*form.btnTeamA[0]);
+    ASSERT_TRUE(picker.Shown());
+    EXPECT_EQ(shown, "4");   // in the order of the surnames, Evers is the fourth
     EXPECT_EQ(form.lblTeamA[0]->text(), "4 - Evers, Dirk");
-    EXPECT_EQ(form.Settings().TeamA[0], (TLigaPosition{"4", "LG", -10}));
+    EXPECT_EQ(form.Settings().TeamA[0].License.trimmed(), "4");
+    EXPECT_EQ(form.Settings().TeamA[0].Discipline, "LG");
 }
 
 TEST_F(LigaControlFormTest, AStoredValueThatIsNoNumberGivesOneDutchMessage) {

@@ -15,21 +15,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/support/core/ShooterBuilder.h"
-#include "tests/support/core/TemporaryMatch.h"
+#include "tests/support/core/LeagueMatch.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class LeagueTest : public TemporaryMatchTest {
+class LeagueTest : public LeagueMatchTest {
 protected:
-    void SetUp() override {
-        TemporaryMatchTest::SetUp();
-        AddDiscipline("LG", "Luchtgeweer");
-        StartSchutter();
-        liga = std::make_unique<TLigaControl>();
-    }
-
     // "Section|Key|Value" of every row, sorted.
     QStringList Rows() {
         TQuery q;
@@ -44,17 +37,6 @@ protected:
         return rows;
     }
 
-    void Shooter(const QString& lic, const QString& naam, const QString& achter, int shots = 40) {
-        TShooterFields x;
-        x.lic = lic;
-        x.discipline = "LG";
-        x.naam = naam;
-        x.achter = achter;
-        x.schotPers = shots;
-        StoreShooter(x);
-    }
-
-    std::unique_ptr<TLigaControl> liga;   // over the data module's table
     TLigaControl& control() { return *liga; }
 };
 
