@@ -19,6 +19,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -42,7 +44,39 @@ const TColumnDef kColumns[mcColumnCount] = {
     {"~  ", taRightJustify, 8, kWhite},   {"", taRightJustify, 7, kYellow},  {"", taRightJustify, 4, kWhite},
 };
 
+std::function<void(const QString&)>& ShownLog() {
+    static std::function<void(const QString&)> log;
+    return log;
+}
+
 } // namespace
+
+void TfrmMonitor::SetShownLog(std::function<void(const QString&)> log) { ShownLog() = std::move(log); }
+
+QString MonitorPageLine(const TMonitorMatch& match, const TScorebordItems& cells) {
+    const TLigaSettings& s = match.Settings;
+    QString line = QStringLiteral("page %1 %2/%3 - %4 %5/%6:")
+                       .arg(s.TeamADescription)
+                       .arg(match.FinalA)
+                       .arg(match.LiveA)
+                       .arg(s.TeamBDescription)
+                       .arg(match.FinalB)
+                       .arg(match.LiveB);
+    // the cells row by row (row 1 holds the titles)
+    std::map<int, std::array<QString, mcColumnCount>> rows;
+    for (const TScorebordItem& cell : cells)
+        if (cell.Kind == TScorebordItemKind::Cell && cell.Row >= 2 && cell.Col >= 0 && cell.Col < mcColumnCount)
+            rows[cell.Row][size_t(cell.Col)] = cell.Text;
+    auto shown = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    for (const auto& [row, texts] : rows) {
+        if (texts[mcName].isEmpty()) continue;   // a separator, or a position without a shooter
+        line += QStringLiteral(" %1 %2 %3 ~%4").arg(texts[mcNr], texts[mcName], shown(texts[mcTotal]),
+                                                    shown(texts[mcProjected]));
+        if (!texts[mcShootOff].isEmpty()) line += QStringLiteral(" (%1)").arg(texts[mcShootOff]);
+        line += QStringLiteral(" %1;").arg(shown(texts[mcPoints]));
+    }
+    return line;
+}
 
 TfrmMonitor::TfrmMonitor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMonitor"));
@@ -141,6 +175,11 @@ void TfrmMonitor::SetupBoard() {
             more = false;
             Restart();
         }
+    };
+    b.OnAfterRender = [this] {
+        // a layout while the match loads shows no page
+        if (fLoading || !ShownLog() || fBoard->DisplayMode() != TScorebordDisplayMode::dmScores) return;
+        ShownLog()(MonitorPageLine(fMatch, fBoard->Items()));
     };
     b.EndUpdate();
 }

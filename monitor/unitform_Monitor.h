@@ -9,11 +9,14 @@
 
 #include <QDialog>
 #include <QRect>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TLigaControl;
 class TScorebord;
 struct TScorebordItem;
+using TScorebordItems = std::vector<TScorebordItem>;
 class QPainter;
 class TFormStorage;
 
@@ -34,6 +37,10 @@ public:
     void LeaveFullScreen();
     void ToggleFullScreen();
     void ToggleBorder();
+
+    // What every monitor window made afterwards reports for each score page
+    // it lays out (the program's scripted runs write it to standard output).
+    static void SetShownLog(std::function<void(const QString& line)> log);
 
     TScorebord* Scorebord() const { return fBoard; }
     const TMonitorMatch& Match() const { return fMatch; }
@@ -68,6 +75,12 @@ private:
     QRect fPrevBounds{0, 0, 800, 600};
     bool fPrevStored = false;
 };
+
+// One line for a laid-out score page: both teams with their final and live
+// points, then every shooter row as shown (number, name, total, projected
+// total, shoot-off when shown, match points; "-" for an empty cell):
+// "page De Roos 2/4 - Willem Tell 0/0: 1 Bakker, Anna 360 ~360 2; 2 ...".
+QString MonitorPageLine(const TMonitorMatch& match, const TScorebordItems& cells);
 
 // Runs the display window on monitor `monitor` (from 1).
 void ShowMonitor(const QString& matchFile, int monitor, bool fullScreen);

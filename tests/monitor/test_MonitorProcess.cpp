@@ -1,0 +1,147 @@
+// The program Stelvane running beside a writer of the same match: cards
+// stored through the scoring engine (as ZQ stores them) while the monitor
+// runs are on a later page with their totals and the new match points, no
+// shooter shows twice on a page, the monitor keeps running and the match's
+// database stays sound.
+#include "core/model/unit_Wedstrijd.h"
+#include "core/model/unit_ZQStore.h"
+#include "core/ranking/unit_League.h"
+#include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_LigaControl.h"
+#include "gui/core/unit_ZQFormStorage.h"
+#include "platform/ui/FormStorage.h"
+#include "tests/support/core/LeagueMatch.h"
+#include "tests/support/core/ShooterBuilder.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MonitorProcessTest : public LeagueMatchTest {
+protected:
+    void SetUp() override {
+        LeagueMatchTest::SetUp();
+        const char* names[][2] = {{"Anna", "Bakker"}, {"Bert", "Claassen"}, {"Cor", "Dekker"}, {"Dirk", "Evers"}};
+        for (int i = 0; i < 4; ++i) Shooter(QString::number(i + 1), names[i][0], names[i][1]);
+        TLigaSettings settings = TLigaSettings::WindowDefaults();
+        settings.ShootersPerTeam = 2;
+        settings.Pair = {2, 1, 0};
+        settings.TeamADescription = "De Roos";
+        settings.TeamBDescription = "Willem Tell";
+        settings.TeamA = {TLigaPosition{"1", "LG", -10}, TLigaPosition{"3", "LG", -10}};
+        settings.TeamB = {TLigaPosition{"2", "LG", -10}, TLigaPosition{"4", "LG", -10}};
+        SaveLigaSettings(*liga, settings);
+    }
+
+    void TearDown() override {
+        if (monitor.state() != QProcess::NotRunning) {
+            monitor.kill();
+            monitor.waitForFinished(5000);
+        }
+        SetStoreProgram(TStoreProgram::ZQ);
+        LeagueMatchTest::TearDown();
+    }
+
+    // The match is the monitor's default match, and its launcher starts the
+    // monitor by itself in a window, as a user leaves it after ticking
+    // "Automatisch starten" once.
+    void PrepareLauncher() {
+        QDir().mkpath(dir.File("match/Config"));
+        const QString file = dir.File("match/Config/default.zqc");
+        ASSERT_TRUE(match->SaveToFile(file));
+        TWedstrijd::WriteDefaultMatchFile(file, QStringLiteral("Stelvane"));
+
+        SetStoreProgram(TStoreProgram::Stelvane, QStringLiteral("Stelvane"));
+        QMainWindow launcher;
+        launcher.setObjectName(QStringLiteral("frmMain"));
+        auto* autoExecute = new QCheckBox(&launcher);
+        autoExecute->setObjectName(QStringLiteral("cbAutoExecute"));
+        autoExecute->setChecked(true);
+        auto* fullScreen = new QCheckBox(&launcher);
+        fullScreen->setObjectName(QStringLiteral("cbFullScreen"));
+        fullScreen->setChecked(false);
+        AttachNewFormStorage(&launcher, {QStringLiteral("cbAutoExecute.checked"), QStringLiteral("cbFullScreen.checked")})
+            ->SaveFormPlacement();
+        SetStoreProgram(TStoreProgram::ZQ);
+    }
+
+    // The next page line of the monitor's log, within `ms`; empty when none.
+    QString NextPage(int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            while (monitor.canReadLine()) {
+                const QString line = QString::fromUtf8(monitor.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("page ")))
+                    return line;
+            }
+            if (monitor.state() == QProcess::NotRunning)
+                return QString();
+            monitor.waitForReadyRead(200);
+        }
+        return QString();
+    }
+
+    // 20 shots of ten and then `rest` shots of eight, of 40.
+    static TPscShots Card(int rest) {
+        TPscShots shots = SeriesCard(100, 20 + rest);
+        for (int n = 20; n < 20 + rest; ++n) shots[size_t(n)].SetShot(80);
+        return shots;
+    }
+
+    QProcess monitor;
+};
+
+} // namespace
+
+TEST_F(MonitorProcessTest, CardsStoredWhileTheMonitorRunsAreOnALaterPage) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Stelvane");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "Stelvane is not built";
+    // Bakker and Claassen finished level; Evers is halfway through his card,
+    // on course for 400 against Dekker's 360.
+    for (const char* lic : {"1", "2", "3"}) ASSERT_TRUE(ShootThroughEngine(*s, lic, "LG", SeriesCard(90, 40)));
+    ASSERT_TRUE(ShootThroughEngine(*s, "4", "LG", Card(0)));
+    PrepareLauncher();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZEQUOR_MONITOR_LOG"), QStringLiteral("1"));
+    monitor.setProcessEnvironment(env);
+    monitor.start(program, {});
+    ASSERT_TRUE(monitor.waitForStarted(10000));
+
+    const QString first = NextPage(30000);
+    ASSERT_FALSE(first.isEmpty()) << monitor.readAllStandardError().toStdString();
+    EXPECT_EQ(first, "page De Roos 1/1 - Willem Tell 1/3: 1 Bakker, Anna 360 ~360 1; 2 Claassen, Bert 360 ~360 1; "
+                     "3 Dekker, Cor 360 ~360 -; 4 Evers, Dirk 200 ~400 2;");
+
+    // Evers finishes with eights, level with Dekker: every pair complete and drawn
+    ASSERT_TRUE(ShootThroughEngine(*s, "4", "LG", Card(20)));
+
+    const QString expected = "page De Roos 2/2 - Willem Tell 2/2: 1 Bakker, Anna 360 ~360 1; 2 Claassen, Bert 360 ~360 1; "
+                             "3 Dekker, Cor 360 ~360 1; 4 Evers, Dirk 360 ~360 1;";
+    QStringList pages;
+    while (pages.size() < 6 && !pages.contains(expected)) {
+        const QString line = NextPage(10000);
+        ASSERT_FALSE(line.isEmpty()) << "the monitor stopped showing pages";
+        pages << line;
+    }
+    EXPECT_TRUE(pages.contains(expected)) << pages.join('\n').toStdString();
+    // every page meanwhile showed each shooter once, with the old or the new card
+    for (const QString& page : pages)
+        for (const char* name : {"Bakker, Anna", "Claassen, Bert", "Dekker, Cor", "Evers, Dirk"})
+            EXPECT_EQ(page.count(QLatin1String(name)), 1) << page.toStdString();
+    EXPECT_EQ(monitor.state(), QProcess::Running);
+
+    // the monitor only reads: the match is whole and the cards are as stored
+    EXPECT_EQ(Value("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PSC2").toInt(), 4);
+    EXPECT_EQ(Value("SELECT S40 FROM PSC2 WHERE Discipline = 'LG' AND LicNr = :l", {{"l", TBaseSchutter::KeyForm("4")}}).toInt(), 80);
+}
