@@ -145,3 +145,17 @@ double MonitorColumnHeight(int width, int height) {
     if (height <= 0 || width >= height) return 100;
     return std::trunc(width * 100.0 / height);
 }
+
+TMonitorHeader MonitorHeaderOf(const TMonitorMatch& match) {
+    TMonitorHeader h;
+    h.TeamA = match.Settings.TeamADescription;
+    h.TeamB = match.Settings.TeamBDescription;
+    h.FinalA = match.FinalA;
+    h.FinalB = match.FinalB;
+    h.LiveA = match.LiveA;
+    h.LiveB = match.LiveB;
+    h.ColorTeamA = match.Settings.ColorTeamA;
+    h.ColorTeamB = match.Settings.ColorTeamB;
+    h.ColorAverage = match.Settings.ColorAverage;
+    return h;
+}

@@ -48,6 +48,14 @@ struct TMonitorMatch {
     int MaxSeries = 0;            // the highest series count of an entry, at most 6
 };
 
+// What the header shows: both teams with their final and live points.
+struct TMonitorHeader {
+    QString TeamA, TeamB;
+    int FinalA = 0, FinalB = 0, LiveA = 0, LiveB = 0;
+    TColor ColorTeamA = 0, ColorTeamB = 0, ColorAverage = 0;
+};
+TMonitorHeader MonitorHeaderOf(const TMonitorMatch& match);
+
 // The row of a shooter from what the match holds of him.
 TMonitorResultItem MonitorItemOf(const TLeagueShooterData& data, const TLigaPosition& position, int rowNumber);
 // Reads the league match: the settings (EConvertError for a stored value

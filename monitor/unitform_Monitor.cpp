@@ -53,15 +53,14 @@ std::function<void(const QString&)>& ShownLog() {
 
 void TfrmMonitor::SetShownLog(std::function<void(const QString&)> log) { ShownLog() = std::move(log); }
 
-QString MonitorPageLine(const TMonitorMatch& match, const TScorebordItems& cells) {
-    const TLigaSettings& s = match.Settings;
+QString MonitorPageLine(const TMonitorHeader& header, const TScorebordItems& cells) {
     QString line = QStringLiteral("page %1 %2/%3 - %4 %5/%6:")
-                       .arg(s.TeamADescription)
-                       .arg(match.FinalA)
-                       .arg(match.LiveA)
-                       .arg(s.TeamBDescription)
-                       .arg(match.FinalB)
-                       .arg(match.LiveB);
+                       .arg(header.TeamA)
+                       .arg(header.FinalA)
+                       .arg(header.LiveA)
+                       .arg(header.TeamB)
+                       .arg(header.FinalB)
+                       .arg(header.LiveB);
     // the cells row by row (row 1 holds the titles)
     std::map<int, std::array<QString, mcColumnCount>> rows;
     for (const TScorebordItem& cell : cells)
@@ -176,10 +175,15 @@ void TfrmMonitor::SetupBoard() {
             Restart();
         }
     };
+    b.OnBeforeRender = [this] {
+        // the header goes with the rows this layout shows: the last pass
+        // over the pairs reads the match again before the page is drawn
+        if (!fLoading) fShownHeader = MonitorHeaderOf(fMatch);
+    };
     b.OnAfterRender = [this] {
         // a layout while the match loads shows no page
         if (fLoading || !ShownLog() || fBoard->DisplayMode() != TScorebordDisplayMode::dmScores) return;
-        ShownLog()(MonitorPageLine(fMatch, fBoard->Items()));
+        ShownLog()(MonitorPageLine(fShownHeader, fBoard->Items()));
     };
     b.EndUpdate();
 }
@@ -240,7 +244,8 @@ void TfrmMonitor::DrawHeader(TScorebordItem& item, QPainter& canvas) {
     font.setPixelSize(std::max(1, item.Height() / 2));
     canvas.setFont(font);
     const QFontMetrics m(font);
-    const QString a = fMatch.Settings.TeamADescription, b = fMatch.Settings.TeamBDescription;
+    const TMonitorHeader& h = fShownHeader;
+    const QString a = h.TeamA, b = h.TeamB;
     const int x0 = item.Left() + item.Width() / 20;
     const int names = std::max(m.horizontalAdvance(a), m.horizontalAdvance(b));
     const int x1 = x0 + names + m.horizontalAdvance(QStringLiteral("8888"));
@@ -251,12 +256,11 @@ void TfrmMonitor::DrawHeader(TScorebordItem& item, QPainter& canvas) {
         canvas.drawText(x0, baseline, name);
         const QString f = QString::number(final), l = QString::number(live);
         canvas.drawText(x1 - m.horizontalAdvance(f), baseline, f);
-        canvas.setPen(ColorToQColor(fMatch.Settings.ColorAverage));
+        canvas.setPen(ColorToQColor(h.ColorAverage));
         canvas.drawText(x2 - m.horizontalAdvance(l), baseline, l);
     };
-    line(item.Top(), a, fMatch.FinalA, fMatch.LiveA, fMatch.Settings.ColorTeamA);
-    line(item.Top() + int(std::trunc(font.pixelSize() * 1.25)), b, fMatch.FinalB, fMatch.LiveB,
-         fMatch.Settings.ColorTeamB);
+    line(item.Top(), a, h.FinalA, h.LiveA, h.ColorTeamA);
+    line(item.Top() + int(std::trunc(font.pixelSize() * 1.25)), b, h.FinalB, h.LiveB, h.ColorTeamB);
 }
 
 int TfrmMonitor::Execute(const QString&, int monitor, bool fullScreen) {

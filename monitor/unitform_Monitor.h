@@ -68,6 +68,9 @@ private:
     TFormStorage* fStorage = nullptr;
     std::unique_ptr<TLigaControl> fControl;
     TMonitorMatch fMatch;
+    // The header of the page on screen: the rows' read, also when the pass
+    // that laid them out read the match again at its end.
+    TMonitorHeader fShownHeader;
     size_t fNextItem = 0;
     bool fLoading = false;
     QString fShownError;
@@ -80,7 +83,7 @@ private:
 // points, then every shooter row as shown (number, name, total, projected
 // total, shoot-off when shown, match points; "-" for an empty cell):
 // "page De Roos 2/4 - Willem Tell 0/0: 1 Bakker, Anna 360 ~360 2; 2 ...".
-QString MonitorPageLine(const TMonitorMatch& match, const TScorebordItems& cells);
+QString MonitorPageLine(const TMonitorHeader& header, const TScorebordItems& cells);
 
 // Runs the display window on monitor `monitor` (from 1).
 void ShowMonitor(const QString& matchFile, int monitor, bool fullScreen);

@@ -134,10 +134,14 @@ TEST_F(MonitorProcessTest, CardsStoredWhileTheMonitorRunsAreOnALaterPage) {
         pages << line;
     }
     EXPECT_TRUE(pages.contains(expected)) << pages.join('\n').toStdString();
-    // every page meanwhile showed each shooter once, with the old or the new card
-    for (const QString& page : pages)
+    // every page meanwhile showed each shooter once, and the old card or the
+    // new one in both its rows and its header
+    for (const QString& page : pages) {
         for (const char* name : {"Bakker, Anna", "Claassen, Bert", "Dekker, Cor", "Evers, Dirk"})
             EXPECT_EQ(page.count(QLatin1String(name)), 1) << page.toStdString();
+        EXPECT_EQ(page.startsWith("page De Roos 2/2 - Willem Tell 2/2:"), page.contains("Evers, Dirk 360"))
+            << page.toStdString();
+    }
     EXPECT_EQ(monitor.state(), QProcess::Running);
 
     // the monitor only reads: the match is whole and the cards are as stored

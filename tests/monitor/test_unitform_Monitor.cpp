@@ -109,6 +109,32 @@ TEST_F(MonitorFormTest, TheLeagueShowsEveryPairOnceAndStepsByTimeSpaceAndEsc) {
     EXPECT_TRUE(shown);
 }
 
+TEST_F(MonitorFormTest, EveryPageShowsOneReadingOfTheMatchInItsHeaderAndRows) {
+    // The pass that lays out the last pair reads the match again before the
+    // page is drawn: the header still goes with the rows on screen.
+    QStringList pages;
+    TfrmMonitor::SetShownLog([&pages](const QString& line) { pages << line; });
+    ModalScript<TfrmMonitor> monitor([&](TfrmMonitor& form) {
+        ASSERT_TRUE(WaitFor([&] { return !pages.isEmpty(); }));
+        StoreSeriesCard("1", "LG", SeriesCard(100, 40));
+        ASSERT_TRUE(WaitFor([&] {
+            if (form.Scorebord()->NextStepAt() <= clock.Ticks() + 2700) clock.Advance(2700);
+            return pages.last().contains("Bakker, Anna 400");
+        }));
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    ShowMonitor(QString(), 1, false);
+    TfrmMonitor::SetShownLog({});
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.first(), "page De Roos 2/2 - Willem Tell 2/2: 1 Bakker, Anna 360 ~360 1; 2 Claassen, Bert 360 ~360 1; "
+                             "3 Dekker, Cor 360 ~360 1; 4 Evers, Dirk 360 ~360 1;");
+    // 400 against 360 wins the first pair
+    EXPECT_EQ(pages.last(), "page De Roos 3/3 - Willem Tell 1/1: 1 Bakker, Anna 400 ~400 2; 2 Claassen, Bert 360 ~360 -; "
+                            "3 Dekker, Cor 360 ~360 1; 4 Evers, Dirk 360 ~360 1;");
+    for (const QString& page : pages)
+        EXPECT_EQ(page.startsWith("page De Roos 3/3"), page.contains("Bakker, Anna 400")) << page.toStdString();
+}
+
 TEST_F(MonitorFormTest, ALeagueSettingThatIsNoNumberIsToldOnce) {
     liga->WriteString(liga::kOptions, "PointsByWin", "twee");
     dialogs.QueueAnswer(ModalResult::OK);
