@@ -170,21 +170,31 @@ void FixedLaneCards(TCommandFrame& frame) {
     ShowVBList(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
 }
 
+// A form with nothing to print says so; choosing it must not look like nothing happened.
+void TellNothingToPrint(const QString& what) {
+    MessageDlg(QStringLiteral("Informatie"), what + QStringLiteral("; er is niets af te drukken."),
+               MsgIcon::Information);
+}
+
 void PrintFixedLaneForm(TCommandFrame& frame) {
     TPrintVasteBaan form;
-    form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))), frame.RowValue(QStringLiteral("Discipline")));
+    if (!form.Print(TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr"))),
+                    frame.RowValue(QStringLiteral("Discipline"))) &&
+        form.NothingToPrint())
+        TellNothingToPrint(QStringLiteral("Deze schutter heeft geen vaste-baan kaarten"));
 }
 
 void PrintTeamForm(TCommandFrame& frame) {
     const QString licence = TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr")));
     const QString discipline = frame.RowValue(QStringLiteral("Discipline"));
+    const QString noTeam = QStringLiteral("Deze schutter schiet niet in een korps");
     if (CombinedDiscipline(discipline)) {
         TPrintKorps3H form;
-        form.Print(licence, discipline);
+        if (!form.Print(licence, discipline) && form.NothingToPrint()) TellNothingToPrint(noTeam);
         return;
     }
     TPrintKorps form;
-    form.Print(licence, discipline);
+    if (!form.Print(licence, discipline) && form.NothingToPrint()) TellNothingToPrint(noTeam);
 }
 
 } // namespace

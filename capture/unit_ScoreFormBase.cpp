@@ -142,7 +142,11 @@ bool TScoreFormPrinter::RunJob(const TJob& job, const std::function<bool()>& pre
 {
     TPrintJob print;
     print.Title = job.Title;
-    print.Prepare = prepare;
+    fNothingToPrint = false;
+    print.Prepare = [this, &prepare] {
+        fNothingToPrint = !prepare();
+        return !fNothingToPrint;
+    };
     print.ChoosePrinter = [this](TPrinter& printer) { ChooseFormPrinter(printer); };
     print.Draw = [&](TPrinter& printer) {
         fFont = canvas::ArialFont(12);

@@ -84,6 +84,10 @@ public:
     QString UsePrinter() const { return fUsePrinter; }
     void SetUsePrinter(const QString& name);
 
+    // The last Print found nothing to print (no such row, no cards, no team),
+    // as opposed to a failure, which gave its own message.
+    bool NothingToPrint() const { return fNothingToPrint; }
+
 protected:
     struct TJob {
         QString Title;
@@ -144,6 +148,7 @@ private:
     void ChooseFormPrinter(TPrinter& printer);
 
     QFont fFont;
+    bool fNothingToPrint = false;
     QString fSDateFormat;
     QString fLTimeFormat;
     QString fUsePrinter;

@@ -213,7 +213,15 @@ std::unique_ptr<TqrTeamList> TPrintTeamList::MakeReport(const TUitslagen& Uitsla
 void TPrintTeamList::Print(const TUitslagen& Uitslagen)
 {
     try {
-        for (int n = TeamKindEntries(Uitslagen); n > 0; --n) {
+        const int entries = TeamKindEntries(Uitslagen);
+        // choosing the list must not look like nothing happened
+        if (entries == 0)
+            MessageDlg(QStringLiteral("Informatie"),
+                       QStringLiteral("In de volgorde van de uitslagen (Uitslagen - Bewerken volgorde...) staat geen "
+                                      "korpsuitslag; er is geen overzichtslijst af "
+                                      "te drukken."),
+                       MsgIcon::Information);
+        for (int n = entries; n > 0; --n) {
             std::unique_ptr<TqrTeamList> report = MakeReport(Uitslagen);
             PreviewReport(report->Report());
             ProcessMessages();

@@ -823,8 +823,19 @@ void TMainForm::sbRefreshClick() {
 void TMainForm::ReopenGrid() {
     if (!dmBasis) return;
     TQuery* q = dmBasis->QNAW2;
+    // reading the list anew resets the grid's columns: the user's layout
+    // (order, widths, sort arrow) is put back afterwards
+    QHeaderView* header = fGrid->horizontalHeader();
+    const bool wasOpen = q->Active();
+    const QStringList fields = wasOpen ? q->FieldNames() : QStringList();
+    const QByteArray layout = header->saveState();
     q->Close();
     if (dmBasis->IsOpen()) q->Open();
+    if (wasOpen && q->Active() && q->FieldNames() == fields) {
+        fShownFields.clear();
+        ShowDesignedColumns();
+        header->restoreState(layout);
+    }
     ShowShooterCount();
 }
 

@@ -184,8 +184,12 @@ TEST_F(PrintReportsTest, TheListIsPreviewedOncePerTeamKindOfTheOrder)
     PreviewCloser user;
     TPrintTeamList().Print(results);
     EXPECT_EQ(user.titles.size(), 2);
+    // an order without team results previews nothing, and says so
+    dialogs.QueueAnswer(ModalResult::OK);
     TPrintTeamList().Print(none);
     EXPECT_EQ(user.titles.size(), 2);
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains("geen korpsuitslag"));
 }
 
 TEST_F(PrintReportsTest, AnErrorWhilePreparingTheListIsOneMessage)

@@ -53,6 +53,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -729,11 +731,13 @@ TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
     EXPECT_EQ(dialogs.MessageCount(), 3);   // one "no printer installed" notice per form
     EXPECT_EQ(CurrentLicence(), "12");
 
-    // a shooter in no team has no team form: nothing printed, nothing asked
+    // a shooter in no team has no team form: nothing printed, and said so
     GoTo("14");
+    dialogs.QueueAnswer(ModalResult::OK);
     Item("pmPrintTeam")->trigger();
     EXPECT_FALSE(QFile::exists(exportDir + "Team Score-2.pdf"));
-    EXPECT_EQ(dialogs.MessageCount(), 3);
+    ASSERT_EQ(dialogs.MessageCount(), 4);
+    EXPECT_TRUE(dialogs.Messages()[3].text.contains("niet in een korps"));
     EXPECT_EQ(CurrentLicence(), "14");
 
     // a three-position discipline has a personal form of its own: printed
@@ -753,8 +757,8 @@ TEST_F(MainWindowTest, ScoreFormsOfTheCurrentShooterFromTheMenuAndThePopUp) {
     GoTo("15");
     dialogs.QueueAnswer(ModalResult::OK);
     Item("mnuPrintPersonal")->trigger();
-    ASSERT_EQ(dialogs.MessageCount(), 4);
-    EXPECT_TRUE(dialogs.Messages()[3].text.contains("Persoonlijke Score (schotbeeld)"));
+    ASSERT_EQ(dialogs.MessageCount(), 5);
+    EXPECT_TRUE(dialogs.Messages()[4].text.contains("Persoonlijke Score (schotbeeld)"));
     EXPECT_EQ(QDir(exportDir).entryList({"Persoonlijke*"}).size(), 3);
 }
 
@@ -1354,3 +1358,217 @@ TEST_F(MainWindowTest, EditAndNextGoesRoundTheListUntilACardIsCancelled) {
 }
 
 
+
+// After an import the list is read anew; the columns stay as the user laid
+// them out (moved, widened), and the rows show what the import brought.
+TEST_F(MainWindowTest, ReopeningTheListKeepsTheUsersColumns) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    Item("sbRefresh")->trigger();
+    QHeaderView* header = form->Grid()->horizontalHeader();
+    TDataSetModel* model = form->Grid()->DataModel();
+    int club = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->ColumnField(c)->FieldName() == "VerNaam") club = c;
+    ASSERT_GE(club, 0);
+    header->moveSection(header->visualIndex(club), 0);
+    header->resizeSection(club, 321);
+    const QStringList laidOut = VisibleTitles();
+    ASSERT_EQ(laidOut.first(), "Vereniging");
+
+    AddShooter("9", "Bos");   // as an import adds shooters
+    form->ReopenGrid();
+    EXPECT_EQ(VisibleTitles(), laidOut);
+    EXPECT_EQ(header->sectionSize(club), 321);
+    EXPECT_EQ(Column("AchterNaam").size(), 2);
+    EXPECT_EQ(Panel(1), " Aantal getoonde schutters = 2");
+}
+
+// A printout with nothing in it (no fixed-lane cards, no team, no team
+// results in the order) says so instead of doing nothing at all.
+TEST_F(MainWindowTest, APrintoutWithNothingToPrintSaysSo) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    Item("sbRefresh")->trigger();
+    const struct {
+        const char* item;
+        const char* text;
+    } cases[] = {{"mnuPrintFixedLane", "Deze schutter heeft geen vaste-baan kaarten; er is niets af te drukken."},
+                 {"pmPrintFixedLane", "Deze schutter heeft geen vaste-baan kaarten; er is niets af te drukken."},
+                 {"mnuPrintTeam", "Deze schutter schiet niet in een korps; er is niets af te drukken."},
+                 {"pmPrintTeam", "Deze schutter schiet niet in een korps; er is niets af te drukken."},
+                 {"mnuTeamOverview", "geen overzichtslijst"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        GoTo("123");
+        dialogs.ClearShown();
+        dialogs.QueueAnswer(ModalResult::OK);
+        Item(c.item)->trigger();
+        ASSERT_EQ(dialogs.MessageCount(), 1);
+        EXPECT_TRUE(dialogs.Messages()[0].text.contains(QString::fromUtf8(c.text)))
+            << dialogs.Messages()[0].text.toStdString();
+        EXPECT_EQ(CurrentLicence(), "123");
+    }
+}
+
+// ------------------------------------------------------------------ the walk over every item
+
+namespace {
+
+// Watches the screen while an item runs: every window that comes up besides
+// the main window is noted by its class and closed again (a dialog as by its
+// cancel button), so no item can leave the walk waiting.
+class WindowWatcher {
+public:
+    explicit WindowWatcher(QWidget* main) : fMain(main) {
+        fTimer.setInterval(5);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] { Poll(); });
+        fTimer.start();
+    }
+    QStringList Take() {
+        Poll();
+        QStringList shown = fShown;
+        fShown.clear();
+        return shown;
+    }
+
+private:
+    void Poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == fMain || !w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::ToolTip) continue;
+            if (w->inherits("QTipLabel")) continue;
+            fShown << QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            else w->close();
+            if (w->isVisible()) w->hide();
+        }
+    }
+    QWidget* fMain;
+    QTimer fTimer;
+    QStringList fShown;
+};
+
+// Every file of a folder and below with a digest of its content.
+QMap<QString, QByteArray> FolderState(const QString& folder) {
+    QMap<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            state.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5));
+    }
+    return state;
+}
+
+// Every item of the main window a user can reach (menus, toolbar, pop-ups,
+// shortcuts), found by its objectName from the window's own list: with a
+// match open it is enabled and choosing it does something one can see: a
+// window or box comes up, a file is written (a printout lands in the match's
+// Export folder), the match's data change, or the window itself changes.
+// The items that do nothing by design stay disabled.
+TEST_F(MainWindowTest, EveryItemIsEnabledWithAMatchAndDoesSomething) {
+    StartWithMatch();
+    AddShooter("123", "Jansen");
+    AddShooter("9", "Bos");
+    StoreCard("123");
+    Item("sbRefresh")->trigger();
+    dialogs.SetStrict(false);   // every box is answered with its default button (the safe one)
+    QStringList helpAsked;
+    SetHelpViewerForTests([&](const QString&, const QString& keyword) {
+        helpAsked << keyword;
+        return true;
+    });
+    QFile chm(dir.File("program/zequorix.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+
+    // the items that do nothing by design, and the ones run last because
+    // they end the match's view or the program
+    const QStringList disabledByDesign{"mnuPrintYearResults", "pmPrintYearResults"};
+    const QStringList last{"SBMatchClose", "mnuMatchClose", "mnuQuit"};
+    // the items reached only through a hidden menu are not the user's
+    auto reachable = [&](const TCommandRegistry::TEntry& e) {
+        if (e.Item.Hidden) return false;
+        for (const QString& part : e.Item.Place.split('/')) {
+            auto* menu = form->findChild<QMenu*>(part);
+            if (menu && !menu->menuAction()->isVisible()) return false;
+        }
+        return true;
+    };
+    QStringList names;
+    for (const TCommandRegistry::TEntry& e : form->Commands().Entries())
+        if (e.Kind == TCommandRegistry::TEntry::TKind::Item && reachable(e) && !names.contains(e.Item.Name))
+            names << e.Item.Name;
+    for (const QString& name : last) {
+        ASSERT_TRUE(names.removeOne(name)) << name.toStdString();
+        names << name;
+    }
+    ASSERT_GT(names.size(), 60);
+
+    const QString matchFolder = dir.File("match");
+    WindowWatcher watcher(form.get());
+    QStringList failures;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        if (!form->MatchShown()) Item("mnuMatchOpen")->trigger();
+        ASSERT_TRUE(form->MatchShown());
+        if (Count("SELECT COUNT(*) FROM SNaw") < 2) {
+            AddShooter("123", "Jansen");
+            AddShooter("9", "Bos");
+            Item("sbRefresh")->trigger();
+        }
+        GoTo("123");
+        QAction* action = Item(name.toUtf8().constData());
+        if (disabledByDesign.contains(name)) {
+            EXPECT_FALSE(action->isEnabled());
+            continue;
+        }
+        if (!action->isEnabled()) {
+            failures << name + ": niet beschikbaar";
+            continue;
+        }
+        // a focused edit with a selection for the standard copy
+        QLineEdit* edit = nullptr;
+        if (name == "EditCopy1") {
+            edit = new QLineEdit("kopie " + name, form->centralWidget());
+            edit->show();
+            edit->setFocus();
+            edit->selectAll();
+            QApplication::clipboard()->clear();
+        }
+        // a shooter that joins the list behind the window's back, for the refresh
+        if (name == "sbRefresh") AddShooter("77", "Later");
+        const auto before = FolderState(matchFolder);
+        const int rowsBefore = form->Grid()->DataModel()->rowCount();
+        const int messagesBefore = dialogs.MessageCount();
+        const int printsBefore = int(dialogs.PrintRequests().size());
+        const int filesBefore = int(dialogs.FileRequests().size());
+        const int helpBefore = int(helpAsked.size());
+        const size_t listsBefore = listModes.size();
+        const bool gridBefore = form->Grid()->isVisible();
+        watcher.Take();
+
+        action->trigger();
+        QTest::qWait(1);
+
+        QStringList seen = watcher.Take();
+        if (dialogs.MessageCount() > messagesBefore) seen << "melding";
+        if (int(dialogs.PrintRequests().size()) > printsBefore) seen << "printerkeuze";
+        if (int(dialogs.FileRequests().size()) > filesBefore) seen << "bestandskeuze";
+        if (int(helpAsked.size()) > helpBefore) seen << "help";
+        if (listModes.size() > listsBefore) seen << "wedstrijdlijst";
+        if (FolderState(matchFolder) != before) seen << "bestanden";
+        if (form && form->MatchShown() && form->Grid()->DataModel()->rowCount() != rowsBefore) seen << "rijen";
+        if (!form || form->Grid()->isVisible() != gridBefore) seen << "lijst";
+        if (!form || !form->isVisible()) seen << "venster dicht";
+        if (edit && QApplication::clipboard()->text() == edit->text()) seen << "klembord";
+        delete edit;
+        if (seen.isEmpty()) failures << name + ": niets te zien";
+        if (name == "sbRefresh") EXPECT_TRUE(seen.contains("rijen")) << seen.join(", ").toStdString();
+        gui_test::CloseModalWindows("");
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+}
+
+} // namespace
