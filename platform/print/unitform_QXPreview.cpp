@@ -177,10 +177,10 @@ TfrmQXPreview::TfrmQXPreview(QWidget* parent) : QDialog(parent)
     fBtnClose = add("btnClose", QStringLiteral("&Afsluiten"), QStringLiteral("Afsluiten  ( ESC )"));
     fBtnPrevPage = add("btnPrevPage", QStringLiteral("&Vorige"), QStringLiteral("Vorige pagina"));
     fBtnNextPage = add("btnNextPage", QStringLiteral("V&olgende"), QStringLiteral("Volgende pagina"));
-    fBtnZoomIn = add("btnZoomIn", QStringLiteral("&Inzoomen"), QStringLiteral("Inzoomen"));
-    fBtnZoomOut = add("btnZoomOut", QStringLiteral("&Uitzoomen"), QStringLiteral("Uitzoomen"));
+    fBtnZoomIn = add("btnZoomIn", QStringLiteral("Zoom &In"), QStringLiteral("Zoom in"));
+    fBtnZoomOut = add("btnZoomOut", QStringLiteral("&Zoom Uit"), QStringLiteral("Zoom uit"));
     fBtnPrint = add("btnPrint", QStringLiteral("Af&drukken"), QStringLiteral("Afdrukken  ( F7 )"));
-    fBtnSetup = add("btnSetup", QStringLiteral("&Printer..."), QStringLiteral("Printer instellen"));
+    fBtnSetup = add("btnSetup", QStringLiteral("&Setup"), QStringLiteral("Afdrukken  ( F7 )"));
     buttons->addStretch(1);
 
     fPreview = new TQRPreview(this);
