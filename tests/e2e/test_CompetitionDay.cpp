@@ -1,0 +1,349 @@
+// A stretch of a competition day across the programs, each as its user runs
+// it: the results show Score runs as a program of its own on the match; an
+// electronic-target bridge (the real bridge tool, a process of its own)
+// writes a new shooter's series into SerieData; the series transfer window
+// is started as the counting office starts it and takes the series over on
+// its own timer; the show then shows the new shooter in the place the scoring
+// engine's ranking gives.
+#include "capture/unitform_SiusAscorImport.h"
+#include "results/unitform_PrintResults.h"
+#include "results/unitform_SaveTotalResults.h"
+
+#include "core/model/unit_PrintOptions.h"
+#include "core/model/unit_ZQStore.h"
+#include "core/ranking/unit_RankingRules.h"
+#include "core/scoring/unit_ZQTotalen.h"
+#include "tests/platform/print/PrintTestSupport.h"
+#include "show/unitform_MainShow.h"
+#include "tests/support/GuiHelpers.h"
+#include "tests/support/core/ResultsMatch.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using results_match::ResultsMatchTest;
+
+namespace {
+
+class CompetitionDayTest : public ResultsMatchTest {
+protected:
+    void SetUp() override {
+        ResultsMatchTest::SetUp();
+        // no printer here: the forms after a card are looked at elsewhere
+        TScoreFormulierOptions& o = match->Print().ScoreFormulier();
+        o.SetAutoPrintShooter(false);
+        o.SetAutoPrintTeam(false);
+        o.SetAutoPrintTelburo(false);
+    }
+    void TearDown() override {
+        if (score.state() != QProcess::NotRunning) {
+            score.kill();
+            score.waitForFinished(5000);
+        }
+        SetStoreProgram(TStoreProgram::ZQ);
+        ResultsMatchTest::TearDown();
+    }
+
+    static QString Program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
+
+    // The next line of the show's log holding `part`, within `ms`; empty when none.
+    QString WaitForLine(const QString& part, int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            while (score.canReadLine()) {
+                const QString line = QString::fromUtf8(score.readLine()).trimmed();
+                if (line.contains(part)) return line;
+            }
+            if (score.state() == QProcess::NotRunning) return QString();
+            score.waitForReadyRead(200);
+        }
+        return QString();
+    }
+
+    // Runs the bridge tool to its end; its error output when it failed.
+    static QString RunBridge(const QStringList& arguments) {
+        QProcess bridge;
+        bridge.start(Program("write-bridge-rows"), arguments);
+        if (!bridge.waitForFinished(20000)) return "the bridge tool did not finish";
+        if (bridge.exitStatus() != QProcess::NormalExit || bridge.exitCode() != 0)
+            return QString::fromLocal8Bit(bridge.readAllStandardError());
+        return QString();
+    }
+
+    // A shooter entered in LG/A without a card yet.
+    static void Enter(const QString& lic, const QString& first, const QString& last) {
+        TNaw n;
+        n.Clear();
+        n.SetLicentie(lic);
+        n.SetDiscipline("LG");
+        n.SetNaam(first);
+        n.SetAchterNaam(last);
+        n.SetVerCode("34");
+        n.SetKlPers("A");
+        n.SetPersoonlijk(true);
+        n.SetSchotPers(60);
+        n.SetSchotKorps(60);
+        n.SaveToTable(QString(), QString(), true);
+    }
+
+    QProcess score;
+};
+
+TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferWindow) {
+    for (const char* program : {"Score", "write-bridge-rows"})
+        ASSERT_TRUE(QFileInfo(Program(program)).isExecutable()) << program << " is not built";
+    QDir().mkpath(dir.File("match/Config"));
+    ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
+    TUitslagen results;
+    results.SetStoredWedstrijdFileName("default.zqc");
+    results.Volgorde().AddVorm(DisciplineVormToString(dvPersoonlijk));
+    results.Volgorde().AddKlasse(results.Volgorde().AddDiscipline("LG"), "A");
+    results.Reclame()[0].SetDelay(100);
+    results.Layout().SetDelayShooters(10);
+    ASSERT_TRUE(results.SaveToFile(dir.File("match/Config/default.zqr")));
+    {
+        // the show's start window keeps the file and starts the show by itself next time
+        SetStoreProgram(TStoreProgram::Score);
+        TShowMainForm form;
+        form.show();
+        form.FEResultsFile->SetFileName(dir.File("match/Config/default.zqr"));
+        form.RBResizableScreen->setChecked(true);
+        form.close();
+        SetStoreProgram(TStoreProgram::ZQ);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZEQUOR_SHOW_LOG", "1");
+    score.setProcessEnvironment(env);
+    score.start(Program("Score"), {});
+    ASSERT_TRUE(score.waitForStarted(10000));
+    const QString first = WaitForLine("page LG/A", 30000);
+    ASSERT_FALSE(first.isEmpty()) << score.readAllStandardError().toStdString();
+    EXPECT_FALSE(first.contains("Visser"));
+
+    // the bridge sends Visser's sixty shots: 55 tens and 5 nines, 595
+    Enter("40", "Vera", "Visser");
+    QStringList arguments{"serie", dir.File("match"), "40", "LG"};
+    for (int i = 0; i < 60; ++i) arguments << (i < 55 ? "100" : "90");
+    ASSERT_EQ(RunBridge(arguments), QString());
+
+    // the counting office starts the transfer and waits for its timer
+    {
+        TfrmSiusAscorImport transfer;
+        gui_test::ShowActive(transfer);
+        QTest::mouseClick(transfer.btnStart, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return Value("SELECT Printed FROM SerieData WHERE License = :l",
+                             {{"l", TBaseSchutter::KeyForm("40")}})
+                           .toInt() == 1;
+            },
+            20000));
+        QTest::mouseClick(transfer.btnStop, Qt::LeftButton);
+        QTest::mouseClick(transfer.btnClose, Qt::LeftButton);
+    }
+    EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = :l",
+                    {{"l", TBaseSchutter::KeyForm("40")}})
+                  .toInt(),
+              595);
+
+    // the show's next pages of LG/A hold Visser second, after Bakker's 600
+    QString withNew;
+    for (int page = 0; page < 20 && withNew.isEmpty(); ++page) {
+        const QString line = WaitForLine("page LG/A", 10000);
+        ASSERT_FALSE(line.isEmpty()) << "the show stopped showing pages";
+        if (line.contains("Visser")) withNew = line;
+    }
+    EXPECT_TRUE(withNew.contains("1 Bakker, Anna 600; 2 Visser, Vera 595; 3 Claassen, Bert 591;"))
+        << withNew.toStdString();
+    EXPECT_EQ(score.state(), QProcess::Running);
+}
+
+// The exports of every kind and the results list, each read back as the
+// labels of its ranked rows (a shooter's name, a team's club and number), in
+// the order they stand, block by block.
+struct TKind {
+    int kind;
+    const char* file;   // the export's name for the kind
+};
+const TKind kKinds[] = {{dvPersoonlijk, "PERS"}, {dvKorps, "KORPS"}, {dvVasteBanen, "VB"},
+                        {dvKampioenschap, "KVX"}, {dvIntervalPrijs, "IP"}};
+const std::pair<const char*, const char*> kClasses[] = {{"LG", "A"}, {"LG", "B"}, {"KG", "A"}};
+
+// The scoring engine's ranking of a block; a team as "club (number)".
+QStringList EngineRanking(int kind, const QString& discipline, const QString& klasse, bool teamInBrackets) {
+    TZQTotalen row, next;
+    TRankedWalk walk(row, next);
+    QStringList labels;
+    if (!walk.Open(kind, discipline, klasse)) return labels;
+    while (walk.Next()) {
+        if (kind != dvKorps)
+            labels << row.Naam();
+        else if (teamInBrackets)
+            labels << row.Vereniging() + " (" + row.KorpsNr().trimmed() + ")";
+        else
+            labels << row.Vereniging() + " " + row.KorpsNr().trimmed();
+    }
+    return labels;
+}
+
+// The blocks of a CSV export: after each heading line (";text" alone) the
+// rows that start with a place; a team's member rows start empty.
+QList<QStringList> CsvBlocks(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QStringList> blocks;
+    bool open = false;
+    for (const QString& line : QString::fromLatin1(f.readAll()).split("\r\n")) {
+        const QStringList cells = line.split(';');
+        if (cells.size() == 2 && cells[0].isEmpty()) {
+            open = false;
+        } else if (cells.size() > 2 && !cells[0].trimmed().isEmpty()) {
+            if (!open) blocks << QStringList();
+            open = true;
+            blocks.last() << cells[1];
+        }
+    }
+    return blocks;
+}
+
+// The labels beside the place cells of an HTML page of one class.
+QStringList HtmlRows(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression placed(
+        R"re(<td[^>]*class="p[rn]?"[^>]*>([^<]*)</td>\s*<td[^>]*>([^<]*)</td>)re");
+    QStringList labels;
+    for (auto m = placed.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+        const QRegularExpressionMatch row = m.next();
+        if (!row.captured(1).trimmed().isEmpty()) labels << row.captured(2);   // a team's members have no place
+    }
+    return labels;
+}
+
+// The labels of the ranked rows of the printed list, in print order.
+QStringList PrintedRows(const QString& pdf) {
+    static const QRegularExpression placed(R"re(^\s*(\* )?\s*\d+ (\S.*?)\s{2,})re");
+    QStringList labels;
+    for (const QString& line : PdfText(pdf).split('\n')) {
+        const QRegularExpressionMatch m = placed.match(line);
+        if (m.hasMatch()) labels << m.captured(2);
+    }
+    return labels;
+}
+
+// The names in column B of the workbook sheet's rows that hold a place in column A.
+QStringList WorkbookRows(const QString& zip, int sheet) {
+    auto part = [&](const QString& name) { return RunTool("unzip", {"-p", zip, name}); };
+    QStringList shared;
+    static const QRegularExpression si(R"re(<si><t[^>]*>([^<]*)</t></si>)re");
+    for (auto m = si.globalMatch(part("xl/sharedStrings.xml")); m.hasNext();) shared << m.next().captured(1);
+    std::map<int, std::map<QChar, QString>> rows;
+    static const QRegularExpression cell(R"re(<c r="([A-Z])([0-9]+)"([^>]*)><v>([^<]*)</v></c>)re");
+    for (auto m = cell.globalMatch(part(QString("xl/worksheets/sheet%1.xml").arg(sheet))); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        rows[c.captured(2).toInt()][c.captured(1)[0]] =
+            c.captured(3).contains("t=\"s\"") ? shared.value(c.captured(4).toInt()) : c.captured(4);
+    }
+    static const QRegularExpression place(R"re(^(\* )?\d+$)re");
+    QStringList labels;
+    for (const auto& [nr, cells] : rows) {
+        const auto a = cells.find('A');
+        const auto b = cells.find('B');
+        if (a != cells.end() && b != cells.end() && place.match(a->second).hasMatch()) labels << b->second;
+    }
+    return labels;
+}
+
+// The exports of every kind, written through the export dialog, and the
+// results list printed through its dialog, against the ranking of the
+// scoring engine.
+TEST_F(CompetitionDayTest, TheExportsAndTheResultsListRankAsTheEngineDoes) {
+    ShootFinals();
+    QDir().mkpath(dir.File("match/Config"));
+    ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
+    {
+        TUitslagen results;
+        results.SetStoredWedstrijdFileName("default.zqc");
+        FillOrder(results.Volgorde());
+        ASSERT_TRUE(results.SaveToFile(dir.File("match/Config/default.zqr")));
+    }
+    {
+        TSaveTotalResultsForm form;
+        gui_test::ShowActive(form);
+        for (const char* type : {"rbCsv", "rbHtml", "rbExcel"}) {
+            gui_test::Click(gui_test::FindControl<QRadioButton>(form, type));
+            gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Save"));
+        }
+        gui_test::Click(gui_test::FindControl<QRadioButton>(form, "rbKnsa"));
+        gui_test::ModalScript<TfrmAskForInfoToKnsa> ask([](TfrmAskForInfoToKnsa& window) {
+            gui_test::TypeText(gui_test::FindControl<QLineEdit>(window, "eVerCode"), "12");
+            gui_test::Click(gui_test::FindControl<QPushButton>(window, "OKBtn"));
+        });
+        gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Save"));
+        EXPECT_TRUE(ask.Shown());
+        FreeGlobalUitslagen();
+    }
+    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+
+    TPrinterChoiceGuard guard{Printer()};
+    const QString pdf = dir.File("uitslagen.pdf");
+    Printer().SetOutputFileName(pdf);
+    {
+        TfrmPrintResults form;
+        gui_test::ShowActive(form);
+        gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Printen"));
+        gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Close"));
+        FreeGlobalUitslagen();
+    }
+
+    const QString out = dir.File("match/Export/");
+    QStringList printed;
+    int sheet = 2;   // the first sheet holds the stamp
+    for (const TKind& k : kKinds) {
+        QList<QStringList> blocks;
+        QStringList all;
+        for (const auto& [discipline, klasse] : kClasses) {
+            const QStringList ranked = EngineRanking(k.kind, discipline, klasse, false);
+            if (ranked.isEmpty()) continue;
+            blocks << ranked;
+            all << ranked;
+            printed << EngineRanking(k.kind, discipline, klasse, true);
+            // HTML: a page per class; a team's page names it without brackets
+            EXPECT_EQ(HtmlRows(out + QString("Html/%1_%2_%3.html").arg(discipline, k.file, klasse)), ranked)
+                << k.file << " " << discipline << "/" << klasse;
+        }
+        ASSERT_FALSE(blocks.isEmpty()) << k.file;
+        EXPECT_EQ(CsvBlocks(out + QString("Csv/%1.csv").arg(k.file)), blocks) << k.file;
+        EXPECT_EQ(WorkbookRows(out + "Excel/Uitslagen.xlsx", sheet++), all) << k.file;
+    }
+    EXPECT_EQ(PrintedRows(pdf), printed);
+
+    // the federation file: every personal result, class by class in ranking order
+    QFile knsa(out + "Csv/knsa.csv");
+    ASSERT_TRUE(knsa.open(QIODevice::ReadOnly));
+    QStringList federation;
+    for (const QString& line : QString::fromLatin1(knsa.readAll()).split("\r\n")) {
+        const QStringList cells = line.split(';');
+        if (cells.size() > 6 && !cells[0].isEmpty()) federation << cells[1];
+    }
+    QStringList personal;
+    for (const auto& [discipline, klasse] : kClasses) personal << EngineRanking(dvPersoonlijk, discipline, klasse, false);
+    EXPECT_EQ(federation, personal);
+}
+
+} // namespace
