@@ -15,6 +15,8 @@
 #include "core/scoring/unit_ZQTotalen.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "show/unitform_MainShow.h"
+#include "core/finals/unit_FinaleRun.h"
+#include "tests/finals/FinaleFixture.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ResultsMatch.h"
 
@@ -344,6 +346,65 @@ TEST_F(CompetitionDayTest, TheExportsAndTheResultsListRankAsTheEngineDoes) {
     QStringList personal;
     for (const auto& [discipline, klasse] : kClasses) personal << EngineRanking(dvPersoonlijk, discipline, klasse, false);
     EXPECT_EQ(federation, personal);
+}
+
+// The final of LG/A run in the finals window as its operator runs it: the
+// eight lanes filled from the candidates, the electronic targets' import
+// started, and every finalist's ten shots sent by the bridge tool (a process
+// of its own, as the bridge is); the final's ranking, and the scoring
+// engine's ranking with the final, follow the shots.
+class FinalDayTest : public FinaleWindowTest {};
+
+TEST_F(FinalDayTest, ShotsFromTheBridgeRunTheFinalAndTheEngineRanksWithIt) {
+    const QString bridge = QCoreApplication::applicationDirPath() + "/write-bridge-rows";
+    ASSERT_TRUE(QFileInfo(bridge).isExecutable()) << "the bridge tool is not built";
+    Open();
+    gui_test::TriggerAction(*form, "mnuAutoFill");
+    // licence -> the value of each of its ten shots, in tenths
+    const std::pair<const char*, int> finalists[] = {{"1", 90}, {"2", 109}, {"3", 100},
+                                                     {"4", 105}, {"5", 100}, {"6", 100}};
+    bool started = false;
+    for (const auto& [lic, value] : finalists) {
+        QStringList arguments{"finale", dir.File("match"), lic, "LG"};
+        for (int i = 0; i < 10; ++i) arguments << QString::number(value);
+        // the bridge runs beside the window, whose import timer keeps ticking meanwhile
+        QProcess p;
+        p.start(bridge, arguments);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        if (!started) {
+            // the bridge made FinalData with its first row: the operator starts the import
+            QTest::mouseClick(form->btnImportStart, Qt::LeftButton);
+            ASSERT_TRUE(form->ImportOn());
+            started = true;
+        }
+    }
+    // the import's own timer takes the shots over
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Value("SELECT count(*) FROM Finale WHERE S10 >= 0 AND License <> ''").toInt() == 6; },
+        20000))
+        << "the final's shots did not arrive";
+    QTest::mouseClick(form->btnImportStop, Qt::LeftButton);
+    EXPECT_EQ(Label("stTotalShooter1"), "690,0 ");   // Bakker: 600 and ten nines
+
+    QStringList finalOrder;
+    for (const TFinalResultRow& r : form->Run()->ResultList().Rows)
+        if (!r.Empty) finalOrder << r.License.trimmed();
+    // Claassen 700, Dekker 691, Bakker 690, Evers 675, Fransen 670, Gerritsen 640
+    EXPECT_EQ(finalOrder, (QStringList{"2", "3", "1", "4", "5", "6"}));
+    form->close();
+
+    match->DB().SetIncludingFinal(true);
+    TZQTotalen row, next;
+    TRankedWalk walk(row, next);
+    ASSERT_TRUE(walk.Open(dvPersoonlijk, "LG", "A"));
+    QStringList engineOrder, totals;
+    while (walk.Next()) {
+        engineOrder << row.LicNr().trimmed();
+        totals << row.Totaal2();
+    }
+    EXPECT_EQ(engineOrder, finalOrder);
+    EXPECT_EQ(totals, (QStringList{"700,0", "691,0", "690,0", "675,0", "670,0", "640,0"}));
 }
 
 } // namespace
