@@ -5,6 +5,8 @@
 // is started as the counting office starts it and takes the series over on
 // its own timer; the show then shows the new shooter in the place the scoring
 // engine's ranking gives.
+#include "capture/unit_CaptureCommands.h"
+#include "capture/unitform_ScoreEdit.h"
 #include "capture/unitform_SiusAscorImport.h"
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_SaveTotalResults.h"
@@ -17,6 +19,7 @@
 #include "show/unitform_MainShow.h"
 #include "core/finals/unit_FinaleRun.h"
 #include "tests/finals/FinaleFixture.h"
+#include "tests/support/CommandFrame.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ResultsMatch.h"
 
@@ -31,6 +34,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +177,36 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
     EXPECT_TRUE(withNew.contains("1 Bakker, Anna 600; 2 Visser, Vera 595; 3 Claassen, Bert 591;"))
         << withNew.toStdString();
     EXPECT_EQ(score.state(), QProcess::Running);
+}
+
+// A card typed by keys in the score entry that the main window's F5 opens:
+// the card stands in the engine's ranking where its total puts it.
+TEST_F(CompetitionDayTest, ACardTypedByKeysTakesItsPlaceInTheRanking) {
+    Enter("41", "Wim", "Wouters");
+    TTestCommandFrame frame;
+    RegisterCaptureCommands(frame.Commands(), frame);
+    frame.row = {{"LicNr", TBaseSchutter::KeyForm("41")}, {"Discipline", "LG"}};
+    dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
+    gui_test::ModalScript<TPersScoreEditForm> card([](TPersScoreEditForm& f) {
+        // fifty-five nines and five tens ("-" is a ten): 545
+        QTest::keyClicks(&gui_test::FindControl<QTableWidget>(f, "SGScores"),
+                         QString("9").repeated(55) + QString("-").repeated(5));
+        if (f.isVisible()) {
+            ADD_FAILURE() << "the card is still open";
+            f.reject();
+        }
+    });
+    frame.Execute("ScoreEdit");
+    EXPECT_TRUE(card.Shown());
+    EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = :l", {{"l", TBaseSchutter::KeyForm("41")}}).toInt(),
+              545);
+    TZQTotalen row, next;
+    TRankedWalk walk(row, next);
+    ASSERT_TRUE(walk.Open(dvPersoonlijk, "LG", "A"));
+    QStringList ranked;
+    while (walk.Next()) ranked << row.AchterNaam() + " " + row.Totaal();
+    EXPECT_EQ(ranked, (QStringList{"Bakker 600", "Claassen 591", "Dekker 591", "Fransen 570", "Evers 570",
+                                   "Wouters 545", "Gerritsen 540"}));
 }
 
 // The exports of every kind and the results list, each read back as the
