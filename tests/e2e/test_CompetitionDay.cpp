@@ -19,7 +19,12 @@
 #include "show/unitform_MainShow.h"
 #include "core/finals/unit_FinaleRun.h"
 #include "tests/finals/FinaleFixture.h"
+#include "cardreader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderDefs.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/IniFiles.h"
 #include "tests/support/CommandFrame.h"
+#include "tests/support/ReaderSimulator.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ResultsMatch.h"
 
@@ -207,6 +212,43 @@ TEST_F(CompetitionDayTest, ACardTypedByKeysTakesItsPlaceInTheRanking) {
     while (walk.Next()) ranked << row.AchterNaam() + " " + row.Totaal();
     EXPECT_EQ(ranked, (QStringList{"Bakker 600", "Claassen 591", "Dekker 591", "Fransen 570", "Evers 570",
                                    "Wouters 545", "Gerritsen 540"}));
+}
+
+// The same card from a card reader at the far end of a serial line: the
+// reader's shots fill the card that F5 opened, and the last one stores it.
+TEST_F(CompetitionDayTest, ACardFromTheCardReaderTakesItsPlaceInTheRanking) {
+    ReaderSimulator sim(trdDisagRMIII);
+    ASSERT_TRUE(sim.IsOpen()) << sim.Error().toStdString();
+    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim.Device());
+    TTargetReader& reader = ProgramTargetReader();
+    reader.SetComport(2);
+    reader.SetTargetReader(trdDisagRMIII);
+    reader.Connect();
+    ASSERT_TRUE(reader.TargetReaderOn());
+
+    Enter("42", "Kees", "Kramer");
+    TTestCommandFrame frame;
+    RegisterCaptureCommands(frame.Commands(), frame);
+    frame.row = {{"LicNr", TBaseSchutter::KeyForm("42")}, {"Discipline", "LG"}};
+    dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
+    gui_test::ModalScript<TPersScoreEditForm> card(
+        [&](TPersScoreEditForm&) {
+            // the machine reads the card: fifty-eight tens and two nines, 598
+            for (int i = 1; i <= 60; ++i)
+                sim.SendLine(QByteArray::number(i) + (i <= 58 ? ";10.2" : ";9.3") + ";100;0.10;-0.20;");
+        },
+        20000);
+    frame.Execute("ScoreEdit");
+    EXPECT_TRUE(card.Shown());
+    reader.Disconnect();
+    EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = :l", {{"l", TBaseSchutter::KeyForm("42")}}).toInt(),
+              598);
+    TZQTotalen row, next;
+    TRankedWalk walk(row, next);
+    ASSERT_TRUE(walk.Open(dvPersoonlijk, "LG", "A"));
+    QStringList ranked;
+    while (walk.Next()) ranked << row.AchterNaam();
+    EXPECT_EQ(ranked.mid(0, 3), (QStringList{"Bakker", "Kramer", "Claassen"}));
 }
 
 // The exports of every kind and the results list, each read back as the
