@@ -152,7 +152,13 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
     for (int i = 0; i < 60; ++i) arguments << (i < 55 ? "100" : "90");
     ASSERT_EQ(RunBridge(arguments), QString());
 
-    // the counting office starts the transfer and waits for its timer
+    // the counting office starts the transfer and waits for its timer; the
+    // shooter's score form is printed as after a card (no printer here: a PDF)
+    match->Print().ScoreFormulier().SetAutoPrintShooter(true);
+    InstalledPrinters none({});
+    const QString forms = dir.File("forms");
+    QDir().mkpath(forms);
+    Printer().SetExportFolderProvider([&] { return forms; });
     {
         TfrmSiusAscorImport transfer;
         gui_test::ShowActive(transfer);
@@ -164,9 +170,18 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
                            .toInt() == 1;
             },
             20000));
+        dialogs.QueueAnswer(ModalResult::OK);   // at Stop: where the run's forms went
         QTest::mouseClick(transfer.btnStop, Qt::LeftButton);
         QTest::mouseClick(transfer.btnClose, Qt::LeftButton);
     }
+    Printer().SetExportFolderProvider({});
+    const QStringList printed = QDir(forms).entryList(QDir::Files);
+    ASSERT_EQ(printed.size(), 1);
+    const QString form = PdfText(forms + "/" + printed[0]);
+    EXPECT_TRUE(form.contains("Visser")) << form.toStdString();
+    EXPECT_TRUE(form.contains("595")) << form.toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR"))
+        QFile::copy(forms + "/" + printed[0], qEnvironmentVariable("ZQ_SCREENSHOT_DIR") + "/scoreform.pdf");
     EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = :l",
                     {{"l", TBaseSchutter::KeyForm("40")}})
                   .toInt(),
