@@ -5,6 +5,7 @@
 // is started as the counting office starts it and takes the series over on
 // its own timer; the show then shows the new shooter in the place the scoring
 // engine's ranking gives.
+#include "admin/unitform_NawOptions.h"
 #include "capture/unit_CaptureCommands.h"
 #include "capture/unitform_ScoreEdit.h"
 #include "capture/unitform_SiusAscorImport.h"
@@ -29,6 +30,7 @@
 #include "tests/support/core/ResultsMatch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -199,10 +201,29 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
     EXPECT_EQ(score.state(), QProcess::Running);
 }
 
-// A card typed by keys in the score entry that the main window's F5 opens:
-// the card stands in the engine's ranking where its total puts it.
+// A shooter added by hand in the shooter editor (the main window's "Nieuw")
+// and a card typed by keys in the score entry that F5 opens: the card stands
+// in the engine's ranking where its total puts it.
 TEST_F(CompetitionDayTest, ACardTypedByKeysTakesItsPlaceInTheRanking) {
-    Enter("41", "Wim", "Wouters");
+    gui_test::ModalScript<TfrmNawOptions> editor([](TfrmNawOptions& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        gui_test::TypeText(gui_test::FindControl<QLineEdit>(f, "ELicentie"), "41");
+        gui_test::Choose(gui_test::FindControl<QComboBox>(f, "CBDiscipline"), "Luchtgeweer");
+        gui_test::TypeText(gui_test::FindControl<QLineEdit>(f, "ENaam"), "Wim");
+        gui_test::TypeText(gui_test::FindControl<QLineEdit>(f, "EAchterNaam"), "Wouters");
+        gui_test::TypeText(gui_test::FindControl<QLineEdit>(f, "EVerCode"), "34");
+        gui_test::Choose(gui_test::FindControl<QComboBox>(f, "CBKlPers"), "A");
+        EXPECT_EQ(gui_test::FindControl<QComboBox>(f, "CBSchotPers").currentText(), "60");
+        QTest::mouseClick(&gui_test::FindControl<QPushButton>(f, "But_Opslaan"), Qt::LeftButton);
+    });
+    TNaw naw;
+    ASSERT_TRUE(EditShooter(naw, 1));
+    EXPECT_TRUE(editor.Shown());
+    EXPECT_EQ(Value("SELECT KlPers FROM SDisciplines WHERE LicNr = :l AND Discipline = 'LG'",
+                    {{"l", TBaseSchutter::KeyForm("41")}})
+                  .toString(),
+              "A");
     TTestCommandFrame frame;
     RegisterCaptureCommands(frame.Commands(), frame);
     frame.row = {{"LicNr", TBaseSchutter::KeyForm("41")}, {"Discipline", "LG"}};
