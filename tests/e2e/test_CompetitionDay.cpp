@@ -1,10 +1,15 @@
-// A stretch of a competition day across the programs, each as its user runs
-// it: the results show Score runs as a program of its own on the match; an
-// electronic-target bridge (the real bridge tool, a process of its own)
-// writes a new shooter's series into SerieData; the series transfer window
-// is started as the counting office starts it and takes the series over on
-// its own timer; the show then shows the new shooter in the place the scoring
-// engine's ranking gives.
+// A competition day across the programs, each driven as its user drives it:
+// shooters added by hand in the shooter editor and from a CSV file through
+// the import dialog; cards typed by keys and read by a card reader at the far
+// end of a serial line; series an electronic-target bridge (the real bridge
+// tool, a process of its own) writes into SerieData, taken over by the
+// transfer window on its own timer, which prints the score form; the results
+// show Score running as a program of its own beside it and showing the new
+// result; a final run in the finals window on the shots the bridge sends; and
+// every export (CSV, HTML, workbook, federation file) and the printed results
+// list read back and compared with the scoring engine's own ranking.
+#include "admin/unit_AdminCommands.h"
+#include "admin/unitform_ImportCSVFile.h"
 #include "admin/unitform_NawOptions.h"
 #include "capture/unit_CaptureCommands.h"
 #include "capture/unitform_ScoreEdit.h"
@@ -262,9 +267,44 @@ TEST_F(CompetitionDayTest, ACardFromTheCardReaderTakesItsPlaceInTheRanking) {
     reader.Connect();
     ASSERT_TRUE(reader.TargetReaderOn());
 
-    Enter("42", "Kees", "Kramer");
+    // the club's members come from a CSV file through the import dialog
+    {
+        QFile csv(dir.File("leden.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("42;Kees;Kramer;34\r\n43;Lotte;Lammers;12\r\n");
+    }
     TTestCommandFrame frame;
+    RegisterAdminCommands(frame.Commands(), frame);
     RegisterCaptureCommands(frame.Commands(), frame);
+    gui_test::ModalScript<TfrmImportCSVFile> import([&](TfrmImportCSVFile& f) {
+        gui_test::TypeText(gui_test::FindControl<QLineEdit>(f, "feCSVFile"), dir.File("leden.csv"));
+        gui_test::Click(gui_test::FindControl<QPushButton>(f, "btnOpen"));
+        gui_test::Choose(gui_test::FindControl<QComboBox>(f, "cbDiscipline"), "Luchtgeweer");
+        const char* types[] = {"Licentie", "Naam", "Achternaam", "Verenigingscode"};
+        for (int i = 0; i < 4; ++i)
+            gui_test::Choose(gui_test::FindControl<QComboBox>(f, QString("cbFieldType%1").arg(i + 1)), types[i]);
+        gui_test::Click(gui_test::FindControl<QPushButton>(f, "btnImport"));
+    });
+    frame.Execute("ImportCsv");
+    EXPECT_TRUE(import.Shown());
+    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();   // nothing skipped
+    EXPECT_EQ(Value("SELECT count(*) FROM SDisciplines WHERE Discipline = 'LG' AND LicNr IN ('      42', '      43')")
+                  .toInt(),
+              2);
+    // an imported shooter has no class yet: the editor gives Kramer class A
+    {
+        gui_test::ModalScript<TfrmNawOptions> editor([](TfrmNawOptions& f) {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_EQ(gui_test::FindControl<QLineEdit>(f, "EAchterNaam").text(), "Kramer");
+            gui_test::Choose(gui_test::FindControl<QComboBox>(f, "CBKlPers"), "A");
+            QTest::mouseClick(&gui_test::FindControl<QPushButton>(f, "But_Opslaan"), Qt::LeftButton);
+        });
+        TNaw naw;
+        ASSERT_TRUE(naw.Load("42", "LG"));
+        ASSERT_TRUE(EditShooter(naw, 0));
+        EXPECT_TRUE(editor.Shown());
+    }
     frame.row = {{"LicNr", TBaseSchutter::KeyForm("42")}, {"Discipline", "LG"}};
     dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
     gui_test::ModalScript<TPersScoreEditForm> card(
