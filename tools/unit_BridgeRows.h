@@ -58,4 +58,40 @@ void WriteSerieRow(const QString& databaseOrFolder, const TSerieRow& row);
 // (tenths; 1/100 mm), "-" an empty shot. Throws Exception (Dutch) on bad input.
 TSerieRow ParseSerieArguments(const QStringList& arguments);
 
+// FinalData: the shots of a finalist in a final, under the key (License,
+// Discipline), as electronic targets send them while a final runs. The
+// licence is in the program's key form; S1..S30 in tenths (-1: no shot),
+// X and Y in 1/100 mm (32700: none). No program of the system creates the
+// table; the bridge does when it is missing.
+inline constexpr int kFinalShots = 30;
+
+struct TFinalRow {
+    QString Licence;
+    QString Discipline;
+    int SerieNr = 1;
+    std::array<int, kFinalShots> S = Filled(kNoShot);
+    std::array<int, kFinalShots> X = Filled(kNoPosition);
+    std::array<int, kFinalShots> Y = Filled(kNoPosition);
+
+    static std::array<int, kFinalShots> Filled(int value) {
+        std::array<int, kFinalShots> a;
+        a.fill(value);
+        return a;
+    }
+};
+
+QString FinalDataSchema();
+
+// Makes FinalData when it is missing, as the bridge does before its first row.
+void CreateFinalData(const QString& databaseOrFolder);
+
+// Makes FinalData when it is missing and writes the row under its key,
+// replacing the row the key held. Throws Exception (Dutch) when it cannot.
+void WriteFinalRow(const QString& databaseOrFolder, const TFinalRow& row);
+
+// The row of the command line "LICENTIE DISCIPLINE SCHOT..." with the option
+// --serie N; shots as for a series (at most 30). Throws Exception (Dutch) on
+// bad input.
+TFinalRow ParseFinalArguments(const QStringList& arguments);
+
 } // namespace BridgeRows

@@ -83,4 +83,81 @@ TEST(BridgeRows, TheRowLandsUnderItsKeyAndReplacesTheOldSeries) {
     EXPECT_THROW(WriteSerieRow(file, row), Exception);
 }
 
+TEST(BridgeRows, AFinalRowIsReadFromTheCommandLine) {
+    const TFinalRow row = ParseFinalArguments({"0123", "LG", "--serie", "2", "104", "-", "99/15/-20"});
+    EXPECT_EQ(row.Licence, "0123");
+    EXPECT_EQ(row.Discipline, "LG");
+    EXPECT_EQ(row.SerieNr, 2);
+    EXPECT_EQ(row.S[0], 104);
+    EXPECT_EQ(row.S[1], kNoShot);
+    EXPECT_EQ(row.S[2], 99);
+    EXPECT_EQ(row.X[2], 15);
+    EXPECT_EQ(row.Y[2], -20);
+    EXPECT_EQ(row.Y[29], kNoPosition);
+    // a series' own flags mean nothing to a final; 30 shots at most
+    const QStringList bad[] = {{"1"}, {"1", "LG", "--incompleet"}, {"1", "LG", "1x"},
+                               QStringList({"1", "LG"}) + QStringList(31, "90")};
+    for (const QStringList& args : bad) EXPECT_THROW(ParseFinalArguments(args), Exception) << args.join(' ').toStdString();
+    EXPECT_NO_THROW(ParseFinalArguments(QStringList({"1", "LG"}) + QStringList(30, "90")));
+}
+
+TEST(BridgeRows, AFinalRowMakesTheTableAndReplacesTheFinalistsRow) {
+    TempDir dir;
+    const QString file = dir.File("zequor.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("make");
+    WriteFinalRow(dir.Path(), ParseFinalArguments({"0123", "LG", "100", "95"}));
+    WriteFinalRow(file, ParseFinalArguments({" 123", "LG", "--serie", "3", "101/5/6"}));   // the same finalist
+    WriteFinalRow(file, ParseFinalArguments({"123", "KG", "90"}));                        // another discipline
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "read");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        // the columns the README's statement gives, in its order
+        ASSERT_TRUE(q.exec("SELECT name, type, pk FROM pragma_table_info('FinalData')"));
+        QStringList columns;
+        while (q.next()) columns << q.value(0).toString() + ":" + q.value(1).toString() + ":" + q.value(2).toString();
+        ASSERT_EQ(columns.size(), 3 + 90);
+        EXPECT_EQ(columns[0], "License:TEXT:1");
+        EXPECT_EQ(columns[1], "Discipline:TEXT:2");
+        EXPECT_EQ(columns[2], "SerieNr:INTEGER:0");
+        EXPECT_EQ(columns[3], "S1:INTEGER:0");
+        EXPECT_EQ(columns[32], "S30:INTEGER:0");
+        EXPECT_EQ(columns[33], "X1:INTEGER:0");
+        EXPECT_EQ(columns[92], "Y30:INTEGER:0");
+
+        ASSERT_TRUE(q.exec("SELECT License, Discipline, SerieNr, S1, X1, Y1, S2, X2, S30, Y30 FROM FinalData "
+                           "ORDER BY Discipline DESC"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "     123");   // the key form: no leading zeros, right-aligned
+        EXPECT_EQ(q.value(1).toString(), "LG");
+        EXPECT_EQ(q.value(2).toInt(), 3);
+        EXPECT_EQ(q.value(3).toInt(), 101);
+        EXPECT_EQ(q.value(4).toInt(), 5);
+        EXPECT_EQ(q.value(5).toInt(), 6);
+        EXPECT_EQ(q.value(6).toInt(), kNoShot);   // the old row's second shot is gone
+        EXPECT_EQ(q.value(7).toInt(), kNoPosition);
+        EXPECT_EQ(q.value(8).toInt(), kNoShot);
+        EXPECT_EQ(q.value(9).toInt(), kNoPosition);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toString(), "KG");
+        EXPECT_FALSE(q.next());
+    }
+    QSqlDatabase::removeDatabase("read");
+
+    TFinalRow row;
+    row.Discipline = "LG";
+    EXPECT_THROW(WriteFinalRow(file, row), Exception);   // no licence
+    row.Licence = "1";
+    row.Discipline = "LUCHTGE";
+    EXPECT_THROW(WriteFinalRow(file, row), Exception);
+    EXPECT_THROW(WriteFinalRow(dir.File("nergens"), ParseFinalArguments({"1", "LG"})), Exception);
+}
+
 } // namespace

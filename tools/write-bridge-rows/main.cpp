@@ -3,7 +3,9 @@
 // (the file, its Data folder or the match folder).
 //
 //   write-bridge-rows serie DATABASE LICENTIE DISCIPLINE [--serie N]
-//                     [--incompleet] [--afgedrukt] SCHOT...
+//                     [--incompleet] [--afgedrukt] SCHOT...     (SerieData, 60 shots)
+//   write-bridge-rows finale DATABASE LICENTIE DISCIPLINE [--serie N]
+//                     SCHOT...                                  (FinalData, 30 shots)
 //
 // A shot is its value in tenths ("105"), or value and position in 1/100 mm
 // ("105/120/-340"); "-" is an empty shot. Shots not given stay empty.
@@ -21,6 +23,7 @@ int Usage() {
     std::fprintf(stderr,
                  "gebruik: write-bridge-rows serie DATABASE LICENTIE DISCIPLINE [--serie N] [--incompleet] "
                  "[--afgedrukt] SCHOT...\n"
+                 "       write-bridge-rows finale DATABASE LICENTIE DISCIPLINE [--serie N] SCHOT...\n"
                  "  SCHOT: waarde in tienden (105), of waarde/X/Y in 1/100 mm (105/120/-340); - is leeg\n");
     return 2;
 }
@@ -36,8 +39,11 @@ int main(int argc, char** argv) {
     try {
         if (table == QLatin1String("serie")) {
             BridgeRows::WriteSerieRow(database, BridgeRows::ParseSerieArguments(args));
+        } else if (table == QLatin1String("finale")) {
+            BridgeRows::WriteFinalRow(database, BridgeRows::ParseFinalArguments(args));
         } else {
-            std::fprintf(stderr, "write-bridge-rows: onbekende tabel '%s' (bekend: serie)\n", qPrintable(table));
+            std::fprintf(stderr, "write-bridge-rows: onbekende tabel '%s' (bekend: serie, finale)\n",
+                         qPrintable(table));
             return Usage();
         }
     } catch (const Exception& e) {

@@ -1,45 +1,21 @@
 #include "tests/support/core/FinalDataRows.h"
 
-#include "core/store/unit_BaseSchutter.h"
-#include "platform/db/DbTable.h"
+#include "platform/db/DbDatabase.h"
+#include "tools/unit_BridgeRows.h"
 
-void CreateFinalDataTable(TDatabase& db) {
-    TTable t;
-    t.SetDatabase(&db);
-    t.SetTableName(QStringLiteral("FinalData"));
-    if (t.Exists()) return;
-    TFieldDefs& f = t.FieldDefs();
-    f.Add(QStringLiteral("License"), TFieldType::ftString, 8, true);
-    f.Add(QStringLiteral("Discipline"), TFieldType::ftString, 6, true);
-    f.Add(QStringLiteral("SerieNr"), TFieldType::ftInteger);
-    for (const char* p : {"S", "X", "Y"})
-        for (int i = 1; i <= 30; ++i) f.Add(QStringLiteral("%1%2").arg(QLatin1String(p)).arg(i), TFieldType::ftInteger);
-    t.IndexDefs().Add(QString(), QStringLiteral("License;Discipline"), ixPrimary | ixUnique);
-    t.CreateTable();
-}
+#include <tuple>
+
+void CreateFinalDataTable(TDatabase& db) { BridgeRows::CreateFinalData(db.FileName()); }
 
 void WriteFinalDataRow(TDatabase& db, const QString& license, const QString& discipline, int serieNr,
                        const std::map<int, std::tuple<int, int, int>>& shots) {
-    TTable t;
-    t.SetDatabase(&db);
-    t.SetTableName(QStringLiteral("FinalData"));
-    t.Open();
-    const QString lic = TBaseSchutter::KeyForm(license);
-    if (!t.IsEmpty() && t.FindKey({lic, discipline})) {
-        t.Edit();
-    } else {
-        t.Insert();
-        t.FieldByName(QStringLiteral("License")).SetAsString(lic);
-        t.FieldByName(QStringLiteral("Discipline")).SetAsString(discipline);
+    BridgeRows::TFinalRow row;
+    row.Licence = license;
+    row.Discipline = discipline;
+    row.SerieNr = serieNr;
+    for (const auto& [nr, shot] : shots) {
+        const size_t i = size_t(nr - 1);
+        std::tie(row.S[i], row.X[i], row.Y[i]) = shot;
     }
-    t.FieldByName(QStringLiteral("SerieNr")).SetAsInteger(serieNr);
-    for (int i = 1; i <= 30; ++i) {
-        auto it = shots.find(i);
-        const auto [s, x, y] = it == shots.end() ? std::tuple<int, int, int>{-1, 32700, 32700} : it->second;
-        t.FieldByName(QStringLiteral("S%1").arg(i)).SetAsInteger(s);
-        t.FieldByName(QStringLiteral("X%1").arg(i)).SetAsInteger(x);
-        t.FieldByName(QStringLiteral("Y%1").arg(i)).SetAsInteger(y);
-    }
-    t.Post();
-    t.Close();
+    BridgeRows::WriteFinalRow(db.FileName(), row);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the bridge of an electronic scoring system does to a match: the table
-// FinalData and its rows (licence right-aligned in 8, S/X/Y 1..30, an empty
-// shot S = -1 with X and Y 32700).
+// FinalData and its rows, written by the bridge tool's own writer (its own
+// connection to the match's database file, as a bridge has).
 
 #include <QString>
 
