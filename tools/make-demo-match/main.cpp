@@ -1,6 +1,6 @@
 // make-demo-match FOLDER [SHOOTERS] [--last]
 // Makes a demo match of SHOOTERS shooters (default 300) in FOLDER. With
-// --last ZQ shows it at its next start.
+// --last ZQ, Score, finale and Stelvane show it at their next start.
 #include "tools/unit_DemoMatch.h"
 
 #include "platform/rtl/Exceptions.h"
