@@ -16,6 +16,7 @@
 #include "platform/db/DbTable.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/AppRegistryStorage.h"
 #include "platform/settings/Registry.h"
 
 #include <QDir>
@@ -376,6 +377,11 @@ void RecordAsLastMatch(const QString& matchFile) {
     TRegIniFile reg(QStringLiteral("SOFTWARE\\Quenvix\\Zequor"));
     reg.WriteBool(QStringLiteral("dmBasis\\Session"), QStringLiteral("IsOpen"), true);
     reg.WriteBool(QString(), QStringLiteral("FirstRun"), false);
+    // Score's window keeps the results file it shows among its stored fields
+    TAppRegistryStorage(QStringLiteral("Software\\Quenvix\\Zequor\\Score"))
+        .WriteValues(QStringLiteral("Forms\\ShowMainForm"),
+                     {{QStringLiteral("FEResultsFile.FileName"),
+                       QFileInfo(matchFile).absolutePath() + QStringLiteral("/default.zqr")}});
     // finale opens with the demo's final
     DemoFinal().WriteToIni(rtl::BesideProgramFile(QStringLiteral("finale.ini")));
 }

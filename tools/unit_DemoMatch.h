@@ -27,8 +27,8 @@ QString Make(const QString& folder, int shooters, const QString& title = QString
 
 // Records the match as the last match of ZQ (with its database open, so the
 // next start shows it at once and the match list does not open by itself),
-// Score, finale and Stelvane, and sets finale's final to the demo's final
-// (finale.ini beside the programs).
+// finale and Stelvane, gives Score its results file (default.zqr) and sets
+// finale's final to the demo's final (finale.ini beside the programs).
 void RecordAsLastMatch(const QString& matchFile);
 
 } // namespace DemoMatch

@@ -20,7 +20,7 @@
 #include "platform/print/Printer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramFolder.h"
-#include "platform/settings/Registry.h"
+#include "platform/settings/AppRegistryStorage.h"
 #include "results/unit_PrintUitslagen.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -210,6 +210,10 @@ TEST_F(DemoMatchTest, RecordedAsTheMatchOfEveryProgramWithItsFinal) {
     DemoMatch::RecordAsLastMatch(file);
     for (const QString& program : {QString(), QStringLiteral("Finale"), QStringLiteral("Stelvane")})
         EXPECT_EQ(TWedstrijd::ReadDefaultMatchFile(program), file) << program.toStdString();
+    EXPECT_EQ(TAppRegistryStorage("Software\\Quenvix\\Zequor\\Score")
+                  .ReadValue("Forms\\ShowMainForm", "FEResultsFile.FileName")
+                  .toString(),
+              dir.File("demo/Config/default.zqr"));
     TFinaleConfig final;
     final.ReadFromIni(rtl::BesideProgramFile("finale.ini"));
     EXPECT_EQ(final.Discipline(), "LG");
