@@ -112,6 +112,9 @@ void WriteMatchFile(const QString& matchFile, const QString& title) {
         match.KvX().SetOptelling2(kChampionshipShots + shot, true);
     }
     match.VB().SetVBSchoten(kFixedLaneShots);
+    // everybody takes part in the interval prize (the default leaves it out)
+    match.Invoer().SetOverRuleIntervalPrijsOn(true);
+    match.Invoer().SetOverRuleIntervalPrijsOff(false);
     match.IntervalPrijs().SetDescription(QStringLiteral("Intervalprijs"));
     match.SaveToFile(matchFile);
 

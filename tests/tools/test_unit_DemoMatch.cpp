@@ -119,7 +119,8 @@ TEST_F(DemoMatchTest, AValidMatchWithCardsTeamsAndAResultsListThatPrints) {
     print.Print();
     EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
     const QString text = PdfText(pdf);
-    for (const char* heading : {"Demowedstrijd", "Persoonlijk", "Korps", "Luchtgeweer", "Luchtpistool", "Senioren B"})
+    for (const char* heading : {"Demowedstrijd", "Persoonlijk", "Korps", "Luchtgeweer", "Luchtpistool", "Senioren B",
+                                "vaste banen", "Kampioenschap van Utrecht", "Intervalprijs", "Kleinkaliber 3 houdingen"})
         EXPECT_TRUE(text.contains(heading)) << heading;
     EXPECT_TRUE(text.contains("* 1"));
     EXPECT_GE(PdfPages(pdf).size(), 2);
