@@ -273,10 +273,11 @@ QString Make(const QString& folder, int shooters, const QString& title, bool car
             const Klasse& personal = kKlassen[(group / std::size(kClubs)) % std::size(kKlassen)];
             const bool pistol = (group / 6) % 2 == 1;
             // most shooters take part in one discipline, every fifth in both;
-            // every fourth team also shoots the three positions
+            // every fourth team also shoots the three positions (not in the
+            // match without cards: the start-up benchmark's shooters stay as they were)
             QStringList disciplines{pistol ? QStringLiteral("LP") : QStringLiteral("LG")};
             if (i % 5 == 0) disciplines << (pistol ? QStringLiteral("LG") : QStringLiteral("LP"));
-            const bool positions = group % 4 == 0;
+            const bool positions = cards && group % 4 == 0;
             if (positions) {
                 for (const Discipline& p : kPositions) disciplines << Latin(p.code);
                 disciplines << Latin(kCombined.code);
@@ -385,8 +386,8 @@ void RecordAsLastMatch(const QString& matchFile) {
         .WriteValues(QStringLiteral("Forms\\ShowMainForm"),
                      {{QStringLiteral("FEResultsFile.FileName"),
                        QFileInfo(matchFile).absolutePath() + QStringLiteral("/default.zqr")}});
-    // finale opens with the demo's final
-    DemoFinal().WriteToIni(rtl::BesideProgramFile(QStringLiteral("finale.ini")));
 }
+
+void RecordFinal() { DemoFinal().WriteToIni(rtl::BesideProgramFile(QStringLiteral("finale.ini"))); }
 
 } // namespace DemoMatch

@@ -18,7 +18,9 @@
 namespace DemoMatch {
 
 // Makes the match in `folder` (every sub-folder of a match, Config/default.zqc
-// and default.zqr, the database in Data/); without `cards` no card is stored.
+// and default.zqr, the database in Data/); without `cards` no card is stored
+// and only the air disciplines have shooters (nobody in the three positions,
+// no final, no league).
 // Returns the match file. Uses the program-wide data module, current match
 // and scoring engine (made and freed here when there are none; a current
 // match is given back as it was). Errors pass on.
@@ -27,8 +29,10 @@ QString Make(const QString& folder, int shooters, const QString& title = QString
 
 // Records the match as the last match of ZQ (with its database open, so the
 // next start shows it at once and the match list does not open by itself),
-// finale and Stelvane, gives Score its results file (default.zqr) and sets
-// finale's final to the demo's final (finale.ini beside the programs).
+// finale and Stelvane, and gives Score its results file (default.zqr).
 void RecordAsLastMatch(const QString& matchFile);
+
+// Sets finale's final to the demo's final (finale.ini beside the programs).
+void RecordFinal();
 
 } // namespace DemoMatch

@@ -215,6 +215,7 @@ TEST_F(DemoMatchTest, RecordedAsTheMatchOfEveryProgramWithItsFinal) {
                   .ReadValue("Forms\\ShowMainForm", "FEResultsFile.FileName")
                   .toString(),
               dir.File("demo/Config/default.zqr"));
+    DemoMatch::RecordFinal();
     TFinaleConfig final;
     final.ReadFromIni(rtl::BesideProgramFile("finale.ini"));
     EXPECT_EQ(final.Discipline(), "LG");

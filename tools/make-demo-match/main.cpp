@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     }
     try {
         const QString file = DemoMatch::Make(args[0], shooters);
-        if (last) DemoMatch::RecordAsLastMatch(file);
+        if (last) {
+            DemoMatch::RecordAsLastMatch(file);
+            DemoMatch::RecordFinal();
+        }
         std::printf("%s\n", qPrintable(file));
     } catch (const Exception& e) {
         std::fprintf(stderr, "make-demo-match: %s\n", qPrintable(e.Message()));
