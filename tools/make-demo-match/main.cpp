@@ -1,6 +1,6 @@
 // make-demo-match FOLDER [SHOOTERS] [--last]
 // Makes a demo match of SHOOTERS shooters (default 300) in FOLDER. With
-// --last ZQ shows it at its next start.
+// --last ZQ, Score, finale and Stelvane show it at their next start.
 #include "tools/unit_DemoMatch.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     }
     try {
         const QString file = DemoMatch::Make(args[0], shooters);
-        if (last) DemoMatch::RecordAsLastMatch(file);
+        if (last) {
+            DemoMatch::RecordAsLastMatch(file);
+            DemoMatch::RecordFinal();
+        }
         std::printf("%s\n", qPrintable(file));
     } catch (const Exception& e) {
         std::fprintf(stderr, "make-demo-match: %s\n", qPrintable(e.Message()));
