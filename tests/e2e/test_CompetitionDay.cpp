@@ -27,6 +27,7 @@
 #include "tests/finals/FinaleFixture.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/reader/unit_TargetReaderDefs.h"
+#include "platform/print/unitform_QXPreview.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
 #include "tests/support/CommandFrame.h"
@@ -34,6 +35,7 @@
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/core/ResultsMatch.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,6 +50,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -544,6 +548,44 @@ TEST_F(FinalDayTest, ShotsFromTheBridgeRunTheFinalAndTheEngineRanksWithIt) {
         if (!r.Empty) finalOrder << r.License.trimmed();
     // Claassen 700, Dekker 691, Bakker 690, Evers 675, Fransen 670, Gerritsen 640
     EXPECT_EQ(finalOrder, (QStringList{"2", "3", "1", "4", "5", "6"}));
+
+    // the operator prints the final's results: its preview, then "Afdrukken"
+    // there (no printer installed: the page lands in the PDF)
+    InstalledPrinters none({});
+    TPrinterChoiceGuard guard{Printer()};
+    const QString pdf = dir.File("finale.pdf");
+    Printer().SetOutputFileName(pdf);
+    bool printed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<TfrmQXPreview*>(w);
+                preview && preview->isVisible() && preview->State() == TPreviewState::Finished) {
+                QTest::mouseClick(&gui_test::FindControl<QToolButton>(*preview, "btnPrint"), Qt::LeftButton);
+                printed = true;
+                QTest::keyClick(preview, Qt::Key_Escape);
+            }
+    });
+    user.start(10);
+    QTest::mouseClick(form->btnPrint, Qt::LeftButton);   // returns when the preview is closed
+    user.stop();
+    ASSERT_TRUE(printed) << "the preview did not show the final's results";
+    const QStringList lines = PdfText(pdf).split('\n');
+    auto lineOf = [&lines](const QString& part) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(part)) return i;
+        return -1;
+    };
+    EXPECT_GE(lineOf("Finale LG A"), 0) << lines.join('\n').toStdString();
+    // the finalists in the final's order, each on his line with his total
+    int previous = -1;
+    for (const auto& [name, total] : {std::pair{"Claassen", "700,0"}, {"Dekker", "691,0"}, {"Bakker", "690,0"},
+                                       {"Evers", "675,0"}, {"Fransen", "670,0"}, {"Gerritsen", "640,0"}}) {
+        const int at = lineOf(name);
+        ASSERT_GT(at, previous) << name << "\n" << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[at].contains(total)) << lines[at].toStdString();
+        previous = at;
+    }
     form->close();
 
     match->DB().SetIncludingFinal(true);
