@@ -33,6 +33,9 @@
 #include "tests/support/CommandFrame.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/GuiHelpers.h"
+#include "core/ranking/unit_League.h"
+#include "tests/support/core/LeagueMatch.h"
+#include "tests/support/core/MonitorProcess.h"
 #include "tests/support/core/ResultsMatch.h"
 
 #include <QApplication>
@@ -61,6 +64,56 @@ using results_match::ResultsMatchTest;
 
 namespace {
 
+QString Program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
+
+// Lets the show's start window keep the results file `zqr` (its list of LG/A)
+// and start the show by itself, then starts the show headless with its page log.
+bool StartScore(QProcess& score, const QString& zqr) {
+    TUitslagen results;
+    results.SetStoredWedstrijdFileName("default.zqc");
+    results.Volgorde().AddVorm(DisciplineVormToString(dvPersoonlijk));
+    results.Volgorde().AddKlasse(results.Volgorde().AddDiscipline("LG"), "A");
+    results.Reclame()[0].SetDelay(100);
+    results.Layout().SetDelayShooters(10);
+    if (!results.SaveToFile(zqr)) return false;
+    {
+        SetStoreProgram(TStoreProgram::Score);
+        TShowMainForm form;
+        form.show();
+        form.FEResultsFile->SetFileName(zqr);
+        form.RBResizableScreen->setChecked(true);
+        form.close();
+        SetStoreProgram(TStoreProgram::ZQ);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZEQUOR_SHOW_LOG", "1");
+    score.setProcessEnvironment(env);
+    score.start(Program("Score"), {});
+    return score.waitForStarted(10000);
+}
+
+// The next line of the show's log holding `part`, within `ms`; empty when none.
+QString WaitForLine(QProcess& score, const QString& part, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        while (score.canReadLine()) {
+            const QString line = QString::fromUtf8(score.readLine()).trimmed();
+            if (line.contains(part)) return line;
+        }
+        if (score.state() == QProcess::NotRunning) return QString();
+        score.waitForReadyRead(200);
+    }
+    return QString();
+}
+
+void Stop(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 class CompetitionDayTest : public ResultsMatchTest {
 protected:
     void SetUp() override {
@@ -72,28 +125,9 @@ protected:
         o.SetAutoPrintTelburo(false);
     }
     void TearDown() override {
-        if (score.state() != QProcess::NotRunning) {
-            score.kill();
-            score.waitForFinished(5000);
-        }
+        Stop(score);
         SetStoreProgram(TStoreProgram::ZQ);
         ResultsMatchTest::TearDown();
-    }
-
-    static QString Program(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
-
-    // The next line of the show's log holding `part`, within `ms`; empty when none.
-    QString WaitForLine(const QString& part, int ms) {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            while (score.canReadLine()) {
-                const QString line = QString::fromUtf8(score.readLine()).trimmed();
-                if (line.contains(part)) return line;
-            }
-            if (score.state() == QProcess::NotRunning) return QString();
-            score.waitForReadyRead(200);
-        }
-        return QString();
     }
 
     // Runs the bridge tool to its end; its error output when it failed.
@@ -130,30 +164,8 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
         ASSERT_TRUE(QFileInfo(Program(program)).isExecutable()) << program << " is not built";
     QDir().mkpath(dir.File("match/Config"));
     ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
-    TUitslagen results;
-    results.SetStoredWedstrijdFileName("default.zqc");
-    results.Volgorde().AddVorm(DisciplineVormToString(dvPersoonlijk));
-    results.Volgorde().AddKlasse(results.Volgorde().AddDiscipline("LG"), "A");
-    results.Reclame()[0].SetDelay(100);
-    results.Layout().SetDelayShooters(10);
-    ASSERT_TRUE(results.SaveToFile(dir.File("match/Config/default.zqr")));
-    {
-        // the show's start window keeps the file and starts the show by itself next time
-        SetStoreProgram(TStoreProgram::Score);
-        TShowMainForm form;
-        form.show();
-        form.FEResultsFile->SetFileName(dir.File("match/Config/default.zqr"));
-        form.RBResizableScreen->setChecked(true);
-        form.close();
-        SetStoreProgram(TStoreProgram::ZQ);
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZEQUOR_SHOW_LOG", "1");
-    score.setProcessEnvironment(env);
-    score.start(Program("Score"), {});
-    ASSERT_TRUE(score.waitForStarted(10000));
-    const QString first = WaitForLine("page LG/A", 30000);
+    ASSERT_TRUE(StartScore(score, dir.File("match/Config/default.zqr")));
+    const QString first = WaitForLine(score, "page LG/A", 30000);
     ASSERT_FALSE(first.isEmpty()) << score.readAllStandardError().toStdString();
     EXPECT_FALSE(first.contains("Visser"));
 
@@ -201,7 +213,7 @@ TEST_F(CompetitionDayTest, ASeriesFromTheBridgeReachesTheShowThroughTheTransferW
     // the show's next pages of LG/A hold Visser second, after Bakker's 600
     QString withNew;
     for (int page = 0; page < 20 && withNew.isEmpty(); ++page) {
-        const QString line = WaitForLine("page LG/A", 10000);
+        const QString line = WaitForLine(score, "page LG/A", 10000);
         ASSERT_FALSE(line.isEmpty()) << "the show stopped showing pages";
         if (line.contains("Visser")) withNew = line;
     }
@@ -599,6 +611,69 @@ TEST_F(FinalDayTest, ShotsFromTheBridgeRunTheFinalAndTheEngineRanksWithIt) {
     }
     EXPECT_EQ(engineOrder, finalOrder);
     EXPECT_EQ(totals, (QStringList{"700,0", "691,0", "690,0", "675,0", "670,0", "640,0"}));
+}
+
+// A league evening: the league monitor Stelvane and the show Score run as
+// programs of their own on the match beside the scoring engine that stores
+// the cards as ZQ does; a card stored meanwhile is on a later page of both.
+class LeagueDayTest : public LeagueMatchTest {
+protected:
+    void TearDown() override {
+        monitor.Stop();
+        Stop(score);
+        SetStoreProgram(TStoreProgram::ZQ);
+        LeagueMatchTest::TearDown();
+    }
+    TMonitorProcess monitor;
+    QProcess score;
+};
+
+TEST_F(LeagueDayTest, ACardStoredBesideTheMonitorAndTheShowIsOnALaterPageOfBoth) {
+    ASSERT_TRUE(TMonitorProcess::Built()) << "Stelvane is not built";
+    ASSERT_TRUE(QFileInfo(Program("Score")).isExecutable()) << "Score is not built";
+    Shooter("1", "Anna", "Bakker");
+    Shooter("2", "Bert", "Claassen");
+    TLigaSettings settings = TLigaSettings::WindowDefaults();
+    settings.ShootersPerTeam = 1;
+    settings.TeamADescription = "De Roos";
+    settings.TeamBDescription = "Willem Tell";
+    settings.TeamA = {TLigaPosition{"1", "LG", -10}};
+    settings.TeamB = {TLigaPosition{"2", "LG", -10}};
+    SaveLigaSettings(*liga, settings);
+    ASSERT_TRUE(ShootThroughEngine(*s, "1", "LG", SeriesCard(90, 40)));   // Bakker 360
+
+    ASSERT_TRUE(PrepareMonitorLauncher(*match, dir.File("match/Config/default.zqc")));
+    ASSERT_TRUE(monitor.Start());
+    ASSERT_TRUE(StartScore(score, dir.File("match/Config/default.zqr")));
+    const QString firstMonitor = monitor.NextPage(30000);
+    ASSERT_FALSE(firstMonitor.isEmpty()) << monitor.Errors().toStdString();
+    EXPECT_TRUE(firstMonitor.contains("Bakker, Anna 360")) << firstMonitor.toStdString();
+    EXPECT_FALSE(firstMonitor.contains("Claassen, Bert 400")) << firstMonitor.toStdString();
+    const QString firstShow = WaitForLine(score, "page LG/A", 30000);
+    ASSERT_FALSE(firstShow.isEmpty()) << score.readAllStandardError().toStdString();
+    EXPECT_TRUE(firstShow.contains("Bakker, Anna 360")) << firstShow.toStdString();
+    EXPECT_FALSE(firstShow.contains("Claassen")) << firstShow.toStdString();
+
+    // Claassen's card of tens is stored while both run
+    ASSERT_TRUE(ShootThroughEngine(*s, "2", "LG", SeriesCard(100, 40)));
+
+    QString monitorPage;
+    for (int page = 0; page < 6 && monitorPage.isEmpty(); ++page) {
+        const QString line = monitor.NextPage(10000);
+        ASSERT_FALSE(line.isEmpty()) << "the monitor stopped showing pages";
+        if (line.contains("Claassen, Bert 400")) monitorPage = line;
+    }
+    EXPECT_FALSE(monitorPage.isEmpty()) << "the monitor did not show the new card";
+    EXPECT_TRUE(monitorPage.contains("Bakker, Anna 360")) << monitorPage.toStdString();
+    QString showPage;
+    for (int page = 0; page < 20 && showPage.isEmpty(); ++page) {
+        const QString line = WaitForLine(score, "page LG/A", 10000);
+        ASSERT_FALSE(line.isEmpty()) << "the show stopped showing pages";
+        if (line.contains("Claassen")) showPage = line;
+    }
+    EXPECT_TRUE(showPage.contains("1 Claassen, Bert 400; 2 Bakker, Anna 360;")) << showPage.toStdString();
+    EXPECT_TRUE(monitor.Running());
+    EXPECT_EQ(score.state(), QProcess::Running);
 }
 
 } // namespace

@@ -8,18 +8,9 @@
 #include "core/ranking/unit_League.h"
 #include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_LigaControl.h"
-#include "gui/core/unit_ZQFormStorage.h"
-#include "platform/ui/FormStorage.h"
 #include "tests/support/core/LeagueMatch.h"
+#include "tests/support/core/MonitorProcess.h"
 #include "tests/support/core/ShooterBuilder.h"
-
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -42,51 +33,9 @@ protected:
     }
 
     void TearDown() override {
-        if (monitor.state() != QProcess::NotRunning) {
-            monitor.kill();
-            monitor.waitForFinished(5000);
-        }
+        monitor.Stop();
         SetStoreProgram(TStoreProgram::ZQ);
         LeagueMatchTest::TearDown();
-    }
-
-    // The match is the monitor's default match, and its launcher starts the
-    // monitor by itself in a window, as a user leaves it after ticking
-    // "Automatisch starten" once.
-    void PrepareLauncher() {
-        QDir().mkpath(dir.File("match/Config"));
-        const QString file = dir.File("match/Config/default.zqc");
-        ASSERT_TRUE(match->SaveToFile(file));
-        TWedstrijd::WriteDefaultMatchFile(file, QStringLiteral("Stelvane"));
-
-        SetStoreProgram(TStoreProgram::Stelvane, QStringLiteral("Stelvane"));
-        QMainWindow launcher;
-        launcher.setObjectName(QStringLiteral("frmMain"));
-        auto* autoExecute = new QCheckBox(&launcher);
-        autoExecute->setObjectName(QStringLiteral("cbAutoExecute"));
-        autoExecute->setChecked(true);
-        auto* fullScreen = new QCheckBox(&launcher);
-        fullScreen->setObjectName(QStringLiteral("cbFullScreen"));
-        fullScreen->setChecked(false);
-        AttachNewFormStorage(&launcher, {QStringLiteral("cbAutoExecute.checked"), QStringLiteral("cbFullScreen.checked")})
-            ->SaveFormPlacement();
-        SetStoreProgram(TStoreProgram::ZQ);
-    }
-
-    // The next page line of the monitor's log, within `ms`; empty when none.
-    QString NextPage(int ms) {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            while (monitor.canReadLine()) {
-                const QString line = QString::fromUtf8(monitor.readLine()).trimmed();
-                if (line.startsWith(QStringLiteral("page ")))
-                    return line;
-            }
-            if (monitor.state() == QProcess::NotRunning)
-                return QString();
-            monitor.waitForReadyRead(200);
-        }
-        return QString();
     }
 
     // 20 shots of ten and then `rest` shots of eight, of 40.
@@ -96,29 +45,22 @@ protected:
         return shots;
     }
 
-    QProcess monitor;
+    TMonitorProcess monitor;
 };
 
 } // namespace
 
 TEST_F(MonitorProcessTest, CardsStoredWhileTheMonitorRunsAreOnALaterPage) {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Stelvane");
-    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "Stelvane is not built";
+    if (!TMonitorProcess::Built()) GTEST_SKIP() << "Stelvane is not built";
     // Bakker and Claassen finished level; Evers is halfway through his card,
     // on course for 400 against Dekker's 360.
     for (const char* lic : {"1", "2", "3"}) ASSERT_TRUE(ShootThroughEngine(*s, lic, "LG", SeriesCard(90, 40)));
     ASSERT_TRUE(ShootThroughEngine(*s, "4", "LG", Card(0)));
-    PrepareLauncher();
+    ASSERT_TRUE(PrepareMonitorLauncher(*match, dir.File("match/Config/default.zqc")));
+    ASSERT_TRUE(monitor.Start());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZEQUOR_MONITOR_LOG"), QStringLiteral("1"));
-    monitor.setProcessEnvironment(env);
-    monitor.start(program, {});
-    ASSERT_TRUE(monitor.waitForStarted(10000));
-
-    const QString first = NextPage(30000);
-    ASSERT_FALSE(first.isEmpty()) << monitor.readAllStandardError().toStdString();
+    const QString first = monitor.NextPage(30000);
+    ASSERT_FALSE(first.isEmpty()) << monitor.Errors().toStdString();
     EXPECT_EQ(first, "page De Roos 1/1 - Willem Tell 1/3: 1 Bakker, Anna 360 ~360 1; 2 Claassen, Bert 360 ~360 1; "
                      "3 Dekker, Cor 360 ~360 -; 4 Evers, Dirk 200 ~400 2;");
 
@@ -129,7 +71,7 @@ TEST_F(MonitorProcessTest, CardsStoredWhileTheMonitorRunsAreOnALaterPage) {
                              "3 Dekker, Cor 360 ~360 1; 4 Evers, Dirk 360 ~360 1;";
     QStringList pages;
     while (pages.size() < 6 && !pages.contains(expected)) {
-        const QString line = NextPage(10000);
+        const QString line = monitor.NextPage(10000);
         ASSERT_FALSE(line.isEmpty()) << "the monitor stopped showing pages";
         pages << line;
     }
@@ -142,7 +84,7 @@ TEST_F(MonitorProcessTest, CardsStoredWhileTheMonitorRunsAreOnALaterPage) {
         EXPECT_EQ(page.startsWith("page De Roos 2/2 - Willem Tell 2/2:"), page.contains("Evers, Dirk 360"))
             << page.toStdString();
     }
-    EXPECT_EQ(monitor.state(), QProcess::Running);
+    EXPECT_TRUE(monitor.Running());
 
     // the monitor only reads: the match is whole and the cards are as stored
     EXPECT_EQ(Value("PRAGMA integrity_check").toString(), "ok");
