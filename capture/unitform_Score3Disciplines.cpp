@@ -1,5 +1,6 @@
 #include "capture/unitform_Score3Disciplines.h"
 
+#include "capture/unit_ScoreCardButtons.h"
 #include "capture/unit_PrintScoreForms3H.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
@@ -207,23 +208,12 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
     CBEditTienden->setChecked(true);
     layout->addWidget(CBEditTienden);
 
-    auto button = [this](const char* name, const char* text, const char* hint) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (*hint) b->setToolTip(QString::fromLatin1(hint));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnOk = button("btnOk", "OK", "Opslaan ingevoerde gegevens");
-    btnCancel = button("btnCancel", "Annuleren", "Negeren ingevoerde gegevens");
-    btnSchotBeeld = button("btnSchotBeeld", "Schotbeeld", "toon schotbeeld");
-    btnInitialize = button("btnInitialize", "Herinitializeren", "Herinitializeren telcomputer");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSchotBeeld);
-    buttons->addWidget(btnInitialize);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
+    btnOk = cardButtons.btnOk;
+    btnCancel = cardButtons.btnCancel;
+    btnSchotBeeld = cardButtons.btnSchotBeeld;
+    btnInitialize = cardButtons.btnInitialize;
+    QBoxLayout* buttons = cardButtons.row;
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,5 +1,6 @@
 #include "capture/unitform_ScoreEdit.h"
 
+#include "capture/unit_ScoreCardButtons.h"
 #include "capture/unit_PrintScoreForms.h"
 #include "platform/ui/Dialogs.h"
 #include "capture/unit_QXShootingTargetLayout.h"
@@ -169,23 +170,12 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
     checks->addWidget(cbAutoShotZoom);
     checks->addStretch();
 
-    auto button = [this](const char* name, const char* text, const char* hint) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnOk = button("btnOk", "OK", "Opslaan ingevoerde gegevens");
-    btnCancel = button("btnCancel", "Annuleren", "Negeren ingevoerde gegevens");
-    btnSchotBeeld = button("btnSchotBeeld", "Schotbeeld", "toon schotbeeld");
-    btnInitialize = button("btnInitialize", "Herinitializeren", "Herinitializeren telcomputer");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSchotBeeld);
-    buttons->addWidget(btnInitialize);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
+    btnOk = cardButtons.btnOk;
+    btnCancel = cardButtons.btnCancel;
+    btnSchotBeeld = cardButtons.btnSchotBeeld;
+    btnInitialize = cardButtons.btnInitialize;
+    QBoxLayout* buttons = cardButtons.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
