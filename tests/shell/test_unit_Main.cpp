@@ -46,8 +46,10 @@
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SqlValues.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempRegistry.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,11 +80,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 public:
     void SetUp() override {
-        fOldCwd = QDir::currentPath();
-        // without a match the data module makes "Data" in the current folder
-        QDir::setCurrent(dir.Path());
-        QDir().mkpath(dir.File("program"));
-        rtl::SetBesideProgramFolderForTests(dir.File("program"));
+        program = std::make_unique<TestProgramFolder>(dir);
         WriteIni("[System]\r\nShowSplash=0\r\nVersion=1.1\r\nRefreshTime=20000\r\n");
         InstallProgramHelp(QString::fromLatin1(kZQHelpFile));   // as the program's start-up does
         TMainForm::SetMatchListForTests([this](int mode, std::function<void()> before, std::function<void()> after) {
@@ -98,15 +96,10 @@ public:
         TMainForm::SetExtraCommandsForTests({});
         TJRes::EditWindow().Install({});
         TTargetReaderSettings::EditWindow().Install({});
-        rtl::SetBesideProgramFolderForTests(QString());
-        QDir::setCurrent(fOldCwd);
+        program.reset();
     }
 
-    void WriteIni(const QByteArray& content) {
-        QFile f(dir.File("program/" + rtl::ProgramName() + ".ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
+    void WriteIni(const QByteArray& content) { program->WriteIni(content); }
 
     // Starts the window as the program does and lets its first show run.
     void Start() {
@@ -174,13 +167,7 @@ public:
         for (int i = 0; i < 10; ++i) shots[i].SetShot(90 + i);
         Schutter->StorePscShots(shots, true);
     }
-    static int Count(const QString& sql) {
-        TQuery q;
-        q.SetDatabase(dmBasis->Database1);
-        q.SetSQL(sql);
-        q.Open();
-        return q.Fields(0).AsInteger();
-    }
+    static int Count(const QString& sql) { return SqlValue(*dmBasis->Database1, sql).toInt(); }
 
     // The texts of a column of the grid, top to bottom.
     QStringList Column(const QString& field) const {
@@ -229,7 +216,7 @@ public:
     std::function<void(int, std::function<void()>, std::function<void()>)> onList;
 
 private:
-    QString fOldCwd;
+    std::unique_ptr<TestProgramFolder> program;
 };
 
 const char* const kMatchCommands[] = {"sbRefresh",       "SBShooterDelete",  "SBResultsDelete", "SBResultsYearsEdit",

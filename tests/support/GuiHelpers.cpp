@@ -1,5 +1,7 @@
 #include "tests/support/GuiHelpers.h"
 
+#include <QDeadlineTimer>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -43,6 +45,18 @@ void ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << Describe(&window) << " never became the active window";
+}
+
+void Activate(QWidget& window) {
+    QDeadlineTimer deadline(5000);
+    do {
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window)) {
+            QCoreApplication::processEvents();
+            if (window.isActiveWindow()) return;
+        }
+    } while (!deadline.hasExpired());
+    ADD_FAILURE() << Describe(&window) << " never stayed the active window";
 }
 
 ModalScriptBase::ModalScriptBase(const QMetaObject& type, int deadlineMs)

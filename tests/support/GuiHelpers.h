@@ -118,6 +118,12 @@ private:
 // Shows a window that is not run modally as the active window, so that its
 // fields get the focus as they do on the screen.
 void ShowActive(QWidget& window);
+// Makes a shown window the active one and keeps it so: an activation of the
+// window below may still be queued and take the focus back, and after a
+// dialog closed the offscreen platform gives the focus back to none. Keys
+// and shortcuts reach only the active window. Fails the test when it never
+// stays active.
+void Activate(QWidget& window);
 
 template <class T>
 void WhenModal(std::function<void(T&)> act, int deadlineMs) {

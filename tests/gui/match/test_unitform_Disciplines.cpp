@@ -40,21 +40,7 @@ void SelectRows(QTableWidget* grid, int first, int last) {
         ClickRow(grid, last, Qt::ShiftModifier);
 }
 
-void Activate(QWidget& form) {
-    // An activation of the window below may still be queued and take the
-    // focus back: activate until the window stays active once the waiting
-    // events have run.
-    QDeadlineTimer deadline(5000);
-    do {
-        form.activateWindow();
-        if (QTest::qWaitForWindowActive(&form)) {
-            QCoreApplication::processEvents();
-            if (form.isActiveWindow())
-                return;
-        }
-    } while (!deadline.hasExpired());
-    ADD_FAILURE() << "the window never became active";
-}
+using gui_test::Activate;
 
 // A key on a grid of the active window (shortcuts act only there; after a
 // dialog closed, the offscreen platform does not give the focus back itself).

@@ -8,6 +8,7 @@
 #include "gui/match/unitform_Match.h"
 #include "gui/match/unitform_Matches.h"
 #include "tests/support/GuiHelpers.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,25 +270,6 @@ TEST_F(MatchWindowTest, DeleteKeyActsOnTheListNotOnTheFolderEdit) {
 }
 
 namespace {
-
-// HOME points at a folder of the test while it lives.
-class TemporaryHome {
-public:
-    explicit TemporaryHome(const QString& home)
-        : fOldHome(qgetenv("HOME")), fOldConfig(qgetenv("XDG_CONFIG_HOME")) {
-        QDir().mkpath(home);
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-    }
-    ~TemporaryHome() {
-        qputenv("HOME", fOldHome);
-        if (fOldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", fOldConfig);
-    }
-
-private:
-    QByteArray fOldHome, fOldConfig;
-};
 
 QStringList Column(TfrmMatches& form, int column) {
     auto* view = form.findChild<QTreeView*>("lvMatchesReport");
