@@ -4,8 +4,23 @@
 // menus, keys and buttons, a club is added, three shooters are entered in the
 // shooter editor, their cards typed in the score entry that F5 opens (each
 // card's form printed), the results order is set and the results list
-// printed. No printer is installed, so every printout becomes a PDF in the
-// match's Export folder, and those are read back.
+// printed; and the next evening on the same match, with members from a file,
+// cards from the card reader and the electronic targets, and the exports. No
+// printer is installed, so every printout becomes a PDF in the match's
+// Export folder, and those are read back.
+#include "admin/unitform_ImportCSVFile.h"
+#include "capture/unitform_SiusAscorImport.h"
+#include "cardreader/unit_TargetReader.h"
+#include "core/reader/unit_TargetReaderDefs.h"
+#include "core/reader/unit_TargetReaderSettings.h"
+#include "core/store/unit_JRes.h"
+#include "gui/core/unit_CoreWindows.h"
+#include "gui/core/unitform_TargetReader.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/settings/IniFiles.h"
+#include "results/unitform_SaveTotalResults.h"
+#include "tests/e2e/ExportRows.h"
+#include "tests/support/ReaderSimulator.h"
 #include "admin/unitform_NawOptions.h"
 #include "admin/unitform_Verenigingen.h"
 #include "capture/unitform_ScoreEdit.h"
@@ -34,7 +49,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -109,13 +127,17 @@ protected:
     void SetUp() override {
         program.WriteIni("[System]\r\nShowSplash=0\r\nRefreshTime=20000\r\n");
         // what ZQ's start-up installs before its main window
+        InstallCoreWindows();
         SetMatchSettingsDialog([](TWedstrijd& match) { return TfrmMatch::Execute(match); });
         InstallProgramHelp(QString::fromLatin1(kZQHelpFile));
     }
     void TearDown() override {
         gui_test::CloseModalWindows({});
+        if (ProgramTargetReader().TargetReaderOn()) ProgramTargetReader().Disconnect();
         form.reset();
         SetMatchSettingsDialog({});
+        TJRes::EditWindow().Install({});
+        TTargetReaderSettings::EditWindow().Install({});
     }
 
     QAction* Item(const char* name) const {
@@ -128,75 +150,76 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    // Starts ZQ's main window as the program does; `list` answers the match
+    // list when the start shows it.
+    void Start() {
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Grid()->isVisible(); }, 20000)) << "no match shown";
+        ActivateMain();
+    }
+    // Makes the current row the shooter's, with the grid focused.
+    void GoTo(const QString& licence) {
+        ASSERT_TRUE(dmBasis->QNAW2->Locate("LicNr", TBaseSchutter::KeyForm(licence))) << licence.toStdString();
+        ActivateMain();
+        form->Grid()->setFocus();
+    }
+    static int Total(const QString& licence) {
+        return SqlValue(*dmBasis->Database1, "SELECT Totaal FROM TotPers WHERE LicNr = :l",
+                        {{"l", TBaseSchutter::KeyForm(licence)}})
+            .toInt();
+    }
 
-    TempDir dir;
-    TemporaryHome home{dir.File("home")};
-    TempRegistry registry;
-    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
-    InstalledPrinters none{{}};   // every printout becomes a PDF in the match's Export folder
-    TestProgramFolder program{dir};
-    std::unique_ptr<TMainForm> form;
-};
-
-TEST_F(FirstDayTest, ANewMatchFromTheListToThePrintedResults) {
-    const QString base = dir.File("home/Documents/Wedstrijden");
-    const QString matchDir = base + "/club2027";
-
-    // The first start shows the match list; "Nieuw" asks the names, then the
-    // match settings, where the disciplines window sets the classes of
-    // Luchtgeweer staand: class A shoots 40 shots, a new class "SEN" with 40.
-    ModalScript<TfrmMatches> list([&](TfrmMatches& matches) {
-        Activate(matches);
-        EXPECT_EQ(FindControl<QLineEdit>(matches, "deBaseDirectory").text(), QDir::toNativeSeparators(base));
-        WhenModal<TfrmAskForMatchBuildInfo>([](TfrmAskForMatchBuildInfo& ask) {
-            Type(ask, "edLongDescription", "Clubkampioenschap 2027");
-            Type(ask, "edShortDescription", "club2027");
-            Click(ask, "btnOK");
-        });
-        WhenModal<TfrmMatch>([](TfrmMatch& settings) {
-            WhenModal<TfrmDisciplines>([](TfrmDisciplines& disciplines) {
-                Activate(disciplines);
-                auto& d = FindControl<QTableWidget>(disciplines, "sgDisciplines");
-                auto& k = FindControl<QTableWidget>(disciplines, "sgKlassen");
-                ClickRow(d, "LGS");
-                ClickRow(k, "A");
-                WhenModal<TfrmKlassenItem>([](TfrmKlassenItem& klasse) {
-                    EXPECT_EQ(FindControl<QLineEdit>(klasse, "eCode").text(), "A");
-                    Choose(FindControl<QComboBox>(klasse, "cbSchotenPers"), "40");
-                    Click(klasse, "btnOK");
-                });
-                Key(k, Qt::Key_F2);
-                WhenModal<TfrmKlassenItem>([](TfrmKlassenItem& klasse) {
-                    Type(klasse, "eCode", "SEN");
-                    Type(klasse, "eNaam", "Senioren");
-                    Choose(FindControl<QComboBox>(klasse, "cbSchotenPers"), "40");
-                    Click(klasse, "btnOK");
-                });
-                Key(k, Qt::Key_Insert);
-                EXPECT_GE(RowOf(k, "SEN"), 0);
-                Click(disciplines, "btnOK");
+    // The first start: the match list makes the new match and its settings
+    // give Luchtgeweer staand's class A 40 shots and a new class "SEN" of
+    // 40; the main window then shows the match.
+    void MakeTheMatchInTheList() {
+        ModalScript<TfrmMatches> list([&](TfrmMatches& matches) {
+            Activate(matches);
+            EXPECT_EQ(FindControl<QLineEdit>(matches, "deBaseDirectory").text(), QDir::toNativeSeparators(base));
+            WhenModal<TfrmAskForMatchBuildInfo>([](TfrmAskForMatchBuildInfo& ask) {
+                Type(ask, "edLongDescription", "Clubkampioenschap 2027");
+                Type(ask, "edShortDescription", "club2027");
+                Click(ask, "btnOK");
             });
-            Click(settings, "btnKlassen");
-            Click(settings, "btnOK");
+            WhenModal<TfrmMatch>([](TfrmMatch& settings) {
+                WhenModal<TfrmDisciplines>([](TfrmDisciplines& disciplines) {
+                    Activate(disciplines);
+                    auto& d = FindControl<QTableWidget>(disciplines, "sgDisciplines");
+                    auto& k = FindControl<QTableWidget>(disciplines, "sgKlassen");
+                    ClickRow(d, "LGS");
+                    ClickRow(k, "A");
+                    WhenModal<TfrmKlassenItem>([](TfrmKlassenItem& klasse) {
+                        EXPECT_EQ(FindControl<QLineEdit>(klasse, "eCode").text(), "A");
+                        Choose(FindControl<QComboBox>(klasse, "cbSchotenPers"), "40");
+                        Click(klasse, "btnOK");
+                    });
+                    Key(k, Qt::Key_F2);
+                    WhenModal<TfrmKlassenItem>([](TfrmKlassenItem& klasse) {
+                        Type(klasse, "eCode", "SEN");
+                        Type(klasse, "eNaam", "Senioren");
+                        Choose(FindControl<QComboBox>(klasse, "cbSchotenPers"), "40");
+                        Click(klasse, "btnOK");
+                    });
+                    Key(k, Qt::Key_Insert);
+                    EXPECT_GE(RowOf(k, "SEN"), 0);
+                    Click(disciplines, "btnOK");
+                });
+                Click(settings, "btnKlassen");
+                Click(settings, "btnOK");
+            });
+            gui_test::TriggerAction(matches, "miNew");
+            EXPECT_EQ(CurrentMatch().FileName(), matchDir + "/Config/default.zqc");
+            matches.close();
         });
-        gui_test::TriggerAction(matches, "miNew");
-        EXPECT_EQ(CurrentMatch().FileName(), matchDir + "/Config/default.zqc");
-        matches.close();
-    });
-    form = std::make_unique<TMainForm>();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Shown() && form->Grid()->isVisible(); }, 20000));
-    ActivateMain();
-    EXPECT_EQ(form->windowTitle(), "Zequorix - Clubkampioenschap 2027");
-    const TKlassenList* lgs = TWedstrijd::Current()->Klassen().GetDiscipline(
-        TWedstrijd::Current()->Klassen().IndexOfCode("LGS"));
-    ASSERT_NE(lgs, nullptr);
-    ASSERT_GE(lgs->IndexOfKlasse("SEN"), 0);
-    EXPECT_EQ(lgs->GetKlasse(lgs->IndexOfKlasse("A"))->SchotenPers(), 40);
+        Start();
+        EXPECT_TRUE(list.Shown());
+        EXPECT_EQ(form->windowTitle(), "Zequorix - Clubkampioenschap 2027");
+    }
 
-    // the club, from "Verenigingen" -> "Bewerken..." and the list's "Nieuw"
-    {
+    // The club, from "Verenigingen" -> "Bewerken..." and the list's "Nieuw".
+    void AddTheClub() {
         ModalScript<TVerMainForm> clubs([](TVerMainForm& list) {
             WhenModal<TfrmVerEdit>([](TfrmVerEdit& club) {
                 Type(club, "EVerCode", "555");
@@ -208,9 +231,48 @@ TEST_F(FirstDayTest, ANewMatchFromTheListToThePrintedResults) {
             EXPECT_EQ(FindControl<QLabel>(list, "StatusPanel1").text(), " Aantal getoonde verenigingen = 2");
             list.accept();
         });
+        ActivateMain();
         Item("mnuClubsEdit")->trigger();
         EXPECT_TRUE(clubs.Shown());
     }
+
+    // A card typed in the entry that F5 opens on the shooter's row; its
+    // forms are printed after it (here: PDF files, told once).
+    void TypeCard(const QString& licence, const QString& keys) {
+        GoTo(licence);
+        ModalScript<TPersScoreEditForm> card([&](TPersScoreEditForm& f) {
+            EXPECT_EQ(FindControl<QLabel>(f, "STLicentie").text(), licence);
+            dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
+            dialogs.QueueAnswer(ModalResult::OK);    // then says where the forms went
+            QTest::keyClicks(&FindControl<QTableWidget>(f, "SGScores"), keys);
+            if (f.isVisible()) {
+                ADD_FAILURE() << "the card is still open";
+                f.reject();
+            }
+        });
+        QTest::keyClick(form->Grid(), Qt::Key_F5);
+        EXPECT_TRUE(card.Shown());
+    }
+
+    TempDir dir;
+    TemporaryHome home{dir.File("home")};
+    TempRegistry registry;
+    ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
+    InstalledPrinters none{{}};   // every printout becomes a PDF in the match's Export folder
+    TestProgramFolder program{dir};
+    std::unique_ptr<TMainForm> form;
+    const QString base = dir.File("home/Documents/Wedstrijden");
+    const QString matchDir = base + "/club2027";
+    const QString exportDir = matchDir + "/Export/";
+};
+
+TEST_F(FirstDayTest, ANewMatchFromTheListToThePrintedResults) {
+    ASSERT_NO_FATAL_FAILURE(MakeTheMatchInTheList());
+    const TKlassenList* lgs = TWedstrijd::Current()->Klassen().DisciplineByCode("LGS");
+    ASSERT_NE(lgs, nullptr);
+    ASSERT_GE(lgs->IndexOfKlasse("SEN"), 0);
+    EXPECT_EQ(lgs->GetKlasse(lgs->IndexOfKlasse("A"))->SchotenPers(), 40);
+    ASSERT_NO_FATAL_FAILURE(AddTheClub());
 
     // three shooters by hand, with Insert on the grid (the window's "Nieuw")
     const TShooter shooters[] = {
@@ -239,31 +301,11 @@ TEST_F(FirstDayTest, ANewMatchFromTheListToThePrintedResults) {
     Item("sbRefresh")->trigger();
     EXPECT_EQ(form->findChild<QLabel*>("StatusPanel1")->text(), " Aantal getoonde schutters = 3");
 
-    // each card typed in the entry F5 opens on the shooter's row; its
-    // personal form is printed after the card, here as a PDF
-    const QString exportDir = matchDir + "/Export/";
     for (const TShooter& s : shooters) {
         SCOPED_TRACE(s.licence);
-        ASSERT_TRUE(dmBasis->QNAW2->Locate("LicNr", TBaseSchutter::KeyForm(s.licence)));
-        ActivateMain();
-        form->Grid()->setFocus();
-        ModalScript<TPersScoreEditForm> card([&](TPersScoreEditForm& f) {
-            EXPECT_EQ(FindControl<QLabel>(f, "STLicentie").text(), s.licence);
-            dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
-            dialogs.QueueAnswer(ModalResult::OK);    // then says where the form went
-            QTest::keyClicks(&FindControl<QTableWidget>(f, "SGScores"), s.card);
-            if (f.isVisible()) {
-                ADD_FAILURE() << "the card is still open";
-                f.reject();
-            }
-        });
         const int notices = dialogs.MessageCount();
-        QTest::keyClick(form->Grid(), Qt::Key_F5);
-        EXPECT_TRUE(card.Shown());
-        EXPECT_EQ(SqlValue(*dmBasis->Database1, "SELECT Totaal FROM TotPers WHERE LicNr = :l",
-                           {{"l", TBaseSchutter::KeyForm(s.licence)}})
-                      .toInt(),
-                  s.total);
+        TypeCard(s.licence, s.card);
+        EXPECT_EQ(Total(s.licence), s.total);
         ASSERT_EQ(dialogs.MessageCount(), notices + 2);
     }
     // two forms a card: the shooter's and the counting office's
@@ -330,6 +372,134 @@ TEST_F(FirstDayTest, ANewMatchFromTheListToThePrintedResults) {
     form->close();
     form.reset();
     EXPECT_TRUE(QFile::exists(matchDir + "/Config/default.zqr"));
+}
+
+// The next evening: ZQ starts on the match of the day before; the members
+// come from a CSV file through "Importeren" and get their class in the
+// shooter editor; one card is read by the card reader set in "Programma" ->
+// "Kaartlezer...", one typed, one sent by the electronic targets' bridge (the
+// real bridge tool) and taken over in the transfer window of "Importeren";
+// "Exporteren" -> "Uitslagen..." writes the HTML site and the CSV files,
+// which rank as the scoring engine does.
+TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankAsTheEngine) {
+    const QString bridge = QCoreApplication::applicationDirPath() + "/write-bridge-rows";
+    ASSERT_TRUE(QFileInfo(bridge).isExecutable()) << "the bridge tool is not built";
+    ASSERT_NO_FATAL_FAILURE(MakeTheMatchInTheList());
+    ASSERT_NO_FATAL_FAILURE(AddTheClub());
+    form->close();
+    form.reset();
+    ASSERT_NO_FATAL_FAILURE(Start());   // no match list this time: yesterday's match is shown
+    EXPECT_EQ(form->windowTitle(), "Zequorix - Clubkampioenschap 2027");
+
+    // the members from the club's file
+    {
+        QFile csv(dir.File("leden.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("2001;Dirk;Dekker;555\r\n2002;Eva;Evers;555\r\n2003;Frank;Fransen;555\r\n");
+    }
+    ModalScript<TfrmImportCSVFile> import([&](TfrmImportCSVFile& f) {
+        Type(f, "feCSVFile", dir.File("leden.csv"));
+        Click(f, "btnOpen");
+        Choose(FindControl<QComboBox>(f, "cbDiscipline"), "Luchtgeweer staand");
+        const char* types[] = {"Licentie", "Naam", "Achternaam", "Verenigingscode"};
+        for (int i = 0; i < 4; ++i)
+            Choose(FindControl<QComboBox>(f, QString("cbFieldType%1").arg(i + 1)), types[i]);
+        Click(f, "btnImport");
+    });
+    ActivateMain();
+    Item("miCSVImport")->trigger();
+    EXPECT_TRUE(import.Shown());
+    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_EQ(form->findChild<QLabel*>("StatusPanel1")->text(), " Aantal getoonde schutters = 3");
+    // a file holds no class: each member gets class A in the editor (Ctrl+E)
+    for (const char* licence : {"2001", "2002", "2003"}) {
+        SCOPED_TRACE(licence);
+        ModalScript<TfrmNawOptions> editor([](TfrmNawOptions& f) {
+            Activate(f);
+            Choose(FindControl<QComboBox>(f, "CBKlPers"), "A");
+            EXPECT_EQ(FindControl<QComboBox>(f, "CBSchotPers").currentText(), "40");
+            Click(f, "But_Opslaan");
+        });
+        ASSERT_NO_FATAL_FAILURE(GoTo(licence));
+        QTest::keyClick(form->Grid(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(editor.Shown());
+    }
+
+    // Dekker's card through the card reader at the far end of a serial line:
+    // thirty-eight tens and two nines, 398; then Evers' card typed while the
+    // reader stays on: forty nines, 360
+    {
+        ReaderSimulator sim(trdDisagRMIII);
+        ASSERT_TRUE(sim.IsOpen()) << sim.Error().toStdString();
+        TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim.Device());   // the machine's port
+        ModalScript<TTargetReaderOptionsForm> settings([](TTargetReaderOptionsForm& f) {
+            Choose(FindControl<QComboBox>(f, "CBTargetReader"), "DISAG RMIII");
+            Choose(FindControl<QComboBox>(f, "CBComPort"), "COM2");
+            Click(f, "btnOK");
+        });
+        ActivateMain();
+        Item("mnuReaderSettings")->trigger();
+        EXPECT_TRUE(settings.Shown());
+        ASSERT_NO_FATAL_FAILURE(GoTo("2001"));
+        ModalScript<TPersScoreEditForm> card(
+            [&](TPersScoreEditForm&) {
+                dialogs.QueueAnswer(ModalResult::Yes);   // the last shot asks whether the card is done
+                dialogs.QueueAnswer(ModalResult::OK);    // then says where the forms went
+                for (int i = 1; i <= 40; ++i)
+                    sim.SendLine(QByteArray::number(i) + (i <= 38 ? ";10.2" : ";9.3") + ";100;0.10;-0.20;");
+            },
+            20000);
+        QTest::keyClick(form->Grid(), Qt::Key_F5);   // switches the match's reader on
+        EXPECT_TRUE(card.Shown());
+        EXPECT_TRUE(ProgramTargetReader().TargetReaderOn());
+        EXPECT_EQ(Total("2001"), 398);
+
+        TypeCard("2002", QString("9").repeated(40));
+        EXPECT_EQ(Total("2002"), 360);
+        Item("SBTelComputerOff")->trigger();
+        EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+    }
+
+    // Fransen's forty shots from the bridge: thirty-five tens and five nines, 395
+    QStringList arguments{"serie", matchDir, "2003", "LGS"};
+    for (int i = 0; i < 40; ++i) arguments << (i < 35 ? "100" : "90");
+    QProcess tool;
+    tool.start(bridge, arguments);
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    ModalScript<TfrmSiusAscorImport> transfer(
+        [&](TfrmSiusAscorImport& f) {
+            QTest::mouseClick(f.btnStart, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([] { return Total("2003") == 395; }, 20000));
+            dialogs.QueueAnswer(ModalResult::OK);   // at Stop: where the run's forms went
+            QTest::mouseClick(f.btnStop, Qt::LeftButton);
+            QTest::mouseClick(f.btnClose, Qt::LeftButton);
+        },
+        40000);
+    ActivateMain();
+    Item("SiusAscor1")->trigger();
+    EXPECT_TRUE(transfer.Shown());
+    EXPECT_EQ(Total("2003"), 395);
+
+    // the exports, with the results order a new match starts with
+    const int notices = dialogs.MessageCount();
+    ModalScript<TSaveTotalResultsForm> exports([](TSaveTotalResultsForm& f) {
+        for (const char* type : {"rbHtml", "rbCsv"}) {
+            Click(f, type);
+            Click(f, "but_Save");
+        }
+        Click(f, "but_Close");
+    });
+    ActivateMain();
+    Item("miExportResults_")->trigger();
+    EXPECT_TRUE(exports.Shown());
+    EXPECT_EQ(dialogs.MessageCount(), notices) << dialogs.Texts().join(" / ").toStdString();
+    const QStringList ranked = EngineRanking(dvPersoonlijk, "LGS", "A", false);
+    EXPECT_EQ(ranked, (QStringList{"Dekker, Dirk", "Fransen, Frank", "Evers, Eva"}));
+    EXPECT_EQ(HtmlRows(exportDir + "Html/LGS_PERS_A.html"), ranked);
+    EXPECT_EQ(CsvBlocks(exportDir + "Csv/PERS.csv"), QList<QStringList>{ranked});
+    if (!qEnvironmentVariableIsEmpty("ZQ_SCREENSHOT_DIR"))
+        QFile::copy(exportDir + "Html/LGS_PERS_A.html", qEnvironmentVariable("ZQ_SCREENSHOT_DIR") + "/nextevening.html");
 }
 
 } // namespace
