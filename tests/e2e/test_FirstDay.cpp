@@ -481,7 +481,9 @@ TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankA
     EXPECT_TRUE(transfer.Shown());
     EXPECT_EQ(Total("2003"), 395);
 
-    // the exports, with the results order a new match starts with
+    // the exports, with the results order a new match starts with; the
+    // grid keeps its row
+    ASSERT_NO_FATAL_FAILURE(GoTo("2002"));
     const int notices = dialogs.MessageCount();
     ModalScript<TSaveTotalResultsForm> exports([](TSaveTotalResultsForm& f) {
         for (const char* type : {"rbHtml", "rbCsv"}) {
@@ -494,6 +496,7 @@ TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankA
     Item("miExportResults_")->trigger();
     EXPECT_TRUE(exports.Shown());
     EXPECT_EQ(dialogs.MessageCount(), notices) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_EQ(dmBasis->QNAW2->FieldByName("LicNr").AsString().trimmed(), "2002");
     const QStringList ranked = EngineRanking(dvPersoonlijk, "LGS", "A", false);
     EXPECT_EQ(ranked, (QStringList{"Dekker, Dirk", "Fransen, Frank", "Evers, Eva"}));
     EXPECT_EQ(HtmlRows(exportDir + "Html/LGS_PERS_A.html"), ranked);
