@@ -126,9 +126,11 @@ TEST_F(VasteBaanFormTest, SevenCardsWithPositionsPrintSixPicturesAndThenOneOnASe
                                  "Klasse vaste baan", "vaste baan", "Handtekening griffier :", "Onderste regel een"})
             EXPECT_TRUE(texts.contains(text)) << text;
         // every card's text box stands in the score area
-        for (const TCanvasItem& item : page.items)
-            if (item.kind == TCanvasItem::Kind::Text && item.text.startsWith(" totaal = "))
+        for (const TCanvasItem& item : page.items) {
+            if (item.kind == TCanvasItem::Kind::Text && item.text.startsWith(" totaal = ")) {
                 EXPECT_LT(item.rect.bottom(), g.TotalsTop()) << item.text.toStdString();
+            }
+        }
     }
     // the cards in number order: the first (9 + 9 x 9) first, the seventh on page 2
     EXPECT_TRUE(r.pages[0].Texts().contains(" totaal = 90"));

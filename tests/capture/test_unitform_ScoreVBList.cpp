@@ -112,7 +112,9 @@ protected:
         x.schotPers = 40;
         x.schotKorps = 40;
         StoreShooter(x);
-        if (cut > 0) ASSERT_TRUE(ShootThroughEngine(*s, kLic, "LG", SeriesCard(90, 40)));
+        if (cut > 0) {
+            ASSERT_TRUE(ShootThroughEngine(*s, kLic, "LG", SeriesCard(90, 40)));
+        }
         s->Clear();
     }
     // The stored series of the shooter's TotVB row, from high to low;

@@ -11,18 +11,18 @@
 // shooter of club 12 in class "A" with a 60-shot card.
 struct TShooterFields {
     QString lic = "1";
-    QString discipline;
+    QString discipline = QString();
     QString naam = "Jan";
     QString achter = "Jansen";
     QString ver = "12";
     QString verNaam = "De Roos";
     QString klPers = "A";
     bool pers = true;
-    QString klKorps;
+    QString klKorps = QString();
     int korps = 0;
-    QString klKvX;
+    QString klKvX = QString();
     bool kvx = false;
-    QString klVB;
+    QString klVB = QString();
     int vbPers = 0;
     int vbExtra = 0;
     int schotPers = 60;
