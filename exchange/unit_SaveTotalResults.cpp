@@ -8,6 +8,7 @@
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/SafeSave.h"
 
 #include <xlsxwriter.h>
 
@@ -44,10 +45,38 @@ QString KindFileCode(int kind)
     }
 }
 
+namespace {
+
+// Appends the text with & < > and both quotes as entities; a text without
+// them (most cells) is appended as it stands.
+void AppendHtmlEscaped(QString& out, const QString& text)
+{
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* plain = begin; // the start of the run not yet appended
+    for (const QChar* p = begin; p < end; ++p) {
+        QLatin1StringView entity;
+        switch (p->unicode()) {
+        case u'&': entity = QLatin1StringView("&amp;"); break;
+        case u'<': entity = QLatin1StringView("&lt;"); break;
+        case u'>': entity = QLatin1StringView("&gt;"); break;
+        case u'"': entity = QLatin1StringView("&quot;"); break;
+        case u'\'': entity = QLatin1StringView("&#39;"); break;
+        default: continue;
+        }
+        out.append(plain, p - plain);
+        out += entity;
+        plain = p + 1;
+    }
+    out.append(plain, end - plain);
+}
+
+} // namespace
+
 QString HtmlEscaped(const QString& text)
 {
-    QString out = text.toHtmlEscaped(); // & < > "
-    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    QString out;
+    AppendHtmlEscaped(out, text);
     return out;
 }
 
@@ -226,6 +255,7 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
         fSecondSum = fSecondSum || fMatch->KvX().Optelling2(shot);
     fFiles.clear();
     fCurrent.clear();
+    fOpen = nullptr;
     fStep = 0;
     // the open file is ended on every path; what was saved stays
     struct TCloser {
@@ -233,6 +263,7 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
         ~TCloser()
         {
             self.fCurrent.clear();
+            self.fOpen = nullptr;
             self.fFiles.clear();
             self.fWorkbook.reset();
         }
@@ -412,6 +443,7 @@ void TSaveTotalResults::BeginFile(const QString& name)
     fPageHeaderPrinted = false;
     // a file already written in this run is continued, not begun again
     auto [it, added] = fFiles.try_emplace(name);
+    fOpen = &it->second;
     if (fWorkbook)
         fWorkbook->UseSheet(name);
     if (added)
@@ -458,18 +490,20 @@ void TSaveTotalResults::EndFile()
         return;
     const QString name = fCurrent;
     fCurrent.clear();
+    fOpen = nullptr;
     if (fWorkbook)
         return;
-    TTextWriter out = fFiles.at(name).text;
+    // the file's text stays as it is, to be continued; the page's end is
+    // added to the bytes saved only
+    QByteArray bytes = fFiles.at(name).text.Bytes();
     QString extension = QStringLiteral(".txt");
     if (fFileType == TResultsFileType::Csv)
         extension = QStringLiteral(".csv");
     if (fFileType == TResultsFileType::Html) {
         extension = QStringLiteral(".html");
-        out.WriteLine(QStringLiteral("</body>"));
-        out.WriteLine(QStringLiteral("</html>"));
+        bytes += "</body>\r\n</html>\r\n";
     }
-    out.SaveTo(PathOf(name + extension));
+    SaveFileSafely(PathOf(name + extension), bytes);
 }
 
 void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& parent, bool branch, bool keepPage)
@@ -492,7 +526,7 @@ void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& pare
 void TSaveTotalResults::Line(const QString& text)
 {
     if (!fWorkbook)
-        fFiles.at(fCurrent).text.WriteLine(text);
+        (fOpen ? fOpen : &fFiles.at(fCurrent))->text.WriteLine(text);
 }
 
 void TSaveTotalResults::SheetText(int column, const QString& text, TSaveAlign align)
@@ -539,7 +573,7 @@ void TSaveTotalResults::WriteBlock(TFormatProgress& progress)
     TRankedWalk rows(*fTotalen, *fPrevTotalen);
     const bool hasRows = rows.Open(fKind, fDiscipline, fKlasse);
     if (hasRows && !suppressed && !fCurrent.isEmpty()) {
-        fFiles.at(fCurrent).hadRows = true;
+        fOpen->hadRows = true;
         const TKlassenList& lijst = DisciplineOf(fDiscipline);
         const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
         const bool section = fFirstPage && !fPageHeaderPrinted;
@@ -798,7 +832,10 @@ void TSaveTotalResults::WriteFinalRow()
 void TSaveTotalResults::BeginRow()
 {
     fColumn = 1;
-    fRow = fFileType == TResultsFileType::Html ? QStringLiteral(" <tr>") : QString();
+    // emptied, not replaced: the row keeps its room from row to row
+    fRow.resize(0);
+    if (fFileType == TResultsFileType::Html)
+        fRow += QLatin1StringView(" <tr>");
 }
 
 void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style, bool escape)
@@ -816,8 +853,17 @@ void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style
         const QString& cls = style == TCellStyle::Title    ? classes.title
                              : style == TCellStyle::Winner ? classes.winner
                                                            : classes.plain;
-        fRow += QStringLiteral("<td width=\"%1\" class=\"%2\">").arg(item.HTMLWidth()).arg(cls) +
-                (escape ? HtmlEscaped(value) : value) + QStringLiteral("</td>");
+        // appended piece by piece: a site writes some millions of cells
+        fRow += QLatin1StringView("<td width=\"");
+        fRow += QString::number(item.HTMLWidth());
+        fRow += QLatin1StringView("\" class=\"");
+        fRow += cls;
+        fRow += QLatin1StringView("\">");
+        if (escape)
+            AppendHtmlEscaped(fRow, value);
+        else
+            fRow += value;
+        fRow += QLatin1StringView("</td>");
         break;
     }
     case TResultsFileType::Excel:

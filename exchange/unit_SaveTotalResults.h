@@ -173,6 +173,7 @@ private:
     TTieBreakWalk fTieBreak;
     std::map<QString, TOutFile> fFiles; // written in this run, by name
     QString fCurrent;                   // the open file's name; empty when none
+    TOutFile* fOpen = nullptr;          // the open file (std::map keeps it in place)
     QString fRow;                       // the row being built
     TTextWriter fIndex;                 // Items.js
     std::unique_ptr<TResultsWorkbook> fWorkbook;
