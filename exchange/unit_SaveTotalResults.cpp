@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -256,6 +257,7 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
     fFiles.clear();
     fCurrent.clear();
     fOpen = nullptr;
+    fBlockTexts.clear();
     fStep = 0;
     // the open file is ended on every path; what was saved stays
     struct TCloser {
@@ -265,6 +267,7 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
             self.fCurrent.clear();
             self.fOpen = nullptr;
             self.fFiles.clear();
+            self.fBlockTexts.clear();
             self.fWorkbook.reset();
         }
     } closer{*this};
@@ -493,17 +496,19 @@ void TSaveTotalResults::EndFile()
     fOpen = nullptr;
     if (fWorkbook)
         return;
-    // the file's text stays as it is, to be continued; the page's end is
-    // added to the bytes saved only
-    QByteArray bytes = fFiles.at(name).text.Bytes();
+    // the file stays as it is, to be continued; the page's end is added to
+    // the bytes saved only
+    const TOutFile& file = fFiles.at(name);
+    QList<QByteArray> pieces = file.pieces;
+    pieces.append(file.text.Bytes());
     QString extension = QStringLiteral(".txt");
     if (fFileType == TResultsFileType::Csv)
         extension = QStringLiteral(".csv");
     if (fFileType == TResultsFileType::Html) {
         extension = QStringLiteral(".html");
-        bytes += "</body>\r\n</html>\r\n";
+        pieces.append(QByteArrayLiteral("</body>\r\n</html>\r\n"));
     }
-    SaveFileSafely(PathOf(name + extension), bytes);
+    SaveFileSafely(PathOf(name + extension), pieces);
 }
 
 void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& parent, bool branch, bool keepPage)
@@ -570,38 +575,95 @@ void TSaveTotalResults::WriteBlock(TFormatProgress& progress)
     CheckCancelled(progress);
     const bool suppressed = fSuppressBlock;
     fSuppressBlock = false;
-    TRankedWalk rows(*fTotalen, *fPrevTotalen);
-    const bool hasRows = rows.Open(fKind, fDiscipline, fKlasse);
+    // HTML: the block's text as its first page wrote it; the other files
+    // read the block where they write it
+    const TBlockText* written = nullptr;
+    std::optional<TRankedWalk> rows;
+    bool hasRows = false;
+    if (fFileType == TResultsFileType::Html) {
+        written = &HtmlBlockText();
+        hasRows = written->hasRows;
+    } else {
+        rows.emplace(*fTotalen, *fPrevTotalen);
+        hasRows = rows->Open(fKind, fDiscipline, fKlasse);
+    }
     if (hasRows && !suppressed && !fCurrent.isEmpty()) {
         fOpen->hadRows = true;
-        const TKlassenList& lijst = DisciplineOf(fDiscipline);
-        const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
         const bool section = fFirstPage && !fPageHeaderPrinted;
         if (section || DecideBlockBreak(fByKind, fByDiscipline, fByClass, fKind != fLastKind,
                                         fDiscipline != fLastDiscipline, fKlasse != fLastKlasse) != TBlockBreak::None) {
             fFirstPage = false;
             WriteKindHeading();
         }
-        fPrizeHolders = PrizeHolders(fKind, klasse);
-        fResultPos = 1;
-        fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(),
-                      fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
-        fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
-        WriteDisciplineHeading();
-        if (fFileType == TResultsFileType::Html || fFileType == TResultsFileType::Excel)
-            WriteTableHead();
-        rows.SetSecondSum(fKind == dvKampioenschap && fSecondSum);
-        while (rows.Next()) {
-            WriteRow();
-            ++fResultPos;
+        if (written) {
+            // the page's text so far and the block go to its pieces; the
+            // block's bytes are shared by its pages, not copied
+            fOpen->pieces.append(fOpen->text.Bytes());
+            fOpen->text = TTextWriter();
+            fOpen->pieces.append(written->bytes);
+            fResultPos = written->rows + 1;
+        } else {
+            WriteRows(*rows);
         }
-        if (fFileType == TResultsFileType::Html)
-            Line(QStringLiteral("</table>"));
         fLastKind = fKind;
         fLastDiscipline = fDiscipline;
         fLastKlasse = fKlasse;
     }
     progress.Step(++fStep);
+}
+
+void TSaveTotalResults::WriteRows(TRankedWalk& rows)
+{
+    const TKlassenList& lijst = DisciplineOf(fDiscipline);
+    const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
+    fPrizeHolders = PrizeHolders(fKind, klasse);
+    fResultPos = 1;
+    fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(), fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
+    fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
+    WriteDisciplineHeading();
+    if (fFileType == TResultsFileType::Html || fFileType == TResultsFileType::Excel)
+        WriteTableHead();
+    rows.SetSecondSum(fKind == dvKampioenschap && fSecondSum);
+    while (rows.Next()) {
+        WriteRow();
+        ++fResultPos;
+    }
+    if (fFileType == TResultsFileType::Html)
+        Line(QStringLiteral("</table>"));
+}
+
+const TSaveTotalResults::TBlockText& TSaveTotalResults::HtmlBlockText()
+{
+    // A site shows every block on three pages (its discipline's, its
+    // kind's and its class's): the block is read and made into text once,
+    // which also keeps the three pages alike should the match change
+    // meanwhile.
+    const QString key = QString::number(fKind) + QLatin1Char('|') + fDiscipline + QLatin1Char('|') + fKlasse;
+    auto [it, added] = fBlockTexts.try_emplace(key);
+    TBlockText& block = it->second;
+    if (!added)
+        return block;
+    TRankedWalk rows(*fTotalen, *fPrevTotalen);
+    block.hasRows = rows.Open(fKind, fDiscipline, fKlasse);
+    if (!block.hasRows)
+        return block;
+    // the rows' lines go to the block's text, not to the open page
+    TOutFile text;
+    struct TRestore {
+        TOutFile*& open;
+        TOutFile* page;
+        ~TRestore() { open = page; }
+    } restore{fOpen, fOpen};
+    fOpen = &text;
+    try {
+        WriteRows(rows);
+    } catch (...) {
+        fBlockTexts.erase(it);
+        throw;
+    }
+    block.bytes = text.text.Bytes();
+    block.rows = fResultPos - 1;
+    return block;
 }
 
 void TSaveTotalResults::WriteKindHeading()
