@@ -647,21 +647,16 @@ const TSaveTotalResults::TBlockText& TSaveTotalResults::HtmlBlockText()
     block.hasRows = rows.Open(fKind, fDiscipline, fKlasse);
     if (!block.hasRows)
         return block;
-    // the rows' lines go to the block's text, not to the open page
-    TOutFile text;
+    // the rows' lines go to the block, not to the open page
+    TOutFile lines;
     struct TRestore {
         TOutFile*& open;
         TOutFile* page;
         ~TRestore() { open = page; }
     } restore{fOpen, fOpen};
-    fOpen = &text;
-    try {
-        WriteRows(rows);
-    } catch (...) {
-        fBlockTexts.erase(it);
-        throw;
-    }
-    block.bytes = text.text.Bytes();
+    fOpen = &lines;
+    WriteRows(rows);
+    block.bytes = lines.text.Bytes();
     block.rows = fResultPos - 1;
     return block;
 }
@@ -915,7 +910,7 @@ void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style
         const QString& cls = style == TCellStyle::Title    ? classes.title
                              : style == TCellStyle::Winner ? classes.winner
                                                            : classes.plain;
-        // appended piece by piece: a site writes some millions of cells
+        // appended piece by piece, without a formatted copy per cell
         fRow += QLatin1StringView("<td width=\"");
         fRow += QString::number(item.HTMLWidth());
         fRow += QLatin1StringView("\" class=\"");
