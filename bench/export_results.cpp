@@ -2,9 +2,11 @@
 // (personal, team, fixed-lane and championship lists of every class) as an
 // HTML site and as the workbook Uitslagen.xlsx. The floor is running the
 // same ranking queries alone: every block's query opened and every row made
-// into its texts, without writing. The HTML site reads every block three
-// times (a page per discipline, per kind and per class), so its floor is
-// three rounds of the queries.
+// into its texts, without writing. The HTML site shows every block on three
+// pages (a page per discipline, per kind and per class) but reads it once, so
+// its floor is one round of the queries too; three rounds, the floor of the
+// site while it read every block for each of its pages, are printed beside
+// it to compare with figures of then.
 //
 // Wall clock, three rounds each; the medians and their ratios are printed at
 // the end (the aim: each export adds no more than three times its floor).
@@ -87,8 +89,8 @@ BENCHMARK(BM_ExportResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
-    bench::PrintRatios("HTML site", "queries x 3", "site");
     bench::PrintRatios("HTML site", "queries", "site");
+    bench::PrintRatios("HTML site", "queries x 3", "site");
     bench::PrintRatios("workbook", "queries", "workbook");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/SafeSave.h"
 
 #include <xlsxwriter.h>
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -44,10 +46,38 @@ QString KindFileCode(int kind)
     }
 }
 
+namespace {
+
+// Appends the text with & < > and both quotes as entities; a text without
+// them (most cells) is appended as it stands.
+void AppendHtmlEscaped(QString& out, const QString& text)
+{
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* plain = begin; // the start of the run not yet appended
+    for (const QChar* p = begin; p < end; ++p) {
+        QLatin1StringView entity;
+        switch (p->unicode()) {
+        case u'&': entity = QLatin1StringView("&amp;"); break;
+        case u'<': entity = QLatin1StringView("&lt;"); break;
+        case u'>': entity = QLatin1StringView("&gt;"); break;
+        case u'"': entity = QLatin1StringView("&quot;"); break;
+        case u'\'': entity = QLatin1StringView("&#39;"); break;
+        default: continue;
+        }
+        out.append(plain, p - plain);
+        out += entity;
+        plain = p + 1;
+    }
+    out.append(plain, end - plain);
+}
+
+} // namespace
+
 QString HtmlEscaped(const QString& text)
 {
-    QString out = text.toHtmlEscaped(); // & < > "
-    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    QString out;
+    AppendHtmlEscaped(out, text);
     return out;
 }
 
@@ -226,6 +256,8 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
         fSecondSum = fSecondSum || fMatch->KvX().Optelling2(shot);
     fFiles.clear();
     fCurrent.clear();
+    fOpen = nullptr;
+    fBlockTexts.clear();
     fStep = 0;
     // the open file is ended on every path; what was saved stays
     struct TCloser {
@@ -233,7 +265,9 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
         ~TCloser()
         {
             self.fCurrent.clear();
+            self.fOpen = nullptr;
             self.fFiles.clear();
+            self.fBlockTexts.clear();
             self.fWorkbook.reset();
         }
     } closer{*this};
@@ -412,6 +446,7 @@ void TSaveTotalResults::BeginFile(const QString& name)
     fPageHeaderPrinted = false;
     // a file already written in this run is continued, not begun again
     auto [it, added] = fFiles.try_emplace(name);
+    fOpen = &it->second;
     if (fWorkbook)
         fWorkbook->UseSheet(name);
     if (added)
@@ -458,18 +493,22 @@ void TSaveTotalResults::EndFile()
         return;
     const QString name = fCurrent;
     fCurrent.clear();
+    fOpen = nullptr;
     if (fWorkbook)
         return;
-    TTextWriter out = fFiles.at(name).text;
+    // the file stays as it is, to be continued; the page's end is added to
+    // the bytes saved only
+    const TOutFile& file = fFiles.at(name);
+    QList<QByteArray> pieces = file.pieces;
+    pieces.append(file.text.Bytes());
     QString extension = QStringLiteral(".txt");
     if (fFileType == TResultsFileType::Csv)
         extension = QStringLiteral(".csv");
     if (fFileType == TResultsFileType::Html) {
         extension = QStringLiteral(".html");
-        out.WriteLine(QStringLiteral("</body>"));
-        out.WriteLine(QStringLiteral("</html>"));
+        pieces.append(QByteArrayLiteral("</body>\r\n</html>\r\n"));
     }
-    out.SaveTo(PathOf(name + extension));
+    SaveFileSafely(PathOf(name + extension), pieces);
 }
 
 void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& parent, bool branch, bool keepPage)
@@ -492,7 +531,7 @@ void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& pare
 void TSaveTotalResults::Line(const QString& text)
 {
     if (!fWorkbook)
-        fFiles.at(fCurrent).text.WriteLine(text);
+        (fOpen ? fOpen : &fFiles.at(fCurrent))->text.WriteLine(text);
 }
 
 void TSaveTotalResults::SheetText(int column, const QString& text, TSaveAlign align)
@@ -536,38 +575,90 @@ void TSaveTotalResults::WriteBlock(TFormatProgress& progress)
     CheckCancelled(progress);
     const bool suppressed = fSuppressBlock;
     fSuppressBlock = false;
-    TRankedWalk rows(*fTotalen, *fPrevTotalen);
-    const bool hasRows = rows.Open(fKind, fDiscipline, fKlasse);
+    // HTML: the block's text as its first page wrote it; the other files
+    // read the block where they write it
+    const TBlockText* written = nullptr;
+    std::optional<TRankedWalk> rows;
+    bool hasRows = false;
+    if (fFileType == TResultsFileType::Html) {
+        written = &HtmlBlockText();
+        hasRows = written->hasRows;
+    } else {
+        rows.emplace(*fTotalen, *fPrevTotalen);
+        hasRows = rows->Open(fKind, fDiscipline, fKlasse);
+    }
     if (hasRows && !suppressed && !fCurrent.isEmpty()) {
-        fFiles.at(fCurrent).hadRows = true;
-        const TKlassenList& lijst = DisciplineOf(fDiscipline);
-        const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
+        fOpen->hadRows = true;
         const bool section = fFirstPage && !fPageHeaderPrinted;
         if (section || DecideBlockBreak(fByKind, fByDiscipline, fByClass, fKind != fLastKind,
                                         fDiscipline != fLastDiscipline, fKlasse != fLastKlasse) != TBlockBreak::None) {
             fFirstPage = false;
             WriteKindHeading();
         }
-        fPrizeHolders = PrizeHolders(fKind, klasse);
-        fResultPos = 1;
-        fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(),
-                      fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
-        fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
-        WriteDisciplineHeading();
-        if (fFileType == TResultsFileType::Html || fFileType == TResultsFileType::Excel)
-            WriteTableHead();
-        rows.SetSecondSum(fKind == dvKampioenschap && fSecondSum);
-        while (rows.Next()) {
-            WriteRow();
-            ++fResultPos;
+        if (written) {
+            // the page's text so far and the block go to its pieces; the
+            // block's bytes are shared by its pages, not copied
+            fOpen->pieces.append(fOpen->text.Bytes());
+            fOpen->text = TTextWriter();
+            fOpen->pieces.append(written->bytes);
+            fResultPos = written->rows + 1;
+        } else {
+            WriteRows(*rows);
         }
-        if (fFileType == TResultsFileType::Html)
-            Line(QStringLiteral("</table>"));
         fLastKind = fKind;
         fLastDiscipline = fDiscipline;
         fLastKlasse = fKlasse;
     }
     progress.Step(++fStep);
+}
+
+void TSaveTotalResults::WriteRows(TRankedWalk& rows)
+{
+    const TKlassenList& lijst = DisciplineOf(fDiscipline);
+    const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
+    fPrizeHolders = PrizeHolders(fKind, klasse);
+    fResultPos = 1;
+    fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(), fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
+    fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
+    WriteDisciplineHeading();
+    if (fFileType == TResultsFileType::Html || fFileType == TResultsFileType::Excel)
+        WriteTableHead();
+    rows.SetSecondSum(fKind == dvKampioenschap && fSecondSum);
+    while (rows.Next()) {
+        WriteRow();
+        ++fResultPos;
+    }
+    if (fFileType == TResultsFileType::Html)
+        Line(QStringLiteral("</table>"));
+}
+
+const TSaveTotalResults::TBlockText& TSaveTotalResults::HtmlBlockText()
+{
+    // A site shows every block on three pages (its discipline's, its
+    // kind's and its class's): the block is read and made into text once,
+    // which also keeps the three pages alike should the match change
+    // meanwhile.
+    const QString key = QString::number(fKind) + QLatin1Char('|') + fDiscipline + QLatin1Char('|') + fKlasse;
+    auto [it, added] = fBlockTexts.try_emplace(key);
+    TBlockText& block = it->second;
+    if (!added)
+        return block;
+    TRankedWalk rows(*fTotalen, *fPrevTotalen);
+    block.hasRows = rows.Open(fKind, fDiscipline, fKlasse);
+    if (!block.hasRows)
+        return block;
+    // the rows' lines go to the block, not to the open page
+    TOutFile lines;
+    struct TRestore {
+        TOutFile*& open;
+        TOutFile* page;
+        ~TRestore() { open = page; }
+    } restore{fOpen, fOpen};
+    fOpen = &lines;
+    WriteRows(rows);
+    block.bytes = lines.text.Bytes();
+    block.rows = fResultPos - 1;
+    return block;
 }
 
 void TSaveTotalResults::WriteKindHeading()
@@ -798,7 +889,10 @@ void TSaveTotalResults::WriteFinalRow()
 void TSaveTotalResults::BeginRow()
 {
     fColumn = 1;
-    fRow = fFileType == TResultsFileType::Html ? QStringLiteral(" <tr>") : QString();
+    // emptied, not replaced: the row keeps its room from row to row
+    fRow.resize(0);
+    if (fFileType == TResultsFileType::Html)
+        fRow += QLatin1StringView(" <tr>");
 }
 
 void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style, bool escape)
@@ -816,8 +910,17 @@ void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style
         const QString& cls = style == TCellStyle::Title    ? classes.title
                              : style == TCellStyle::Winner ? classes.winner
                                                            : classes.plain;
-        fRow += QStringLiteral("<td width=\"%1\" class=\"%2\">").arg(item.HTMLWidth()).arg(cls) +
-                (escape ? HtmlEscaped(value) : value) + QStringLiteral("</td>");
+        // appended piece by piece, without a formatted copy per cell
+        fRow += QLatin1StringView("<td width=\"");
+        fRow += QString::number(item.HTMLWidth());
+        fRow += QLatin1StringView("\" class=\"");
+        fRow += cls;
+        fRow += QLatin1StringView("\">");
+        if (escape)
+            AppendHtmlEscaped(fRow, value);
+        else
+            fRow += value;
+        fRow += QLatin1StringView("</td>");
         break;
     }
     case TResultsFileType::Excel:

@@ -20,6 +20,8 @@
 #include "exchange/unit_SaveResultsOptions.h"
 #include "platform/rtl/TextWriter.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -97,10 +99,17 @@ public:
 
 private:
     struct TOutFile {
+        QList<QByteArray> pieces; // HTML: the bytes before `text`
         TTextWriter text;
         bool hadRows = false;
     };
     enum class TCellStyle { Plain, Winner, Title };
+    // A block of an HTML site: from its discipline heading to its table's end.
+    struct TBlockText {
+        bool hasRows = false;
+        int rows = 0;
+        QByteArray bytes;
+    };
 
     void PrepareIntervalPrize();
     // The blocks of the order: per kind and discipline its classes, or one
@@ -120,6 +129,9 @@ private:
     void WriteHeader(TTextWriter& w);
 
     void WriteBlock(TFormatProgress& progress);
+    // The block's heading, table head and rows (a ranking walk just opened).
+    void WriteRows(TRankedWalk& rows);
+    const TBlockText& HtmlBlockText();
     void WriteKindHeading();
     void WriteDisciplineHeading();
     void WriteTableHead();
@@ -173,6 +185,8 @@ private:
     TTieBreakWalk fTieBreak;
     std::map<QString, TOutFile> fFiles; // written in this run, by name
     QString fCurrent;                   // the open file's name; empty when none
+    TOutFile* fOpen = nullptr;          // the open file (std::map keeps it in place)
+    std::map<QString, TBlockText> fBlockTexts; // HTML: by kind, discipline and class
     QString fRow;                       // the row being built
     TTextWriter fIndex;                 // Items.js
     std::unique_ptr<TResultsWorkbook> fWorkbook;

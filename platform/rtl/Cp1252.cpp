@@ -51,21 +51,49 @@ QString Cp1252ToString(const QByteArray& bytes) {
     return Cp1252ToString(bytes.constData(), bytes.size());
 }
 
-QByteArray StringToCp1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t cp : text.toUcs4()) {
-        const int b = CharToCp1252(cp);
-        out.append(b < 0 ? '?' : char(b));
+namespace {
+
+// Walks the text by code point: a surrogate pair is one code point, a lone
+// surrogate one that Windows-1252 cannot hold (as the UTF-32 of the text
+// would give it). `each` gets the byte, or -1.
+template <typename Each>
+bool ForEachCp1252Byte(const QString& text, Each each) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        int byte;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = c;
+        } else if (QChar::isHighSurrogate(c)) {
+            if (p < end && QChar::isLowSurrogate(*p))
+                ++p;
+            byte = -1;
+        } else {
+            byte = CharToCp1252(c);
+        }
+        if (!each(byte))
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+QByteArray StringToCp1252(const QString& text) {
+    // the exports are mostly ASCII: one buffer, written in place
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    ForEachCp1252Byte(text, [&dst](int byte) {
+        *dst++ = byte < 0 ? '?' : char(byte);
+        return true;
+    });
+    out.truncate(dst - out.constData());
     return out;
 }
 
 bool IsCp1252Text(const QString& text) {
-    for (const char32_t cp : text.toUcs4())
-        if (CharToCp1252(cp) < 0)
-            return false;
-    return true;
+    return ForEachCp1252Byte(text, [](int byte) { return byte >= 0; });
 }
 
 QString DecodeTextFile(const QByteArray& bytes) {

@@ -51,8 +51,13 @@ void SaveFileSafely(const QString& fileName, const std::function<void(QIODevice&
 }
 
 void SaveFileSafely(const QString& fileName, const QByteArray& bytes) {
-    SaveFileSafely(fileName, [&bytes](QIODevice& device) {
-        if (device.write(bytes) != bytes.size())
-            throw EWriteError(QStringLiteral("Stream write error"));
+    SaveFileSafely(fileName, QList<QByteArray>{bytes});
+}
+
+void SaveFileSafely(const QString& fileName, const QList<QByteArray>& pieces) {
+    SaveFileSafely(fileName, [&pieces](QIODevice& device) {
+        for (const QByteArray& bytes : pieces)
+            if (device.write(bytes) != bytes.size())
+                throw EWriteError(QStringLiteral("Stream write error"));
     });
 }

@@ -9,6 +9,7 @@
 // (".<name>.<pid>-<random>.tmp" of a program no longer running) are removed.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,8 @@ class QIODevice;
 void SaveFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write);
 // The same for bytes at hand; a short write raises EWriteError.
 void SaveFileSafely(const QString& fileName, const QByteArray& bytes);
+// The same for bytes in pieces, written one after the other.
+void SaveFileSafely(const QString& fileName, const QList<QByteArray>& pieces);
 
 // Removes the temporaries of fileName that killed saves left behind.
 void RemoveStaleSaveFiles(const QString& fileName);

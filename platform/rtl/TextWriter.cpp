@@ -9,7 +9,10 @@ QByteArray TTextWriter::Bytes() const {
     return fUtf8WhenNeeded && !IsCp1252Text(fText) ? fText.toUtf8() : StringToCp1252(fText);
 }
 
-void TTextWriter::WriteLine(const QString& line) { Write(line + kCrLf); }
+void TTextWriter::WriteLine(const QString& line) {
+    fText += line;
+    fText += kCrLf;
+}
 
 void TTextWriter::WriteLines(const QStringList& lines) {
     for (const QString& line : lines)

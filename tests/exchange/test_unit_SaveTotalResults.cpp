@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +274,48 @@ TEST_F(SaveTotalResultsTest, TheHtmlSiteHasPagesAnIndexTheShippedFilesAndTheStyl
     // three passes over 15 blocks
     EXPECT_EQ(progress.started, 45);
     EXPECT_EQ(progress.last, 45);
+}
+
+// The block of a class between its heading and its table's end.
+QString BlockOf(const QStringList& page, const QString& heading)
+{
+    const qsizetype from = page.indexOf(heading);
+    if (from < 0)
+        return QString();
+    const qsizetype to = page.indexOf(QStringLiteral("</table>"), from);
+    return page.mid(from, to < 0 ? -1 : to - from + 1).join('\n');
+}
+
+TEST_F(SaveTotalResultsTest, TheHtmlSiteShowsEveryBlockAlikeOnItsThreePages)
+{
+    // a shooter stored once the discipline pages are written (after the
+    // first of the three passes over the 15 blocks)
+    struct TLateEntry : TSteps {
+        std::function<void()> store;
+        void Step(int done) override
+        {
+            TSteps::Step(done);
+            if (done == 15)
+                store();
+        }
+    } late;
+    late.store = [this] { Shoot({"20", "Piet", "Laatkomer", "56", "LG", "B", {99, 99, 99, 99, 99, 99}, false}); };
+    engine.SetFileType(TResultsFileType::Html);
+    engine.ExportResults(late);
+    EXPECT_EQ(late.last, 45);
+
+    const QString heading = QStringLiteral("<p class=\"hk\">Luchtgeweer    Senioren B</p>");
+    const QString onClassPage = BlockOf(Lines("LG_PERS_B.html"), heading);
+    ASSERT_TRUE(onClassPage.contains("Oude")) << onClassPage.toStdString();
+    // the block as it was read for the discipline's page, on every page
+    EXPECT_EQ(BlockOf(Lines("LG.html"), heading), onClassPage);
+    EXPECT_EQ(BlockOf(Lines("LG_PERS.html"), heading), onClassPage);
+    EXPECT_FALSE(onClassPage.contains("Laatkomer"));
+
+    // the next site reads the match again
+    Export(TResultsFileType::Html);
+    for (const char* page : {"LG.html", "LG_PERS.html", "LG_PERS_B.html"})
+        EXPECT_TRUE(BlockOf(Lines(page), heading).contains("Laatkomer")) << page;
 }
 
 TEST_F(SaveTotalResultsTest, TheIntervalPrizeAlwaysOffIsLeftOut)

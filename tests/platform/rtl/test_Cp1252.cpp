@@ -25,6 +25,11 @@ TEST(Cp1252, EveryByteRoundTrips) {
     EXPECT_TRUE(IsCp1252Text(text));
 }
 
+// UTF-16 code units as they stand, lone surrogates included.
+static QString Units(const char16_t* units, qsizetype size) {
+    return QString(reinterpret_cast<const QChar*>(units), size);
+}
+
 TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
     struct Case { QString text; QByteArray bytes; bool representable; };
     const Case cases[] = {
@@ -32,6 +37,10 @@ TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
         {u"\u0101b"_qs, "?b", false},               // a with macron
         {u"\u0080"_qs, "?", false},                 // a C1 control Windows-1252 does not hold
         {QString::fromUcs4(U"x\U0001F600y"), "x?y", false}, // one mark per code point
+        {Units(u"a\xD800" u"b", 3), "a?b", false},    // a lone high surrogate
+        {Units(u"a\xDC00", 2), "a?", false},      // a lone low surrogate at the end
+        {Units(u"\xD83D", 1), "?", false},        // a pair cut off at the end
+        {Units(u"\xDE00\xD83D\xDE00", 3), "??", false}, // a low before a whole pair
         {QString(), QByteArray(), true},
     };
     for (const auto& c : cases) {

@@ -36,6 +36,11 @@ TEST(SafeSave, WritesANewFileAndReplacesAnOldOne) {
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     SaveFileSafely(file, [](QIODevice& d) { d.write("tweede"); });
     EXPECT_EQ(Bytes(file), "tweede");
+    // bytes in pieces: one after the other, an empty piece adding nothing
+    SaveFileSafely(file, QList<QByteArray>{"der", QByteArray(), "de\r\n", "regel"});
+    EXPECT_EQ(Bytes(file), "derde\r\nregel");
+    SaveFileSafely(file, QList<QByteArray>{});
+    EXPECT_EQ(Bytes(file), "");
     EXPECT_EQ(Entries(dir), QStringList{"default.zqc"});
 }
 
