@@ -80,7 +80,9 @@ TEST(SafeSave, ARefusedFileNamesTheFileAskedFor) {
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(c.file)))
                 << c.what << ": " << e.Message().toStdString();
         }
-        if (c.readOnly) EXPECT_EQ(Bytes(c.file), "oud");
+        if (c.readOnly) {
+            EXPECT_EQ(Bytes(c.file), "oud");
+        }
     }
     EXPECT_EQ(Entries(dir), QStringList{"alleen-lezen.ini"});
 }
