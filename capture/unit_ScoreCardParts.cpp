@@ -10,6 +10,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -97,6 +98,12 @@ QGridLayout* MakeTotalsGrid(QWidget* parent, const QString& persCaption, QLabel*
     totals->addWidget(korps, 1, 1);
     totals->addWidget(korpsTenths, 1, 2);
     return totals;
+}
+
+QCheckBox* MakeEditInTenthsBox(QWidget* parent) {
+    auto* box = new QCheckBox(QStringLiteral("Bewerken op Tienden"), parent);
+    box->setObjectName(QStringLiteral("CBEditTienden"));
+    return box;
 }
 
 QTableWidget* MakeCardGrid(QWidget* owner, const QString& name, QAbstractItemView::SelectionMode selection,
@@ -208,9 +215,18 @@ bool StoreCard(QPushButton* ok, bool& storing, QWidget* focus, const std::functi
     return stored;
 }
 
-void SendReaderShots(QObject* card, const std::function<void(int xoff, int yoff, double schot)>& receive) {
+void ConfigureCardReader(int targetType, int shotCount, bool tenths, int cardCode) {
+    TTargetReader& reader = ProgramTargetReader();
+    if (!reader.TargetReaderOn()) return;
+    reader.Configure(targetType, TTargetReader::MapShotCount(shotCount), 255, tenths, cardCode);
+}
+
+bool SendReaderShots(QObject* card, const std::function<void(int xoff, int yoff, double schot)>& receive) {
+    TTargetReader& reader = ProgramTargetReader();
+    if (!reader.TargetReaderOn()) return false;
     QPointer<QObject> alive(card);
-    ProgramTargetReader().SetOnRecieveSchot([alive, receive](int x, int y, double schot, double, double, bool) {
+    reader.SetOnRecieveSchot([alive, receive](int x, int y, double schot, double, double, bool) {
         if (alive) RunGuarded([&] { receive(x, y, schot); });
     });
+    return true;
 }

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QCheckBox;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -53,6 +54,8 @@ QGridLayout* MakeTotalsGrid(QWidget* parent, const QString& persCaption, QLabel*
                             const QString& korpsCaption, QLabel* korps, QLabel* korpsTenths);
 
 // ------------------------------------------------------------ grid and keys
+// "Bewerken op Tienden": typing in tenths on a card in tenths.
+QCheckBox* MakeEditInTenthsBox(QWidget* parent);
 // A card's grid: no row header, no scroll bars, Tab leaves it, its cells
 // are written by the key handler only (the owner filters its keys).
 QTableWidget* MakeCardGrid(QWidget* owner, const QString& name, QAbstractItemView::SelectionMode selection,
@@ -84,5 +87,9 @@ bool AskStoreOnce(bool& asked, const QString& caption, const QString& text);
 // error is shown and `focus` takes the keys back, the card keeping what
 // was typed.
 bool StoreCard(QPushButton* ok, bool& storing, QWidget* focus, const std::function<void()>& store);
-// The program's card reader passes its shots to `receive` while `card` lives.
-void SendReaderShots(QObject* card, const std::function<void(int xoff, int yoff, double schot)>& receive);
+// The program's card reader, when it is on, set for a card of that many
+// shots (in tenths or whole rings) on that target type.
+void ConfigureCardReader(int targetType, int shotCount, bool tenths, int cardCode);
+// The program's card reader, when it is on, passes its shots to `receive`
+// while `card` lives; false when it is off.
+bool SendReaderShots(QObject* card, const std::function<void(int xoff, int yoff, double schot)>& receive);

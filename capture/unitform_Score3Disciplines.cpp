@@ -138,18 +138,13 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
     combined->setColumnStretch(3, 1);
     layout->addLayout(combined);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
     CBEditTienden->setChecked(true);
     layout->addWidget(CBEditTienden);
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fTargetLayout = new TTargetLayout(this);
@@ -499,9 +494,7 @@ bool TfrmScoreDisciplines::OkClick() {
 }
 
 void TfrmScoreDisciplines::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     fReaderAttached = true;
     ConfigureReader(combinedcard::ComponentOf(fPosition));
 }
@@ -514,11 +507,10 @@ void TfrmScoreDisciplines::DetachReader() {
 }
 
 void TfrmScoreDisciplines::ConfigureReader(int component) {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
+    if (!ProgramTargetReader().TargetReaderOn()) return;
     const combinedcard::TComponent& c = fComponents[size_t(component - 1)];
     fConfiguredFor = component;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(c.Layout.CardSize), 255, c.Tenths, fCardCode);
+    ConfigureCardReader(fTargetType, c.Layout.CardSize, c.Tenths, fCardCode);
 }
 
 void TfrmScoreDisciplines::done(int result) {

@@ -109,8 +109,7 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
                                          QStringLiteral("Totaal korps :"), STTotaalKorps, STTotaalKorpsT);
     totals->setColumnStretch(3, 1);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
     cbAutoShotZoom = new QCheckBox(QStringLiteral("Auto schotbeeld zoom"), this);
     cbAutoShotZoom->setObjectName(QStringLiteral("cbAutoShotZoom"));
     auto* checks = new QHBoxLayout;
@@ -120,17 +119,13 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addLayout(gridRow);
     layout->addLayout(totals);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
 
     fTargetLayout = new TTargetLayout(this);
 
@@ -370,9 +365,7 @@ void TPersScoreEditForm::PrintScoreForms() {
 }
 
 void TPersScoreEditForm::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     const bool first = !fReaderAttached;
     fReaderAttached = true;
     if (first) ConfigureReader(scorecard::ReaderShotCount(fLayout, Values()));
@@ -384,9 +377,7 @@ void TPersScoreEditForm::DetachReader() {
 }
 
 void TPersScoreEditForm::ConfigureReader(int shotCount) {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(shotCount), 255, fCardInTenths, fCardCode);
+    ConfigureCardReader(fTargetType, shotCount, fCardInTenths, fCardCode);
 }
 
 void TPersScoreEditForm::done(int result) {

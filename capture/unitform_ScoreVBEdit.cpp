@@ -61,22 +61,17 @@ TVBEditForm::TVBEditForm(QWidget* parent) : QDialog(parent) {
     total->addWidget(new QLabel(QStringLiteral("totaal"), this));
     total->addWidget(STVBTotal);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(SGScores, 0, Qt::AlignLeft);
     layout->addLayout(total);
     layout->addWidget(CBEditTienden);
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fTargetLayout = new TTargetLayout(this);
@@ -244,9 +239,7 @@ bool TVBEditForm::OkClick() {
 }
 
 void TVBEditForm::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     const bool first = !fReaderAttached;
     fReaderAttached = true;
     if (first) ConfigureReader();
@@ -259,9 +252,7 @@ void TVBEditForm::DetachReader() {
 }
 
 void TVBEditForm::ConfigureReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(fReaderShots), 255, fCardInTenths, fCardCode);
+    ConfigureCardReader(fTargetType, fReaderShots, fCardInTenths, fCardCode);
 }
 
 void TVBEditForm::done(int result) {
