@@ -12,10 +12,8 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormStorage.h"
 

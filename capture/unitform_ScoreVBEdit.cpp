@@ -11,7 +11,6 @@
 #include "core/store/unit_Naw.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
