@@ -16,12 +16,8 @@
 #include "capture/unitform_ScoreEdit.h"
 
 #include "bench/BenchMatch.h"
-#include "bench/BenchMedians.h"
-#include "core/model/unit_PrintOptions.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "bench/ScoreEntry.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
@@ -36,90 +32,46 @@ constexpr int kCards = 50;
 // The shooter of card c of a round, spread over the match.
 int ShooterOf(int c, int round) { return (c * 97 + round * 13) % kShooters; }
 
-// The keys of a card in whole rings: "-" is a 10, a digit its value.
-QString KeysOf(int i) {
-    QString keys;
-    for (int k = 0; k < TPSC::ShotCount; ++k) {
-        const int v = 6 + (i * 7 + k * 13) % 5;
-        keys += v == 10 ? QLatin1Char('-') : QChar('0' + v);
-    }
-    return keys;
-}
-
-TPscShots CardOfKeys(const QString& keys) {
-    TPscShots shots;
-    for (int k = 0; k < TPSC::ShotCount; ++k) shots[size_t(k)].SetShot(keys[k] == QLatin1Char('-') ? 100 : (keys[k].unicode() - '0') * 10);
-    return shots;
-}
+QString KeysOf(int i) { return bench::CardKeys(i, TPSC::ShotCount); }
 
 bench::Match& TheMatch() {
     static bench::Match* match = [] {
         auto* m = new bench::Match(kShooters);
-        // no score forms are printed in either path
-        TScoreFormulierOptions& o = TWedstrijd::Current()->Print().ScoreFormulier();
-        o.SetAutoPrintShooter(false);
-        o.SetAutoPrintTeam(false);
-        o.SetAutoPrintTelburo(false);
+        bench::NoAutoScoreForms();
         return m;
     }();
     return *match;
 }
 
-int gRound = 0;
-
-void Report(benchmark::State& state, const char* name, const bench::Stopwatch& clock) {
-    const double perCard = bench::AddRound(name, kShooters, clock, kCards);
-    state.SetIterationTime(perCard * kCards);
-    state.counters["per_card_ms"] = perCard * 1e3;
-}
-
 void BM_ScoreCardTypedAndStored(benchmark::State& state) {
     TheMatch();
-    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Lenient);   // answers the question at the last shot
-    for (auto _ : state) {
-        const int round = gRound++;
-        bench::Stopwatch clock;
-        for (int c = 0; c < kCards; ++c) {
-            const int i = ShooterOf(c, round);
-            const QString keys = KeysOf(i + round);
-            dialogs.QueueAnswer(ModalResult::Yes);
-            TPersScoreEditForm form;
-            if (!form.Prepare(Lic(i), QStringLiteral("LG"), false)) state.SkipWithError("no card");
-            auto* grid = form.findChild<QTableWidget*>(QStringLiteral("SGScores"));
-            grid->setCurrentCell(0, 1);
-            for (QChar k : keys) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(k));
-                QApplication::sendEvent(grid, &press);
-            }
-            if (form.result() != QDialog::Accepted) state.SkipWithError("the card was not stored");
-        }
-        dialogs.ClearShown();
-        Report(state, "score card", clock);
-    }
+    bench::TypedCardRounds(state, "score card", kShooters, kCards, [&](int c, int round) {
+        const int i = ShooterOf(c, round);
+        const QString keys = KeysOf(i + round);
+        TPersScoreEditForm form;
+        if (!form.Prepare(Lic(i), QStringLiteral("LG"), false)) state.SkipWithError("no card");
+        auto* grid = form.findChild<QTableWidget*>(QStringLiteral("SGScores"));
+        grid->setCurrentCell(0, 1);
+        for (QChar k : keys) bench::TypeKey(grid, k);
+        return form.result() == QDialog::Accepted;
+    });
 }
 
 void BM_StoreThroughTSchutter(benchmark::State& state) {
     TheMatch();
-    for (auto _ : state) {
-        const int round = gRound++;
-        bench::Stopwatch clock;
-        for (int c = 0; c < kCards; ++c) {
-            const int i = ShooterOf(c, round);
-            const TPscShots shots = CardOfKeys(KeysOf(i + round));
-            Schutter->Clear();
-            Schutter->Naw().Load(Lic(i), QStringLiteral("LG"));
-            Schutter->StorePscShots(shots, true);
-        }
-        Report(state, "TSchutter", clock);
-    }
+    bench::CardRounds(state, "TSchutter", kShooters, kCards, [](int c, int round) {
+        const int i = ShooterOf(c, round);
+        const TPscShots shots = bench::CardOfKeys(KeysOf(i + round), 0, TPSC::ShotCount);
+        Schutter->Clear();
+        Schutter->Naw().Load(Lic(i), QStringLiteral("LG"));
+        Schutter->StorePscShots(shots, true);
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_ScoreCardTypedAndStored)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_StoreThroughTSchutter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->ReportAggregatesOnly(true);
+BENCH_CARD_ROUNDS(BM_ScoreCardTypedAndStored);
+BENCH_CARD_ROUNDS(BM_StoreThroughTSchutter);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;

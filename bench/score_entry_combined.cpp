@@ -17,12 +17,8 @@
 #include "capture/unitform_Score3Disciplines.h"
 
 #include "bench/BenchMatch.h"
-#include "bench/BenchMedians.h"
-#include "core/model/unit_PrintOptions.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "bench/ScoreEntry.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
@@ -38,31 +34,15 @@ const char* kParts[] = {"ZL", "ZS", "ZK"};
 QString CombinedLic(int i) { return QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0')); }
 int ShooterOf(int c, int round) { return (c * 37 + round * 11) % kCombined; }
 
-// The keys of the three cards in whole rings: "-" is a 10, a digit its value.
-QString KeysOf(int i) {
-    QString keys;
-    for (int k = 0; k < 3 * kShots; ++k) {
-        const int v = 6 + (i * 7 + k * 13) % 5;
-        keys += v == 10 ? QLatin1Char('-') : QChar('0' + v);
-    }
-    return keys;
-}
-
-TPscShots CardOfKeys(const QString& keys, int component) {
-    TPscShots shots;
-    for (int k = 0; k < kShots; ++k) {
-        const QChar key = keys[component * kShots + k];
-        shots[size_t(k)].SetShot(key == QLatin1Char('-') ? 100 : (key.unicode() - '0') * 10);
-    }
-    return shots;
-}
+// The keys of the three cards, one after the other.
+QString KeysOf(int i) { return bench::CardKeys(i, 3 * kShots); }
 
 void StoreThroughTSchutter(int i, const QString& keys) {
     TSchutter& s = *Schutter;
     for (int k = 0; k < 3; ++k) {
         s.Naw().Clear();
         s.Naw().Load(CombinedLic(i), QString::fromLatin1(kParts[k]));
-        s.StorePscShots(CardOfKeys(keys, k), true);
+        s.StorePscShots(bench::CardOfKeys(keys, k * kShots, kShots), true);
     }
     s.Naw().Clear();
     s.Naw().Load(CombinedLic(i), QStringLiteral("Z3"));
@@ -73,10 +53,7 @@ bench::Match& TheMatch() {
     static bench::Match* match = [] {
         auto* m = new bench::Match(kShooters);
         TWedstrijd& w = *TWedstrijd::Current();
-        TScoreFormulierOptions& o = w.Print().ScoreFormulier();
-        o.SetAutoPrintShooter(false);
-        o.SetAutoPrintTeam(false);
-        o.SetAutoPrintTelburo(false);
+        bench::NoAutoScoreForms();
         for (const char* code : {"ZL", "ZS", "ZK", "Z3"}) {
             TKlassenList* d = w.Klassen().Add();
             d->SetCode(QString::fromLatin1(code));
@@ -114,58 +91,33 @@ bench::Match& TheMatch() {
     return *match;
 }
 
-int gRound = 0;
-
-void Report(benchmark::State& state, const char* name, const bench::Stopwatch& clock) {
-    const double perCard = bench::AddRound(name, kShooters, clock, kCards);
-    state.SetIterationTime(perCard * kCards);
-    state.counters["per_card_ms"] = perCard * 1e3;
-}
-
 void BM_CombinedCardTypedAndStored(benchmark::State& state) {
     TheMatch();
-    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Lenient);   // answers the question at the last shot
-    for (auto _ : state) {
-        const int round = gRound++;
-        bench::Stopwatch clock;
-        for (int c = 0; c < kCards; ++c) {
-            const int i = ShooterOf(c, round);
-            const QString keys = KeysOf(i + round);
-            dialogs.QueueAnswer(ModalResult::Yes);
-            TfrmScoreDisciplines form;
-            if (!form.Prepare(CombinedLic(i), QStringLiteral("Z3"))) state.SkipWithError("no card");
-            for (QChar k : keys) {
-                const int component = combinedcard::ComponentOf(form.Position());
-                auto* grid = form.findChild<QTableWidget*>(QStringLiteral("SGScoresDiscipline%1").arg(component));
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(k));
-                QApplication::sendEvent(grid, &press);
-            }
-            if (form.result() != QDialog::Accepted) state.SkipWithError("the card was not stored");
+    bench::TypedCardRounds(state, "combined card", kShooters, kCards, [&](int c, int round) {
+        const int i = ShooterOf(c, round);
+        const QString keys = KeysOf(i + round);
+        TfrmScoreDisciplines form;
+        if (!form.Prepare(CombinedLic(i), QStringLiteral("Z3"))) state.SkipWithError("no card");
+        for (QChar k : keys) {
+            const int component = combinedcard::ComponentOf(form.Position());
+            bench::TypeKey(form.findChild<QTableWidget*>(QStringLiteral("SGScoresDiscipline%1").arg(component)), k);
         }
-        dialogs.ClearShown();
-        Report(state, "combined card", clock);
-    }
+        return form.result() == QDialog::Accepted;
+    });
 }
 
 void BM_StoreThroughTSchutter(benchmark::State& state) {
     TheMatch();
-    for (auto _ : state) {
-        const int round = gRound++;
-        bench::Stopwatch clock;
-        for (int c = 0; c < kCards; ++c) {
-            const int i = ShooterOf(c, round);
-            StoreThroughTSchutter(i, KeysOf(i + round));
-        }
-        Report(state, "TSchutter", clock);
-    }
+    bench::CardRounds(state, "TSchutter", kShooters, kCards, [](int c, int round) {
+        const int i = ShooterOf(c, round);
+        StoreThroughTSchutter(i, KeysOf(i + round));
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_CombinedCardTypedAndStored)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_StoreThroughTSchutter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->ReportAggregatesOnly(true);
+BENCH_CARD_ROUNDS(BM_CombinedCardTypedAndStored);
+BENCH_CARD_ROUNDS(BM_StoreThroughTSchutter);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;

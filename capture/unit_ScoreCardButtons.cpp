@@ -1,5 +1,9 @@
 #include "capture/unit_ScoreCardButtons.h"
 
+#include "capture/unit_QXShootingTargetLayout.h"
+#include "platform/ui/Application.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -24,4 +28,21 @@ TScoreCardButtons MakeScoreCardButtons(QWidget* parent) {
     row->addWidget(b.btnCancel);
     b.row = row;
     return b;
+}
+
+void ConnectScoreCardButtons(const TScoreCardButtons& buttons, QDialog* card, TTargetLayout* target,
+                             const std::function<void()>& ok, const std::function<void()>& configure,
+                             const std::function<QWidget*()>& grid) {
+    QObject::connect(buttons.btnOk, &QPushButton::clicked, card, ok);
+    QObject::connect(buttons.btnCancel, &QPushButton::clicked, card, [card] { card->reject(); });
+    QObject::connect(buttons.btnSchotBeeld, &QPushButton::clicked, card, [card, target, grid] {
+        target->Show();
+        // the digits typed next belong to the card
+        card->activateWindow();
+        grid()->setFocus();
+    });
+    QObject::connect(buttons.btnInitialize, &QPushButton::clicked, card, [configure, grid] {
+        RunGuarded(configure);
+        grid()->setFocus();
+    });
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 class QBoxLayout;
+class QDialog;
 class QPushButton;
 class QWidget;
+class TTargetLayout;
 
 // The button row every score card shares (series, fixed-lane and combined
 // card): "Schotbeeld" and "Herinitializeren" on the left, OK and
@@ -17,3 +21,11 @@ struct TScoreCardButtons {
 };
 
 TScoreCardButtons MakeScoreCardButtons(QWidget* parent);
+
+// What the row does on every card: OK runs `ok`, "Annuleren" closes the card
+// unstored, "Schotbeeld" shows the target window, "Herinitializeren"
+// configures the card reader again (an error is shown); after either of the
+// last two the keys go back to the card's grid.
+void ConnectScoreCardButtons(const TScoreCardButtons& buttons, QDialog* card, TTargetLayout* target,
+                             const std::function<void()>& ok, const std::function<void()>& configure,
+                             const std::function<QWidget*()>& grid);

@@ -1,6 +1,7 @@
 #include "capture/unitform_Score3Disciplines.h"
 
 #include "capture/unit_ScoreCardButtons.h"
+#include "capture/unit_ScoreCardParts.h"
 #include "capture/unit_PrintScoreForms3H.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
@@ -11,11 +12,9 @@
 #include "core/store/unit_Naw.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrintJob.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormStorage.h"
@@ -26,7 +25,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -63,36 +61,9 @@ void PrintForm(const scorecard::TPrintJob& job, const QString& licence, const QS
     }
 }
 
-QChar Separator() { return rtl::Formats().DecimalSeparator; }
-
 // The discipline of the match with that code; nullptr when it has none.
 const TKlassenList* FindDiscipline(const TWedstrijd& match, const QString& code) {
     return match.Klassen().IndexOfCode(code) >= 0 ? match.Klassen().DisciplineByCode(code) : nullptr;
-}
-
-QLabel* TotalLabel(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(56);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-void SetBlue(QLabel* label, bool blue) {
-    const QColor color = blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText);
-    if (label->palette().color(QPalette::WindowText) == color) return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
-void Show(QLabel* whole, QLabel* tenths, const scorecard::TTotal& total) {
-    whole->setText(total.WholeText());
-    SetBlue(whole, total.WholeFull);
-    tenths->setText(total.TenthsText(Separator()));
-    SetBlue(tenths, total.TenthsFull);
 }
 
 // "01..10": the first and last shot of a row, two digits each.
@@ -109,42 +80,22 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmScoreDisciplines"));
     setWindowTitle(QStringLiteral("Invoeren score gecombineerde discipline"));
 
-    auto value = [this](const QString& name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    STLicentie = value(QStringLiteral("STLicentie"));
-    STNaam = value(QStringLiteral("STNaam"));
-    stDisciplineCombined = value(QStringLiteral("stDisciplineCombined"));
-    auto* header = new QGridLayout;
-    header->addWidget(new QLabel(QStringLiteral("Licentie :"), this), 0, 0);
-    header->addWidget(STLicentie, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("Naam :"), this), 1, 0);
-    header->addWidget(STNaam, 1, 1);
-    header->addWidget(new QLabel(QStringLiteral("Gecombineerde discipline :"), this), 2, 0);
-    header->addWidget(stDisciplineCombined, 2, 1);
-    header->setColumnStretch(1, 1);
+    STLicentie = MakeCardValue(this, QStringLiteral("STLicentie"));
+    STNaam = MakeCardValue(this, QStringLiteral("STNaam"));
+    stDisciplineCombined = MakeCardValue(this, QStringLiteral("stDisciplineCombined"));
+    QGridLayout* header = MakeCardHeader(this, {{QStringLiteral("Licentie :"), STLicentie},
+                                                {QStringLiteral("Naam :"), STNaam},
+                                                {QStringLiteral("Gecombineerde discipline :"), stDisciplineCombined}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     for (int k = 1; k <= kComponents; ++k) {
         const size_t i = size_t(k - 1);
-        STDiscipline[i] = value(QStringLiteral("STDiscipline%1").arg(k));
-        auto* grid = new QTableWidget(this);
-        grid->setObjectName(QStringLiteral("SGScoresDiscipline%1").arg(k));
-        grid->verticalHeader()->hide();
+        STDiscipline[i] = MakeCardValue(this, QStringLiteral("STDiscipline%1").arg(k));
+        QTableWidget* grid =
+            MakeCardGrid(this, QStringLiteral("SGScoresDiscipline%1").arg(k), QAbstractItemView::NoSelection, false);
         grid->horizontalHeader()->setVisible(k == 1);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionMode(QAbstractItemView::NoSelection);
-        grid->setTabKeyNavigation(false);
-        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->installEventFilter(this);
         SGScores[i] = grid;
         connect(grid, &QTableWidget::currentCellChanged, this, [this, k](int row, int col) {
             if (fMoving || row < 0) return;
@@ -152,28 +103,14 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
             if (nr > 0) RunGuarded([&] { SelectPosition(combinedcard::PositionOf(k, nr)); });
         });
 
-        auto* rowTotals = new QGridLayout;
-        rowTotals->setVerticalSpacing(0);
+        QGridLayout* rowTotals = MakeRowTotals(this, STTot[i], STTotT[i], QStringLiteral("STD%1Tot").arg(k),
+                                               QStringLiteral("STD%1TotT").arg(k), kRowHeight);
         fRowTotals[i] = rowTotals;
-        for (int r = 0; r < 6; ++r) {
-            STTot[i][size_t(r)] = TotalLabel(this, QStringLiteral("STD%1Tot%2").arg(k).arg(r + 1));
-            STTotT[i][size_t(r)] = TotalLabel(this, QStringLiteral("STD%1TotT%2").arg(k).arg(r + 1));
-            STTot[i][size_t(r)]->setFixedHeight(kRowHeight);
-            STTotT[i][size_t(r)]->setFixedHeight(kRowHeight);
-            rowTotals->addWidget(STTot[i][size_t(r)], r, 0);
-            rowTotals->addWidget(STTotT[i][size_t(r)], r, 1);
-        }
-        rowTotals->setRowStretch(6, 1);
 
-        auto* totals = new QGridLayout;
         const char* names[] = {"STD%1TotaalPers", "STD%1TotaalPersT", "STD%1TotaalKorps", "STD%1TotaalKorpsT"};
-        for (int t = 0; t < 4; ++t) STTotaal[i][size_t(t)] = TotalLabel(this, QString::fromLatin1(names[t]).arg(k));
-        totals->addWidget(new QLabel(QStringLiteral("Persoonlijk"), this), 0, 0);
-        totals->addWidget(STTotaal[i][0], 0, 1);
-        totals->addWidget(STTotaal[i][1], 0, 2);
-        totals->addWidget(new QLabel(QStringLiteral("Korps"), this), 1, 0);
-        totals->addWidget(STTotaal[i][2], 1, 1);
-        totals->addWidget(STTotaal[i][3], 1, 2);
+        for (int t = 0; t < 4; ++t) STTotaal[i][size_t(t)] = MakeTotalPanel(this, QString::fromLatin1(names[t]).arg(k));
+        QGridLayout* totals = MakeTotalsGrid(this, QStringLiteral("Persoonlijk"), STTotaal[i][0], STTotaal[i][1],
+                                             QStringLiteral("Korps"), STTotaal[i][2], STTotaal[i][3]);
         cbAfdrukken[i] = new QCheckBox(QStringLiteral("Afdrukken"), this);
         cbAfdrukken[i]->setObjectName(QStringLiteral("cbDiscipline%1Afdrukken").arg(k));
         totals->addWidget(cbAfdrukken[i], 2, 0, 1, 3);
@@ -189,32 +126,23 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
         layout->addLayout(row);
     }
 
-    stTotaalPers = TotalLabel(this, QStringLiteral("stTotaalPers"));
-    stTotaalPersOpTiende = TotalLabel(this, QStringLiteral("stTotaalPersOpTiende"));
-    stTotaalKorps = TotalLabel(this, QStringLiteral("stTotaalKorps"));
-    stTotaalKorpsOpTiende = TotalLabel(this, QStringLiteral("stTotaalKorpsOpTiende"));
-    auto* combined = new QGridLayout;
-    combined->addWidget(new QLabel(QStringLiteral("Totaal persoonlijk :"), this), 0, 0);
-    combined->addWidget(stTotaalPers, 0, 1);
-    combined->addWidget(stTotaalPersOpTiende, 0, 2);
-    combined->addWidget(new QLabel(QStringLiteral("Totaal korps :"), this), 1, 0);
-    combined->addWidget(stTotaalKorps, 1, 1);
-    combined->addWidget(stTotaalKorpsOpTiende, 1, 2);
+    stTotaalPers = MakeTotalPanel(this, QStringLiteral("stTotaalPers"));
+    stTotaalPersOpTiende = MakeTotalPanel(this, QStringLiteral("stTotaalPersOpTiende"));
+    stTotaalKorps = MakeTotalPanel(this, QStringLiteral("stTotaalKorps"));
+    stTotaalKorpsOpTiende = MakeTotalPanel(this, QStringLiteral("stTotaalKorpsOpTiende"));
+    QGridLayout* combined =
+        MakeTotalsGrid(this, QStringLiteral("Totaal persoonlijk :"), stTotaalPers, stTotaalPersOpTiende,
+                       QStringLiteral("Totaal korps :"), stTotaalKorps, stTotaalKorpsOpTiende);
     combined->setColumnStretch(3, 1);
     layout->addLayout(combined);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
     CBEditTienden->setChecked(true);
     layout->addWidget(CBEditTienden);
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fTargetLayout = new TTargetLayout(this);
@@ -223,17 +151,10 @@ TfrmScoreDisciplines::TfrmScoreDisciplines(QWidget* parent) : QDialog(parent) {
     connect(fPause, &QTimer::timeout, this,
             [this] { RunGuarded([this] { ConfigureReader(combinedcard::ComponentOf(fPosition)); }); });
 
-    connect(btnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btnSchotBeeld, &QPushButton::clicked, this, [this] {
-        fTargetLayout->Show();
-        activateWindow();
-        SGScores[size_t(fFocused - 1)]->setFocus();
-    });
-    connect(btnInitialize, &QPushButton::clicked, this, [this] {
-        RunGuarded([this] { ConfigureReader(combinedcard::ComponentOf(fPosition)); });
-        SGScores[size_t(fFocused - 1)]->setFocus();
-    });
+    ConnectScoreCardButtons(
+        cardButtons, this, fTargetLayout, [this] { OkClick(); },
+        [this] { ConfigureReader(combinedcard::ComponentOf(fPosition)); },
+        [this] { return SGScores[size_t(fFocused - 1)]; });
     connect(CBEditTienden, &QCheckBox::toggled, this, [this] { SGScores[size_t(fFocused - 1)]->setFocus(); });
 
     AttachFormStorage(new TFormStorage(this));
@@ -380,12 +301,7 @@ QColor TfrmScoreDisciplines::CellColor(int component, int row, int col) const {
 
 void TfrmScoreDisciplines::ShowCells() {
     for (int k = 1; k <= kComponents; ++k) {
-        const TScoreCardLayout& l = fComponents[size_t(k - 1)].Layout;
-        QTableWidget* grid = SGScores[size_t(k - 1)];
-        for (int r = 1; r <= l.Rows; ++r)
-            for (int c = 1; c <= l.Columns; ++c)
-                if (const int nr = l.ShotNr(r, c))
-                    grid->item(r - 1, c)->setText(scorecard::ShotToCell(fShots[size_t(k - 1)][size_t(nr - 1)].Shot()));
+        ShowCardCells(SGScores[size_t(k - 1)], fComponents[size_t(k - 1)].Layout, fShots[size_t(k - 1)]);
         PaintGrid(k);
     }
     ShowTotals();
@@ -415,12 +331,12 @@ void TfrmScoreDisciplines::ShowTotals() {
         combinedcard::ComputeTotals(fComponents, AllValues(), fCombinedPers, fCombinedKorps);
     for (size_t k = 0; k < 3; ++k) {
         const combinedcard::TComponentTotals& c = t.Components[k];
-        for (size_t r = 0; r < c.Rows.size() && r < 6; ++r) Show(STTot[k][r], STTotT[k][r], c.Rows[r]);
-        Show(STTotaal[k][0], STTotaal[k][1], c.Pers);
-        Show(STTotaal[k][2], STTotaal[k][3], c.Korps);
+        for (size_t r = 0; r < c.Rows.size() && r < 6; ++r) ShowTotal(STTot[k][r], STTotT[k][r], c.Rows[r]);
+        ShowTotal(STTotaal[k][0], STTotaal[k][1], c.Pers);
+        ShowTotal(STTotaal[k][2], STTotaal[k][3], c.Korps);
     }
-    Show(stTotaalPers, stTotaalPersOpTiende, t.Pers);
-    Show(stTotaalKorps, stTotaalKorpsOpTiende, t.Korps);
+    ShowTotal(stTotaalPers, stTotaalPersOpTiende, t.Pers);
+    ShowTotal(stTotaalKorps, stTotaalKorpsOpTiende, t.Korps);
 }
 
 void TfrmScoreDisciplines::SetPosition(int position, bool focus) {
@@ -456,21 +372,14 @@ void TfrmScoreDisciplines::SelectPosition(int position) {
 
 void TfrmScoreDisciplines::UpdateTarget() {
     fTargetShown = true;
-    TTargetLayout& t = *fTargetLayout;
-    TShotArray shots{};
-    const auto& set = fShots[size_t(combinedcard::ComponentOf(fPosition) - 1)];
-    for (size_t i = 0; i < shots.size(); ++i) shots[i] = &set[i];
-    t.SetShots(shots);
-    t.Placing().SelectTargetType(fTargetType);
-    t.Update(true);
+    ShowOnTarget(*fTargetLayout, fShots[size_t(combinedcard::ComponentOf(fPosition) - 1)], fTargetType);
 }
 
 void TfrmScoreDisciplines::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     fQuestionAsked = false;
-    if (Schutter && TWedstrijd::Current())
-        fTargetLayout->SetCaption(Schutter->NameToUse(TWedstrijd::Current()->DB().OutputNameType()));
+    CaptionWithShooter(*fTargetLayout);
     fTargetShown = false;
     SetPosition(fPosition, true);
 }
@@ -487,22 +396,10 @@ bool TfrmScoreDisciplines::eventFilter(QObject* watched, QEvent* event) {
             if (nr <= 0) nr = 1;
             RunGuarded([&] { SelectPosition(combinedcard::PositionOf(k, nr)); });
         }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                btnOk->click();
-                return true;
-            }
-            if (key->key() == Qt::Key_Backspace) {
-                RunGuarded([this] { GridKey(scorecard::kBackspace); });
-                return true;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && text[0].isPrint()) {
-                RunGuarded([&] { GridKey(text[0]); });
-                return true;
-            }
-        }
+        if (event->type() == QEvent::KeyPress &&
+            CardGridKey(*static_cast<QKeyEvent*>(event), [this] { btnOk->click(); },
+                        [this](QChar key) { GridKey(key); }))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -512,21 +409,11 @@ void TfrmScoreDisciplines::GridKey(QChar key) {
     const combinedcard::TComponent& c = fComponents[size_t(k - 1)];
     const int nr = combinedcard::ShotOf(fPosition);
     const TScoreCardLayout::TCell cell = c.Layout.CellOf(nr);
-    QTableWidgetItem* item = SGScores[size_t(k - 1)]->item(cell.Row - 1, cell.Col);
-    const QString old = item->text();
     const bool editInTenths = c.Tenths && CBEditTienden->isChecked();
-    const scorecard::TKeyOutcome out = scorecard::TypeKey(scorecard::EntryMode(c.Tenths, editInTenths), old, key, Separator());
-    if (!out.ValueKey) return;
-    if (out.ConversionFailed)
-        MessageDlg(QStringLiteral("Fout !"), QStringLiteral(" Error in string conversie bij invoer"), MsgIcon::Error, mbOK);
+    const scorecard::TKeyOutcome out =
+        TypeIntoCell(SGScores[size_t(k - 1)]->item(cell.Row - 1, cell.Col), fShots[size_t(k - 1)][size_t(nr - 1)],
+                     scorecard::EntryMode(c.Tenths, editInTenths), key, QStringLiteral("Fout !"));
     if (!out.Accepted) return;
-    TShotItem& shot = fShots[size_t(k - 1)][size_t(nr - 1)];
-    if (out.Text != old) {
-        item->setText(out.Text);
-        shot.SetXOffset(TShotItem::NoOffset);
-        shot.SetYOffset(TShotItem::NoOffset);
-    }
-    shot.SetShot(scorecard::CellToShot(out.Text));
     ShowTotals();
     fTargetLayout->Update(true);
     if (out.Complete) Advance();
@@ -551,10 +438,8 @@ void TfrmScoreDisciplines::Advance() {
 }
 
 void TfrmScoreDisciplines::AskSave() {
-    if (fQuestionAsked) return;
-    fQuestionAsked = true;
-    if (MessageDlg(QStringLiteral("Vraag "), QStringLiteral("Klaar met invoer en schutter gegevens opslaan ?"),
-                   MsgIcon::Question, mbYesNo) == ModalResult::Yes)
+    if (AskStoreOnce(fQuestionAsked, QStringLiteral("Vraag "),
+                     QStringLiteral("Klaar met invoer en schutter gegevens opslaan ?")))
         OkClick();
 }
 
@@ -573,44 +458,28 @@ void TfrmScoreDisciplines::RecieveSchot(int xoff, int yoff, double schot) {
 }
 
 bool TfrmScoreDisciplines::OkClick() {
-    if (fStoring) return false;
-    fStoring = true;
-    btnOk->setEnabled(false);
-    bool stored = false;
     bool recomputed = false;
-    {
-        TWaitCursor wait;
-        try {
-            TSchutter& s = *Schutter;
-            for (size_t k = 0; k < 3; ++k) {
-                s.Naw().Clear();
-                if (!s.Naw().Load(fLicence, fComponents[k].Code)) {
-                    // no row in this discipline: the card is stored under the licence all the same
-                    s.Naw().SetLicentie(fLicence);
-                    s.Naw().SetDiscipline(fComponents[k].Code);
-                }
-                TPscShots shots;
-                for (size_t n = 0; n < shots.size(); ++n) shots[n].Assign(fShots[k][n]);
-                s.StorePscShots(shots, true);
-            }
+    const bool stored = StoreCard(btnOk, fStoring, SGScores[size_t(fFocused - 1)], [&] {
+        TSchutter& s = *Schutter;
+        for (size_t k = 0; k < 3; ++k) {
             s.Naw().Clear();
-            s.Naw().Load(fLicence, fDiscipline);
-            s.CalculateCombinedTotals();
-            TCombinedDisciplinesTotals::TComponentShots c1, c2, c3;
-            recomputed = s.LoadCombinedShots(fLicence, fDiscipline, c1, c2, c3);
-            s.Naw().Load(fLicence, fDiscipline);
-            stored = true;
-        } catch (...) {
-            wait.Restore();
-            HandleCurrentException();
+            if (!s.Naw().Load(fLicence, fComponents[k].Code)) {
+                // no row in this discipline: the card is stored under the licence all the same
+                s.Naw().SetLicentie(fLicence);
+                s.Naw().SetDiscipline(fComponents[k].Code);
+            }
+            TPscShots shots;
+            for (size_t n = 0; n < shots.size(); ++n) shots[n].Assign(fShots[k][n]);
+            s.StorePscShots(shots, true);
         }
-    }
-    btnOk->setEnabled(true);
-    fStoring = false;
-    if (!stored) {
-        SGScores[size_t(fFocused - 1)]->setFocus();
-        return false;
-    }
+        s.Naw().Clear();
+        s.Naw().Load(fLicence, fDiscipline);
+        s.CalculateCombinedTotals();
+        TCombinedDisciplinesTotals::TComponentShots c1, c2, c3;
+        recomputed = s.LoadCombinedShots(fLicence, fDiscipline, c1, c2, c3);
+        s.Naw().Load(fLicence, fDiscipline);
+    });
+    if (!stored) return false;
     DetachReader();
     if (recomputed) {
         const TPrint& print = PrintOverride() ? PrintOverride() : TPrint(PrintForm);
@@ -623,12 +492,7 @@ bool TfrmScoreDisciplines::OkClick() {
 }
 
 void TfrmScoreDisciplines::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    QPointer<TfrmScoreDisciplines> self(this);
-    reader.SetOnRecieveSchot([self](int x, int y, double schot, double, double, bool) {
-        if (self) RunGuarded([&] { self->RecieveSchot(x, y, schot); });
-    });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     fReaderAttached = true;
     ConfigureReader(combinedcard::ComponentOf(fPosition));
 }
@@ -641,11 +505,10 @@ void TfrmScoreDisciplines::DetachReader() {
 }
 
 void TfrmScoreDisciplines::ConfigureReader(int component) {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
+    if (!ProgramTargetReader().TargetReaderOn()) return;
     const combinedcard::TComponent& c = fComponents[size_t(component - 1)];
     fConfiguredFor = component;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(c.Layout.CardSize), 255, c.Tenths, fCardCode);
+    ConfigureCardReader(fTargetType, c.Layout.CardSize, c.Tenths, fCardCode);
 }
 
 void TfrmScoreDisciplines::done(int result) {

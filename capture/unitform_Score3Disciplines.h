@@ -116,9 +116,6 @@ private:
     QCheckBox* CBEditTienden = nullptr;
     std::array<QCheckBox*, 3> cbAfdrukken{};
     QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnSchotBeeld = nullptr;
-    QPushButton* btnInitialize = nullptr;
     QTimer* fPause = nullptr;
     TTargetLayout* fTargetLayout = nullptr;
 };

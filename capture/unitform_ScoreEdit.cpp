@@ -1,6 +1,7 @@
 #include "capture/unitform_ScoreEdit.h"
 
 #include "capture/unit_ScoreCardButtons.h"
+#include "capture/unit_ScoreCardParts.h"
 #include "capture/unit_PrintScoreForms.h"
 #include "platform/ui/Dialogs.h"
 #include "capture/unit_QXShootingTargetLayout.h"
@@ -11,10 +12,8 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FormStorage.h"
 
@@ -25,7 +24,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -46,26 +44,6 @@ TPersScoreEditForm::TScoreFormPrint& ScoreFormPrintOverride() {
     return print;
 }
 
-QChar Separator() { return rtl::Formats().DecimalSeparator; }
-
-void SetBlue(QLabel* label, bool blue) {
-    const QColor color = blue ? QColor(Qt::blue) : label->parentWidget()->palette().color(QPalette::WindowText);
-    if (label->palette().color(QPalette::WindowText) == color) return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
-QLabel* TotalLabel(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(56);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 } // namespace
 
 void TPersScoreEditForm::SetOneShotPauseForTests(int ms) { gOneShotPause = ms < 0 ? 500 : ms; }
@@ -77,14 +55,7 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PersScoreEditForm"));
     setWindowTitle(QStringLiteral("Bewerken resultaten schutter - serie"));
 
-    auto value = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    auto value = [this](const char* name) { return MakeCardValue(this, QString::fromLatin1(name)); };
     STLicentie = value("STLicentie");
     STNaam = value("STNaam");
     STDiscipline = value("STDiscipline");
@@ -117,52 +88,26 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
     header->addWidget(STVasteBaan, 5, 1);
     header->setColumnStretch(3, 1);
 
-    SGScores = new QTableWidget(this);
-    SGScores->setObjectName(QStringLiteral("SGScores"));
+    SGScores = MakeCardGrid(this, QStringLiteral("SGScores"), QAbstractItemView::SingleSelection, true);
     SGScores->horizontalHeader()->hide();
-    SGScores->verticalHeader()->hide();
-    SGScores->setEditTriggers(QAbstractItemView::NoEditTriggers);   // the key handler writes the cells
-    SGScores->setSelectionMode(QAbstractItemView::SingleSelection);
-    SGScores->setTabKeyNavigation(false);
-    SGScores->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SGScores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont gridFont = SGScores->font();
-    gridFont.setPointSize(gridFont.pointSize() + 2);
-    SGScores->setFont(gridFont);
-    SGScores->installEventFilter(this);
 
-    auto* rowTotals = new QGridLayout;
-    rowTotals->setVerticalSpacing(0);
+    QGridLayout* rowTotals =
+        MakeRowTotals(this, STTot, STTotT, QStringLiteral("STTot"), QStringLiteral("STTotT"), kRowHeight);
     rowTotals->setContentsMargins(0, SGScores->frameWidth(), 0, 0);
-    for (int i = 0; i < 6; ++i) {
-        STTot[size_t(i)] = TotalLabel(this, QStringLiteral("STTot%1").arg(i + 1));
-        STTotT[size_t(i)] = TotalLabel(this, QStringLiteral("STTotT%1").arg(i + 1));
-        STTot[size_t(i)]->setFixedHeight(kRowHeight);
-        STTotT[size_t(i)]->setFixedHeight(kRowHeight);
-        rowTotals->addWidget(STTot[size_t(i)], i, 0);
-        rowTotals->addWidget(STTotT[size_t(i)], i, 1);
-    }
-    rowTotals->setRowStretch(6, 1);
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(SGScores, 0, Qt::AlignTop);
     gridRow->addLayout(rowTotals);
     gridRow->addStretch();
 
-    STTotaalPers = TotalLabel(this, QStringLiteral("STTotaalPers"));
-    STTotaalPersT = TotalLabel(this, QStringLiteral("STTotaalPersT"));
-    STTotaalKorps = TotalLabel(this, QStringLiteral("STTotaalKorps"));
-    STTotaalKorpsT = TotalLabel(this, QStringLiteral("STTotaalKorpsT"));
-    auto* totals = new QGridLayout;
-    totals->addWidget(caption(QStringLiteral("Totaal persoonlijk :")), 0, 0);
-    totals->addWidget(STTotaalPers, 0, 1);
-    totals->addWidget(STTotaalPersT, 0, 2);
-    totals->addWidget(caption(QStringLiteral("Totaal korps :")), 1, 0);
-    totals->addWidget(STTotaalKorps, 1, 1);
-    totals->addWidget(STTotaalKorpsT, 1, 2);
+    STTotaalPers = MakeTotalPanel(this, QStringLiteral("STTotaalPers"));
+    STTotaalPersT = MakeTotalPanel(this, QStringLiteral("STTotaalPersT"));
+    STTotaalKorps = MakeTotalPanel(this, QStringLiteral("STTotaalKorps"));
+    STTotaalKorpsT = MakeTotalPanel(this, QStringLiteral("STTotaalKorpsT"));
+    QGridLayout* totals = MakeTotalsGrid(this, QStringLiteral("Totaal persoonlijk :"), STTotaalPers, STTotaalPersT,
+                                         QStringLiteral("Totaal korps :"), STTotaalKorps, STTotaalKorpsT);
     totals->setColumnStretch(3, 1);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
     cbAutoShotZoom = new QCheckBox(QStringLiteral("Auto schotbeeld zoom"), this);
     cbAutoShotZoom->setObjectName(QStringLiteral("cbAutoShotZoom"));
     auto* checks = new QHBoxLayout;
@@ -172,32 +117,19 @@ TPersScoreEditForm::TPersScoreEditForm(QWidget* parent) : QDialog(parent) {
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addLayout(gridRow);
     layout->addLayout(totals);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
 
     fTargetLayout = new TTargetLayout(this);
 
-    connect(btnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btnSchotBeeld, &QPushButton::clicked, this, [this] {
-        fTargetLayout->Show();
-        // the digits typed next belong to the card
-        activateWindow();
-        SGScores->setFocus();
-    });
-    connect(btnInitialize, &QPushButton::clicked, this, [this] {
-        RunGuarded([this] { ConfigureReader(fLayout.CardSize); });
-        SGScores->setFocus();
-    });
+    ConnectScoreCardButtons(
+        cardButtons, this, fTargetLayout, [this] { OkClick(); }, [this] { ConfigureReader(fLayout.CardSize); },
+        [this] { return SGScores; });
     connect(cbAutoShotZoom, &QCheckBox::toggled, this, [this](bool on) {
         fTargetLayout->SetAutoZoom(on);
         fTargetLayout->Update(true);
@@ -310,18 +242,9 @@ void TPersScoreEditForm::BuildGrid() {
     }
 }
 
-scorecard::TShotValues TPersScoreEditForm::Values() const {
-    scorecard::TShotValues v{};
-    for (size_t i = 0; i < v.size(); ++i) v[i] = fShots[i].Shot();
-    return v;
-}
+scorecard::TShotValues TPersScoreEditForm::Values() const { return ShotValues(fShots); }
 
-void TPersScoreEditForm::ShowCells() {
-    for (int r = 1; r <= fLayout.Rows; ++r)
-        for (int c = 1; c <= fLayout.Columns; ++c)
-            if (const int nr = fLayout.ShotNr(r, c))
-                SGScores->item(r - 1, c)->setText(scorecard::ShotToCell(fShots[size_t(nr - 1)].Shot()));
-}
+void TPersScoreEditForm::ShowCells() { ShowCardCells(SGScores, fLayout, fShots); }
 
 void TPersScoreEditForm::ReadCells() {
     for (int r = 1; r <= fLayout.Rows; ++r)
@@ -332,16 +255,9 @@ void TPersScoreEditForm::ReadCells() {
 
 void TPersScoreEditForm::ShowTotals() {
     const scorecard::TScoreCardTotals t = scorecard::ComputeTotals(fLayout, Values(), fSchotPers, fSchotKorps);
-    const QChar sep = Separator();
-    auto show = [sep](QLabel* whole, QLabel* tenths, const scorecard::TTotal& total) {
-        whole->setText(total.WholeText());
-        SetBlue(whole, total.WholeFull);
-        tenths->setText(total.TenthsText(sep));
-        SetBlue(tenths, total.TenthsFull);
-    };
-    for (size_t i = 0; i < t.Rows.size() && i < STTot.size(); ++i) show(STTot[i], STTotT[i], t.Rows[i]);
-    show(STTotaalPers, STTotaalPersT, t.Pers);
-    show(STTotaalKorps, STTotaalKorpsT, t.Korps);
+    for (size_t i = 0; i < t.Rows.size() && i < STTot.size(); ++i) ShowTotal(STTot[i], STTotT[i], t.Rows[i]);
+    ShowTotal(STTotaalPers, STTotaalPersT, t.Pers);
+    ShowTotal(STTotaalKorps, STTotaalKorpsT, t.Korps);
 }
 
 TScoreCardLayout::TCell TPersScoreEditForm::CurrentCell() const {
@@ -359,34 +275,15 @@ void TPersScoreEditForm::showEvent(QShowEvent* event) {
     ShowTotals();
     TTargetLayout& t = *fTargetLayout;
     t.SetAutoZoom(cbAutoShotZoom->isChecked());
-    if (Schutter && TWedstrijd::Current())
-        t.SetCaption(Schutter->NameToUse(TWedstrijd::Current()->DB().OutputNameType()));
-    TShotArray shots{};
-    for (size_t i = 0; i < shots.size(); ++i) shots[i] = &fShots[i];
-    t.SetShots(shots);
-    t.Placing().SelectTargetType(fTargetType);
-    t.Update(true);
+    CaptionWithShooter(t);
+    ShowOnTarget(t, fShots, fTargetType);
     SGScores->setFocus();
 }
 
 bool TPersScoreEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SGScores && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            btnOk->click();
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace) {
-            RunGuarded([this] { GridKey(scorecard::kBackspace); });
-            return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].isPrint()) {
-            // every printable key is the card's: the value keys act, the others are discarded
-            RunGuarded([&] { GridKey(text[0]); });
-            return true;
-        }
-    }
+    if (watched == SGScores && event->type() == QEvent::KeyPress &&
+        CardGridKey(*static_cast<QKeyEvent*>(event), [this] { btnOk->click(); }, [this](QChar key) { GridKey(key); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -394,23 +291,12 @@ void TPersScoreEditForm::GridKey(QChar key) {
     const TScoreCardLayout::TCell cell = CurrentCell();
     const int nr = fLayout.ShotNr(cell.Row, cell.Col);
     if (nr <= 0) return;
-    QTableWidgetItem* item = SGScores->item(cell.Row - 1, cell.Col);
-    const QString old = item->text();
-    const scorecard::TKeyOutcome out =
-        scorecard::TypeKey(scorecard::EntryMode(fCardInTenths, EditInTenths()), old, key, Separator());
-    if (!out.ValueKey) return;
-    if (out.ConversionFailed)
-        MessageDlg(QStringLiteral("Fout !"), QStringLiteral(" Error in string conversie bij invoer"), MsgIcon::Error, mbOK);
-    if (!out.Accepted) return;
     TShotItem& shot = fShots[size_t(nr - 1)];
-    if (out.Text != old) {
-        item->setText(out.Text);
-        // a typed value is no longer the hit the reader measured
-        shot.SetXOffset(TShotItem::NoOffset);
-        shot.SetYOffset(TShotItem::NoOffset);
-    }
-    // only this cell changed
-    shot.SetShot(scorecard::CellToShot(out.Text));
+    // only this cell changes
+    const scorecard::TKeyOutcome out =
+        TypeIntoCell(SGScores->item(cell.Row - 1, cell.Col), shot,
+                     scorecard::EntryMode(fCardInTenths, EditInTenths()), key, QStringLiteral("Fout !"));
+    if (!out.Accepted) return;
     ShowTotals();
     fTargetLayout->Update(true);
     if (!out.Complete) return;
@@ -423,10 +309,8 @@ void TPersScoreEditForm::GridKey(QChar key) {
 }
 
 void TPersScoreEditForm::AskSave() {
-    if (fQuestionAsked) return;
-    fQuestionAsked = true;
-    if (MessageDlg(QStringLiteral("Vraag "), QStringLiteral("Klaar met invoer en schutter gegevens opslaan ?"),
-                   MsgIcon::Question, mbYesNo) == ModalResult::Yes)
+    if (AskStoreOnce(fQuestionAsked, QStringLiteral("Vraag "),
+                     QStringLiteral("Klaar met invoer en schutter gegevens opslaan ?")))
         OkClick();
 }
 
@@ -459,30 +343,12 @@ void TPersScoreEditForm::RecieveSchot(int xoff, int yoff, double schot) {
 }
 
 bool TPersScoreEditForm::OkClick() {
-    if (fStoring) return false;
-    fStoring = true;
-    btnOk->setEnabled(false);
-    bool stored = false;
-    {
-        TWaitCursor wait;
-        try {
-            ReadCells();
-            fLastPlan = scorecard::PlanOk(Values(), fLayout.CardSize,
-                                          TWedstrijd::Current()->Print().ScoreFormulier());
-            Schutter->StorePscShots(fShots, fLastPlan.Recalculate);
-            stored = true;
-        } catch (...) {
-            wait.Restore();
-            // the card stays open with what was typed, to be stored again
-            HandleCurrentException();
-        }
-    }
-    btnOk->setEnabled(true);
-    fStoring = false;
-    if (!stored) {
-        SGScores->setFocus();
-        return false;
-    }
+    const bool stored = StoreCard(btnOk, fStoring, SGScores, [this] {
+        ReadCells();
+        fLastPlan = scorecard::PlanOk(Values(), fLayout.CardSize, TWedstrijd::Current()->Print().ScoreFormulier());
+        Schutter->StorePscShots(fShots, fLastPlan.Recalculate);
+    });
+    if (!stored) return false;
     PrintScoreForms();
     accept();
     return true;
@@ -497,12 +363,7 @@ void TPersScoreEditForm::PrintScoreForms() {
 }
 
 void TPersScoreEditForm::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    QPointer<TPersScoreEditForm> self(this);
-    reader.SetOnRecieveSchot([self](int x, int y, double schot, double, double, bool) {
-        if (self) RunGuarded([&] { self->RecieveSchot(x, y, schot); });
-    });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     const bool first = !fReaderAttached;
     fReaderAttached = true;
     if (first) ConfigureReader(scorecard::ReaderShotCount(fLayout, Values()));
@@ -514,9 +375,7 @@ void TPersScoreEditForm::DetachReader() {
 }
 
 void TPersScoreEditForm::ConfigureReader(int shotCount) {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(shotCount), 255, fCardInTenths, fCardCode);
+    ConfigureCardReader(fTargetType, shotCount, fCardInTenths, fCardCode);
 }
 
 void TPersScoreEditForm::done(int result) {

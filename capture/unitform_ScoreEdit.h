@@ -123,9 +123,6 @@ private:
     QCheckBox* CBEditTienden = nullptr;
     QCheckBox* cbAutoShotZoom = nullptr;
     QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnSchotBeeld = nullptr;
-    QPushButton* btnInitialize = nullptr;
     TTargetLayout* fTargetLayout = nullptr;
     TFormStorage* FormStorage = nullptr;
 };

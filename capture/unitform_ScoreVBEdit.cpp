@@ -1,6 +1,7 @@
 #include "capture/unitform_ScoreVBEdit.h"
 
 #include "capture/unit_ScoreCardButtons.h"
+#include "capture/unit_ScoreCardParts.h"
 #include "capture/unit_QXShootingTargetLayout.h"
 #include "capture/unit_VBCardRules.h"
 #include "cardreader/unit_TargetReader.h"
@@ -10,7 +11,6 @@
 #include "core/store/unit_Naw.h"
 #include "gui/core/unit_ZQFormStorage.h"
 #include "platform/interact/Dialogs.h"
-#include "platform/interact/WaitCursor.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -42,87 +41,43 @@ TVBEditForm::TVBEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VBEditForm"));
     setWindowTitle(QStringLiteral("Bewerken resultaten schutter - vaste baan"));
 
-    auto value = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    STLicentie = value("STLicentie");
-    STNaam = value("STNaam");
-    STDiscipline = value("STDiscipline");
-    STKlasse = value("STKlasse");
-    auto* header = new QGridLayout;
-    const struct {
-        const char* caption;
-        QLabel* value;
-    } lines[] = {{"Licentie :", STLicentie}, {"Naam :", STNaam}, {"Discipline :", STDiscipline}, {"Klasse :", STKlasse}};
-    int row = 0;
-    for (const auto& line : lines) {
-        header->addWidget(new QLabel(QString::fromLatin1(line.caption), this), row, 0);
-        header->addWidget(line.value, row++, 1);
-    }
-    header->setColumnStretch(1, 1);
+    STLicentie = MakeCardValue(this, QStringLiteral("STLicentie"));
+    STNaam = MakeCardValue(this, QStringLiteral("STNaam"));
+    STDiscipline = MakeCardValue(this, QStringLiteral("STDiscipline"));
+    STKlasse = MakeCardValue(this, QStringLiteral("STKlasse"));
+    QGridLayout* header = MakeCardHeader(this, {{QStringLiteral("Licentie :"), STLicentie},
+                                                {QStringLiteral("Naam :"), STNaam},
+                                                {QStringLiteral("Discipline :"), STDiscipline},
+                                                {QStringLiteral("Klasse :"), STKlasse}});
 
-    SGScores = new QTableWidget(this);
-    SGScores->setObjectName(QStringLiteral("SGScores"));
-    SGScores->verticalHeader()->hide();
+    SGScores = MakeCardGrid(this, QStringLiteral("SGScores"), QAbstractItemView::SingleSelection, true);
     SGScores->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SGScores->horizontalHeader()->setSectionsClickable(false);
-    SGScores->setEditTriggers(QAbstractItemView::NoEditTriggers);   // the key handler writes the cells
-    SGScores->setSelectionMode(QAbstractItemView::SingleSelection);
-    SGScores->setTabKeyNavigation(false);
-    SGScores->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SGScores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont gridFont = SGScores->font();
-    gridFont.setPointSize(gridFont.pointSize() + 2);
-    SGScores->setFont(gridFont);
-    SGScores->installEventFilter(this);
 
-    STVBTotal = new QLabel(this);
-    STVBTotal->setObjectName(QStringLiteral("STVBTotal"));
-    STVBTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    STVBTotal->setMinimumWidth(64);
-    STVBTotal->setFrameShape(QFrame::Panel);
-    STVBTotal->setFrameShadow(QFrame::Sunken);
+    STVBTotal = MakeTotalPanel(this, QStringLiteral("STVBTotal"), 64);
     auto* total = new QHBoxLayout;
     total->addStretch();
     total->addWidget(new QLabel(QStringLiteral("totaal"), this));
     total->addWidget(STVBTotal);
 
-    CBEditTienden = new QCheckBox(QStringLiteral("Bewerken op Tienden"), this);
-    CBEditTienden->setObjectName(QStringLiteral("CBEditTienden"));
+    CBEditTienden = MakeEditInTenthsBox(this);
 
     const TScoreCardButtons cardButtons = MakeScoreCardButtons(this);
     btnOk = cardButtons.btnOk;
-    btnCancel = cardButtons.btnCancel;
-    btnSchotBeeld = cardButtons.btnSchotBeeld;
-    btnInitialize = cardButtons.btnInitialize;
-    QBoxLayout* buttons = cardButtons.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(SGScores, 0, Qt::AlignLeft);
     layout->addLayout(total);
     layout->addWidget(CBEditTienden);
-    layout->addLayout(buttons);
+    layout->addLayout(cardButtons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     fTargetLayout = new TTargetLayout(this);
 
-    connect(btnOk, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btnSchotBeeld, &QPushButton::clicked, this, [this] {
-        fTargetLayout->Show();
-        activateWindow();
-        SGScores->setFocus();
-    });
-    connect(btnInitialize, &QPushButton::clicked, this, [this] {
-        RunGuarded([this] { ConfigureReader(); });
-        SGScores->setFocus();
-    });
+    ConnectScoreCardButtons(
+        cardButtons, this, fTargetLayout, [this] { OkClick(); }, [this] { ConfigureReader(); },
+        [this] { return SGScores; });
     connect(CBEditTienden, &QCheckBox::toggled, this, [this] { SGScores->setFocus(); });
 
     AttachFormStorage(new TFormStorage(this));
@@ -191,11 +146,7 @@ bool TVBEditForm::Prepare(bool newCard, int nummer) {
     return true;
 }
 
-scorecard::TShotValues TVBEditForm::Values() const {
-    scorecard::TShotValues v{};
-    for (size_t i = 0; i < v.size(); ++i) v[i] = fShots[i].Shot();
-    return v;
-}
+scorecard::TShotValues TVBEditForm::Values() const { return ShotValues(fShots); }
 
 void TVBEditForm::ShowCells() {
     for (int c = 1; c <= fLayout.Columns; ++c)
@@ -206,9 +157,7 @@ void TVBEditForm::ShowCells() {
 void TVBEditForm::ShowTotal() {
     const vbcard::TCardTotal t = vbcard::CardTotal(Values(), fLayout.CardSize, fCardInTenths, Separator());
     STVBTotal->setText(t.Text);
-    QPalette p = STVBTotal->palette();
-    p.setColor(QPalette::WindowText, t.Blue ? QColor(Qt::blue) : palette().color(QPalette::WindowText));
-    STVBTotal->setPalette(p);
+    SetBlue(STVBTotal, t.Blue);
 }
 
 int TVBEditForm::CurrentColumn() const { return SGScores->currentColumn() + 1; }
@@ -219,53 +168,27 @@ void TVBEditForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     fQuestionAsked = false;
-    TTargetLayout& t = *fTargetLayout;
-    if (Schutter && TWedstrijd::Current())
-        t.SetCaption(Schutter->NameToUse(TWedstrijd::Current()->DB().OutputNameType()));
-    TShotArray shots{};
-    for (size_t i = 0; i < shots.size(); ++i) shots[i] = &fShots[i];
-    t.SetShots(shots);
-    t.Placing().SelectTargetType(fTargetType);
-    t.Update(true);
+    CaptionWithShooter(*fTargetLayout);
+    ShowOnTarget(*fTargetLayout, fShots, fTargetType);
     SGScores->setFocus();
 }
 
 bool TVBEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SGScores && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;   // no action here
-        if (key->key() == Qt::Key_Backspace) {
-            RunGuarded([this] { GridKey(scorecard::kBackspace); });
-            return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].isPrint()) {
-            RunGuarded([&] { GridKey(text[0]); });
-            return true;
-        }
-    }
+    // Enter does nothing on this card
+    if (watched == SGScores && event->type() == QEvent::KeyPress &&
+        CardGridKey(*static_cast<QKeyEvent*>(event), {}, [this](QChar key) { GridKey(key); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void TVBEditForm::GridKey(QChar key) {
     const int col = std::clamp(CurrentColumn(), 1, fLayout.Columns);
-    QTableWidgetItem* item = SGScores->item(0, col - 1);
-    const QString old = item->text();
     const bool editInTenths = fCardInTenths && CBEditTienden->isChecked();
-    const scorecard::TKeyOutcome out =
-        scorecard::TypeKey(scorecard::EntryMode(fCardInTenths, editInTenths), old, key, Separator());
-    if (!out.ValueKey) return;
-    if (out.ConversionFailed)
-        MessageDlg(QStringLiteral("Error"), QStringLiteral(" Error in string conversie bij invoer"), MsgIcon::Error, mbOK);
-    if (!out.Accepted) return;
     TShotItem& shot = fShots[size_t(col - 1)];
-    if (out.Text != old) {
-        item->setText(out.Text);
-        // a typed value is no longer the hit the reader measured
-        shot.SetXOffset(TShotItem::NoOffset);
-        shot.SetYOffset(TShotItem::NoOffset);
-    }
-    shot.SetShot(scorecard::CellToShot(out.Text));
+    const scorecard::TKeyOutcome out = TypeIntoCell(SGScores->item(0, col - 1), shot,
+                                                    scorecard::EntryMode(fCardInTenths, editInTenths), key,
+                                                    QStringLiteral("Error"));
+    if (!out.Accepted) return;
     ShowTotal();
     fTargetLayout->Update(true);
     if (!out.Complete) return;
@@ -278,10 +201,7 @@ void TVBEditForm::GridKey(QChar key) {
 }
 
 void TVBEditForm::AskSave() {
-    if (fQuestionAsked) return;
-    fQuestionAsked = true;
-    if (MessageDlg(QStringLiteral("Klaar met invoer ?"), QStringLiteral(" Schutter gegevens opslaan ?"),
-                   MsgIcon::Question, mbYesNo) == ModalResult::Yes)
+    if (AskStoreOnce(fQuestionAsked, QStringLiteral("Klaar met invoer ?"), QStringLiteral(" Schutter gegevens opslaan ?")))
         OkClick();
 }
 
@@ -302,46 +222,23 @@ void TVBEditForm::RecieveSchot(int xoff, int yoff, double schot) {
 }
 
 bool TVBEditForm::OkClick() {
-    if (fStoring) return false;
-    fStoring = true;
-    btnOk->setEnabled(false);
-    bool stored = false;
-    {
-        TWaitCursor wait;
-        try {
-            if (vbcard::StoresCard(fNew, Values(), fLayout.CardSize)) {
-                TNvbShots shots;
-                for (size_t i = 0; i < shots.size(); ++i) {
-                    shots[i].Assign(fShots[i]);
-                    // beyond the card nothing was typed
-                    if (int(i) >= fLayout.CardSize) shots[i] = TShotItem();
-                }
-                Schutter->StoreNvbCard(shots, fNummer, fNew);
-            }
-            stored = true;
-        } catch (...) {
-            wait.Restore();
-            // the card stays open with what was typed, to be stored again
-            HandleCurrentException();
+    const bool stored = StoreCard(btnOk, fStoring, SGScores, [this] {
+        if (!vbcard::StoresCard(fNew, Values(), fLayout.CardSize)) return;
+        TNvbShots shots;
+        for (size_t i = 0; i < shots.size(); ++i) {
+            shots[i].Assign(fShots[i]);
+            // beyond the card nothing was typed
+            if (int(i) >= fLayout.CardSize) shots[i] = TShotItem();
         }
-    }
-    btnOk->setEnabled(true);
-    fStoring = false;
-    if (!stored) {
-        SGScores->setFocus();
-        return false;
-    }
+        Schutter->StoreNvbCard(shots, fNummer, fNew);
+    });
+    if (!stored) return false;
     accept();
     return true;
 }
 
 void TVBEditForm::AttachReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    QPointer<TVBEditForm> self(this);
-    reader.SetOnRecieveSchot([self](int x, int y, double schot, double, double, bool) {
-        if (self) RunGuarded([&] { self->RecieveSchot(x, y, schot); });
-    });
+    if (!SendReaderShots(this, [this](int x, int y, double schot) { RecieveSchot(x, y, schot); })) return;
     const bool first = !fReaderAttached;
     fReaderAttached = true;
     if (first) ConfigureReader();
@@ -354,9 +251,7 @@ void TVBEditForm::DetachReader() {
 }
 
 void TVBEditForm::ConfigureReader() {
-    TTargetReader& reader = ProgramTargetReader();
-    if (!reader.TargetReaderOn()) return;
-    reader.Configure(fTargetType, TTargetReader::MapShotCount(fReaderShots), 255, fCardInTenths, fCardCode);
+    ConfigureCardReader(fTargetType, fReaderShots, fCardInTenths, fCardCode);
 }
 
 void TVBEditForm::done(int result) {

@@ -80,9 +80,6 @@ private:
     QLabel* STVBTotal = nullptr;
     QCheckBox* CBEditTienden = nullptr;
     QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnSchotBeeld = nullptr;
-    QPushButton* btnInitialize = nullptr;
     TTargetLayout* fTargetLayout = nullptr;
 };
 

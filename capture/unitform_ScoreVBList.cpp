@@ -1,6 +1,7 @@
 #include "capture/unitform_ScoreVBList.h"
 
 #include "capture/unit_PrintVasteBaan.h"
+#include "capture/unit_ScoreCardParts.h"
 #include "capture/unitform_ScoreVBEdit.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
@@ -81,22 +82,10 @@ TVBListForm::TVBListForm(QWidget* parent) : QDialog(parent) {
         bar->addWidget(tool);
     }
 
-    auto value = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    STLicentie = value("STLicentie");
-    STNaam = value("STNaam");
-    auto* header = new QGridLayout;
-    header->addWidget(new QLabel(QStringLiteral("Licentie :"), this), 0, 0);
-    header->addWidget(STLicentie, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("Naam :"), this), 1, 0);
-    header->addWidget(STNaam, 1, 1);
-    header->setColumnStretch(1, 1);
+    STLicentie = MakeCardValue(this, QStringLiteral("STLicentie"));
+    STNaam = MakeCardValue(this, QStringLiteral("STNaam"));
+    QGridLayout* header =
+        MakeCardHeader(this, {{QStringLiteral("Licentie :"), STLicentie}, {QStringLiteral("Naam :"), STNaam}});
 
     SGVasteBanen = new QTableWidget(this);
     SGVasteBanen->setObjectName(QStringLiteral("SGVasteBanen"));

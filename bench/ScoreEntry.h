@@ -1,0 +1,96 @@
+#pragma once
+// What the score-entry benchmarks share: the keys of a card typed in whole
+// rings and the card they make, the match without automatic score forms,
+// the timed rounds of cards reported per card, and a card typed key by key
+// into its grid with the question at the last shot answered Yes.
+
+#include "bench/BenchMedians.h"
+#include "core/model/unit_PrintOptions.h"
+#include "core/model/unit_Wedstrijd.h"
+#include "core/scoring/unit_Schutter.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace bench {
+
+// The keys of `count` shots in whole rings for shooter i: "-" is a 10, a digit its value.
+inline QString CardKeys(int i, int count) {
+    QString keys;
+    for (int k = 0; k < count; ++k) {
+        const int v = 6 + (i * 7 + k * 13) % 5;
+        keys += v == 10 ? QLatin1Char('-') : QChar('0' + v);
+    }
+    return keys;
+}
+
+// The card the keys first .. first + count - 1 make, in tenths.
+inline TPscShots CardOfKeys(const QString& keys, int first, int count) {
+    TPscShots shots;
+    for (int k = 0; k < count; ++k) {
+        const QChar key = keys[first + k];
+        shots[size_t(k)].SetShot(key == QLatin1Char('-') ? 100 : (key.unicode() - '0') * 10);
+    }
+    return shots;
+}
+
+// No score form is printed after a card, in either path.
+inline void NoAutoScoreForms() {
+    TScoreFormulierOptions& o = TWedstrijd::Current()->Print().ScoreFormulier();
+    o.SetAutoPrintShooter(false);
+    o.SetAutoPrintTeam(false);
+    o.SetAutoPrintTelburo(false);
+}
+
+// Each iteration one round of `cards` cards (`card(c, round)` does card c),
+// timed as a round of `name` among `shooters`; the rounds count on over
+// every benchmark of the program, so no two rounds pick the same shooters.
+inline void CardRounds(benchmark::State& state, const char* name, int shooters, int cards,
+                       const std::function<void(int c, int round)>& card,
+                       const std::function<void()>& afterRound = {}) {
+    static int nextRound = 0;
+    for (auto _ : state) {
+        const int round = nextRound++;
+        Stopwatch clock;
+        for (int c = 0; c < cards; ++c) card(c, round);
+        if (afterRound) afterRound();
+        const double perCard = AddRound(name, shooters, clock, cards);
+        state.SetIterationTime(perCard * cards);
+        state.counters["per_card_ms"] = perCard * 1e3;
+    }
+}
+
+// Rounds of cards typed through the window: `type(c, round)` makes, loads and
+// types card c; the question at its last shot is answered Yes, and the card
+// must have been stored (its window accepted) when `type` returns true.
+inline void TypedCardRounds(benchmark::State& state, const char* name, int shooters, int cards,
+                            const std::function<bool(int c, int round)>& type) {
+    ScriptedDialogs dialogs(ScriptedDialogs::Mode::Lenient);   // answers the question at the last shot
+    CardRounds(
+        state, name, shooters, cards,
+        [&](int c, int round) {
+            dialogs.QueueAnswer(ModalResult::Yes);
+            if (!type(c, round)) state.SkipWithError("the card was not stored");
+        },
+        [&] { dialogs.ClearShown(); });
+}
+
+// A key typed into a card's grid.
+inline void TypeKey(QWidget* grid, QChar key) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(grid, &press);
+}
+
+} // namespace bench
+
+// Five rounds, each timed by hand, reported as their aggregates.
+#define BENCH_CARD_ROUNDS(fn)                                                                                        \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly( \
+        true)
