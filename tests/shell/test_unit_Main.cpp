@@ -1552,7 +1552,9 @@ TEST_F(MainWindowTest, EveryItemIsEnabledWithAMatchAndDoesSomething) {
         if (edit && QApplication::clipboard()->text() == edit->text()) seen << "klembord";
         delete edit;
         if (seen.isEmpty()) failures << name + ": niets te zien";
-        if (name == "sbRefresh") EXPECT_TRUE(seen.contains("rijen")) << seen.join(", ").toStdString();
+        if (name == "sbRefresh") {
+            EXPECT_TRUE(seen.contains("rijen")) << seen.join(", ").toStdString();
+        }
         gui_test::CloseModalWindows("");
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();

@@ -257,7 +257,9 @@ TEST_F(JaarResEditFormTest, SelectingACellPlacesTheEditorOfItsColumnWithTheCells
         EXPECT_EQ(c.shots->isVisible(), k.col == 2) << where;
         if (!editor) continue;
         EXPECT_TRUE(editor->hasFocus()) << where;
-        if (k.col == 1) EXPECT_EQ(c.score->text(), k.text) << where;
+        if (k.col == 1) {
+            EXPECT_EQ(c.score->text(), k.text) << where;
+        }
         else EXPECT_EQ(c.shots->currentText(), k.text) << where;
         // over the cell: one pixel lower (the text field one to the right), one wider
         const QRect cell = grid->visualItemRect(grid->item(k.row, k.col));

@@ -389,8 +389,11 @@ TEST_F(TableTest, TheLastRowsOfARangeAreVisitedAsAWalkBackwardsWould) {
         if (visited.isEmpty()) continue;
         EXPECT_EQ(t.FieldByName("Naam").AsString(), visited.last()) << "the last row visited stays current";
         t.Prior();
-        if (visited.size() < all.size()) EXPECT_EQ(t.FieldByName("Naam").AsString(), all[visited.size()]);
-        else EXPECT_TRUE(t.Bof());
+        if (visited.size() < all.size()) {
+            EXPECT_EQ(t.FieldByName("Naam").AsString(), all[visited.size()]);
+        } else {
+            EXPECT_TRUE(t.Bof());
+        }
     }
 }
 
