@@ -5,7 +5,10 @@
 #include "core/model/unit_Uitslagen.h"
 #include "tests/support/TempDir.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +198,73 @@ TEST(ShowPage, PicturesAtTheirPositions)
     item.SetFileName(QStringLiteral("reclame.png"));
     item.SetMode(0);
     EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
+}
+
+// The page draws each text and its shadows from glyphs laid out once; the
+// pixels are those of every copy drawn as a plain text at its recorded place,
+// in the recorded order, for short and long texts, shrunk ones, accents,
+// ligatures, a tab and a right-to-left name, a header too large for the glyph
+// cache, a bold prize holders' font and an underlined one.
+TEST(ShowPage, PixelsAreThoseOfEveryCopyDrawnAsPlainText)
+{
+    for (const bool underlined : {false, true}) {
+        TUitslagenLayout layout = Layout();
+        layout.PriceHolderFont().SetStyle(underlined ? fsUnderline : fsBold);
+        layout.SetShadowMidRight(true);
+        layout.SetShadowUpperLeft(true);
+        // band 2 starts its text at 77 pixels
+        const TShowLayout geometry = CalcShowLayout(1600, 30, TShowScreenSettings{});
+        QImage background(1200, 1600, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&background);
+            QLinearGradient g(0, 0, 1200, 1600);
+            g.setColorAt(0, QColor(0, 0, 80));
+            g.setColorAt(1, QColor(40, 120, 60));
+            p.fillRect(background.rect(), g);
+        }
+        QImage page = background;
+        std::vector<TDrawnText> drawn;
+        {
+            TShowCanvas canvas(page, layout, geometry);
+            canvas.DrawHeaderText(QStringLiteral("Kampioenschap van Gelderland"), 1);
+            canvas.DrawHeaderText(QStringLiteral("Luchtgeweer officiële finale    Senioren A"), 2);
+            const std::vector<std::vector<TShowCell>> rows = {
+                {{scPosition, "1"}, {scShooterName, "Ëffie Ängström-Müller"}, {scVerName, "Willem Tell - Zwolle"},
+                 {scTotal, "600,5"}},
+                {{scPosition, "2"}, {scShooterName, "Jansen,\tPiet"}, {scVerName, "שלום - Tel Aviv"},
+                 {scTotal, "598"}},
+                {{scPosition, "10"}, {scShooterName, " Office ffi fl "},
+                 {scVerName, "Koninklijke Schietvereniging Prins Hendrik der Nederlanden - 's-Hertogenbosch"},
+                 {scTotal, "1234567890"}},
+            };
+            for (size_t i = 0; i < rows.size(); ++i) {
+                TShowRow row;
+                row.prizeHolder = i == 0;
+                row.cells = rows[i];
+                canvas.DrawRow(int(i) + 1, row, Columns());
+            }
+            drawn = canvas.Drawn();
+        }
+        ASSERT_GE(drawn.size(), 40u);
+
+        QImage expected = background;
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            for (const TDrawnText& d : drawn) {
+                const bool prize = d.color == QColor(Qt::yellow) || d.color == QColor(Qt::blue);
+                QFont font = (prize ? layout.PriceHolderFont() : layout.DefaultFont()).ToQFont();
+                font.setPixelSize(d.height);
+                p.setFont(font);
+                p.setPen(d.color);
+                p.drawText(QPoint(d.topLeft.x(), d.topLeft.y() + QFontMetrics(font, &expected).ascent()), d.text);
+            }
+        }
+        int differing = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                differing += page.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << underlined;
+        EXPECT_NE(page, background);
+    }
 }
