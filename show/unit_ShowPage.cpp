@@ -151,6 +151,8 @@ TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString&
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
+    // keeps the shaped glyphs after the layout, or the runs shape them anew
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
