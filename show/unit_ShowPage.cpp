@@ -166,7 +166,17 @@ TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString&
     return shaped;
 }
 
-TShowCanvas::TShapedText TShowCanvas::Fit(int slot, int height, int limit, const QString& text)
+const TShowCanvas::TShapedText& TShowCanvas::Fit(int slot, int height, int limit, const QString& text)
+{
+    // A page repeats many texts in columns of one width (series scores,
+    // places): each is fitted and shaped once per page.
+    auto key = std::make_tuple(slot, height, limit, text);
+    if (const auto it = fFitted.find(key); it != fFitted.end())
+        return it->second;
+    return fFitted.emplace(std::move(key), FitAnew(slot, height, limit, text)).first->second;
+}
+
+TShowCanvas::TShapedText TShowCanvas::FitAnew(int slot, int height, int limit, const QString& text)
 {
     // Most texts fit at once: the text is shaped at its first height, and
     // the heights it is shrunk through only measured.
@@ -227,7 +237,7 @@ void TShowCanvas::DrawHeaderText(const QString& text, int band)
     const int width = fImage.width();
     if (width <= 0)
         return;
-    const TShapedText shaped = Fit(fsDefault, HeaderTextHeight(bandHeight), width, text);
+    const TShapedText& shaped = Fit(fsDefault, HeaderTextHeight(bandHeight), width, text);
     DrawWithShadows(shaped, text,
                     QPoint(HeaderTextX(width, shaped.width), HeaderTextTop(band, bandHeight, fGeometry.HeaderHeight1)),
                     ColorToQColor(fLayout.ShadowDFFont().Color()), ColorToQColor(fLayout.DefaultFont().Color()));
@@ -238,7 +248,7 @@ void TShowCanvas::DrawShadowText(int left, int right, int align, const QString& 
     // A column without width draws nothing (and no text ever fits it).
     if (right - left <= 0 || text.isEmpty())
         return;
-    const TShapedText shaped = Fit(prize ? fsPrizeHolder : fsDefault, height, right - left, text);
+    const TShapedText& shaped = Fit(prize ? fsPrizeHolder : fsDefault, height, right - left, text);
     const int top = RowTextTop(y, fGeometry.RowHeight, shaped.height);
     const int x = AlignedTextX(left, right, align, shaped.width);
     const TFont& shadow = prize ? fLayout.ShadowPHFont() : fLayout.ShadowDFFont();

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,8 @@ private:
     const TFace& Face(int slot, int height);
     TShapedText Shape(int slot, int height, const QString& text);
     // The text at the height it fits `limit` in, shrunk from `height`.
-    TShapedText Fit(int slot, int height, int limit, const QString& text);
+    const TShapedText& Fit(int slot, int height, int limit, const QString& text);
+    TShapedText FitAnew(int slot, int height, int limit, const QString& text);
     void DrawShadowText(int left, int right, int align, const QString& text, int y, int height, bool prize);
     void DrawWithShadows(const TShapedText& shaped, const QString& text, QPoint topLeft, const QColor& shadow,
                          const QColor& color);
@@ -101,4 +103,5 @@ private:
     std::array<QFont, 2> fFonts;
     std::vector<TDrawnText> fDrawn;
     std::map<std::pair<int, int>, TFace> fFaces;
+    std::map<std::tuple<int, int, int, QString>, TShapedText> fFitted;
 };

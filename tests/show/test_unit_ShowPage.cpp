@@ -10,6 +10,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,53 @@ TEST(ShowPage, PicturesAtTheirPositions)
     item.SetFileName(QStringLiteral("reclame.png"));
     item.SetMode(0);
     EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
+}
+
+// A page fits and shapes a repeated text once per column width, height and
+// font: the same text in other columns, or in a prize holder's row, stands
+// as it would alone.
+TEST(ShowPage, RepeatedTextsStandAsTheyWouldAlone)
+{
+    TUitslagenLayout layout = Layout();
+    layout.PriceHolderFont().SetStyle(fsBold);
+    const TShowLayout geometry = CalcShowLayout(768, 20, TShowScreenSettings{});
+    const QString text = QStringLiteral("Mia 600");
+    const int columns[] = {scPosition, scShooterName, scVerName, scTotal};
+    auto alone = [&](int column, bool prize) {
+        QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+        TShowCanvas canvas(page, layout, geometry);
+        TShowRow row;
+        row.prizeHolder = prize;
+        row.cells = {{column, text}};
+        canvas.DrawRow(2, row, Columns());
+        return canvas.Drawn().back();
+    };
+    QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+    TShowCanvas canvas(page, layout, geometry);
+    for (const bool prize : {false, true}) {
+        TShowRow row;
+        row.prizeHolder = prize;
+        for (const int column : columns)
+            row.cells.push_back({column, text});
+        canvas.DrawRow(2, row, Columns());
+    }
+    std::set<int> heights;
+    size_t i = 0;
+    for (const bool prize : {false, true})
+        for (const int column : columns) {
+            // each text after its one shadow
+            const TDrawnText& drawn = canvas.Drawn().at(2 * i + 1);
+            const TDrawnText expected = alone(column, prize);
+            EXPECT_EQ(drawn.topLeft, expected.topLeft) << column << prize;
+            EXPECT_EQ(drawn.height, expected.height) << column << prize;
+            EXPECT_EQ(drawn.width, expected.width) << column << prize;
+            EXPECT_EQ(drawn.color, prize ? QColor(Qt::yellow) : QColor(Qt::white));
+            heights.insert(drawn.height);
+            ++i;
+        }
+    // shrunk in the place column, the name column's own height, the row's
+    EXPECT_EQ(heights.size(), 3u);
+    EXPECT_EQ(canvas.Drawn().size(), 2 * i);
 }
 
 // The page draws each text and its shadows from glyphs laid out once; the
