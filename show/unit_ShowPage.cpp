@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <array>
 #include <utility>
@@ -77,20 +78,76 @@ QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QStrin
     return image;
 }
 
+// What a page image holds as the show painted it: the picture item it was
+// filled with, and where texts were drawn on it since. A page composed in a
+// buffer that held the same background gets back only the places the texts
+// of its last page changed, not all of its pixels. The record is found by
+// the image's cache key, which every other change to its pixels replaces; a
+// page with no record is filled whole.
+struct TPageContents {
+    qint64 imageKey = 0;
+    QImage background;
+    std::vector<QRect> changed;
+};
+
+namespace {
+
+// A few records: the show composes its pages in two buffers.
+std::vector<TPageContents>& PageContents()
+{
+    static std::vector<TPageContents> contents;
+    return contents;
+}
+
+std::unique_ptr<TPageContents> TakePageContents(const QImage& image)
+{
+    auto& all = PageContents();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->imageKey == image.cacheKey()) {
+            auto taken = std::make_unique<TPageContents>(std::move(*it));
+            all.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
+void KeepPageContents(TPageContents contents)
+{
+    auto& all = PageContents();
+    std::erase_if(all, [&](const TPageContents& c) { return c.imageKey == contents.imageKey; });
+    all.insert(all.begin(), std::move(contents));
+    if (all.size() > 4)
+        all.pop_back();
+}
+
+} // namespace
+
 void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder)
 {
     const QImage source = PaintPictureItem(size, item, resultsFolder);
+    const std::unique_ptr<TPageContents> held = TakePageContents(page);
     if (page.size() != source.size() || page.format() != source.format() || !page.isDetached() ||
         page.bytesPerLine() != source.bytesPerLine()) {
         page = source.copy();
-        return;
+    } else if (held && held->background.cacheKey() == source.cacheKey()) {
+        uchar* bits = page.bits();
+        const qsizetype line = page.bytesPerLine();
+        const int pixel = page.depth() / 8;
+        for (const QRect& changed : held->changed) {
+            const QRect r = changed.intersected(page.rect());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(bits + y * line + r.left() * pixel, source.constScanLine(y) + r.left() * pixel,
+                            size_t(r.width() * pixel));
+        }
+    } else {
+        std::memcpy(page.bits(), source.constBits(), size_t(source.sizeInBytes()));
     }
-    std::memcpy(page.bits(), source.constBits(), size_t(source.sizeInBytes()));
+    KeepPageContents({page.cacheKey(), source, {}});
 }
 
 TShowCanvas::TShowCanvas(QImage& image, const TUitslagenLayout& layout, const TShowLayout& geometry)
-    : fImage(image), fLayout(layout), fGeometry(geometry), fPainter(new QPainter(&image)),
-      fFonts{layout.DefaultFont().ToQFont(), layout.PriceHolderFont().ToQFont()}
+    : fImage(image), fLayout(layout), fGeometry(geometry), fContents(TakePageContents(image)),
+      fPainter(new QPainter(&image)), fFonts{layout.DefaultFont().ToQFont(), layout.PriceHolderFont().ToQFont()}
 {
     fPainter->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -99,6 +156,10 @@ TShowCanvas::~TShowCanvas()
 {
     fPainter->end();
     delete fPainter;
+    if (fContents) {
+        fContents->imageKey = fImage.cacheKey();
+        KeepPageContents(std::move(*fContents));
+    }
 }
 
 const TShowCanvas::TFace& TShowCanvas::Face(int slot, int height)
@@ -163,6 +224,13 @@ TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString&
     // the runs stand on the line's baseline; the text's is the font's ascent
     // below its top
     shaped.origin = QPointF(0, face.metrics.ascent() - (line.y() + line.ascent()));
+    // Where the glyphs' pixels may fall: their outlines' box, widened for
+    // the rounding of hinted and antialiased glyphs.
+    QRectF box;
+    for (const QGlyphRun& run : shaped.runs)
+        box |= run.boundingRect();
+    const int margin = 2 + shaped.height / 8;
+    shaped.bounds = box.translated(shaped.origin).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     return shaped;
 }
 
@@ -211,6 +279,12 @@ void TShowCanvas::DrawWithShadows(const TShapedText& shaped, const QString& text
         const TFace& face = Face(shaped.slot, shaped.height);
         fPainter->setFont(face.font);
         ascent = face.metrics.ascent();
+    }
+    if (fContents) {
+        if (shaped.glyphs) // each shadow one pixel off
+            fContents->changed.push_back(shaped.bounds.translated(topLeft).adjusted(-1, -1, 1, 1));
+        else // a plain text's pixels are not known: the next page is filled whole
+            fContents.reset();
     }
     auto draw = [&](QPoint at) {
         if (shaped.glyphs)

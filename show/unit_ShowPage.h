@@ -17,15 +17,18 @@
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 class TPirPicture;
+struct TPageContents;
 class TUitslagenLayout;
 class QPainter;
 
@@ -37,7 +40,9 @@ class QPainter;
 // be read leaves the plain colour.
 QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder);
 // The same into `page`, reusing its memory when it is of that size and no
-// one else holds it (the show composes its pages in two such buffers).
+// one else holds it (the show composes its pages in two such buffers). A
+// page that holds the same picture item with the texts a canvas drew on it,
+// and nothing else changed, gets back only the places those texts covered.
 void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder);
 
 struct TDrawnText {
@@ -85,6 +90,7 @@ private:
         int width = 0;
         QList<QGlyphRun> runs;
         QPointF origin; // where the runs stand from the text's top left
+        QRect bounds;   // the pixels the runs may change, from the text's top left
         bool glyphs = false;
     };
     const TFace& Face(int slot, int height);
@@ -99,6 +105,8 @@ private:
     QImage& fImage;
     const TUitslagenLayout& fLayout;
     TShowLayout fGeometry;
+    // what the image holds, while every text drawn on it is known
+    std::unique_ptr<TPageContents> fContents;
     QPainter* fPainter;
     std::array<QFont, 2> fFonts;
     std::vector<TDrawnText> fDrawn;

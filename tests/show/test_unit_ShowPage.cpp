@@ -56,6 +56,16 @@ const TDrawnText* Find(const std::vector<TDrawnText>& drawn, const QString& text
     return nullptr;
 }
 
+// The pixels in which two images of one size differ.
+int Differing(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 } // namespace
 
 TEST(ShowPage, RowTextsStandInTheirCellsWithTheirShadows)
@@ -309,11 +319,108 @@ TEST(ShowPage, PixelsAreThoseOfEveryCopyDrawnAsPlainText)
                 p.drawText(QPoint(d.topLeft.x(), d.topLeft.y() + QFontMetrics(font, &expected).ascent()), d.text);
             }
         }
-        int differing = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                differing += page.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(differing, 0) << underlined;
+        EXPECT_EQ(Differing(page, expected), 0) << underlined;
         EXPECT_NE(page, background);
     }
+}
+
+// A page composed in a buffer that held an earlier page gets back only the
+// places that page's texts covered; what it shows is what the same page
+// composed in a new image shows: after a page of other texts (large, bold,
+// italic, every shadow), after a change to the buffer made outside the show,
+// after a text drawn as plain text, with the background file replaced, and
+// with the earlier page still held on screen.
+TEST(ShowPage, APageComposedOverAnEarlierOneIsAsIfComposedAnew)
+{
+    TempDir dir;
+    auto savePicture = [&](QColor from, QColor to, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        QPainter p(&picture);
+        QLinearGradient g(0, 0, size.width(), size.height());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.fillRect(picture.rect(), g);
+        p.end();
+        ASSERT_TRUE(picture.save(dir.File("achtergrond.png")));
+    };
+    savePicture(QColor(0, 0, 90), QColor(20, 110, 70), QSize(400, 300));
+    TPirPicture background;
+    background.SetMode(1);
+    background.SetPosition(5);
+    background.SetFileName(QStringLiteral("achtergrond.png"));
+    TUitslagenLayout layout = Layout();
+    layout.DefaultFont().SetStyle(fsBold | fsItalic);
+    layout.SetShadowUpperMid(true);
+    layout.SetShadowUpperLeft(true);
+    layout.SetShadowMidLeft(true);
+    layout.SetShadowLowerLeft(true);
+    layout.SetShadowLowerMid(true);
+    layout.SetShadowUpperRight(true);
+    layout.SetShadowMidRight(true);
+    // texts of sizes the glyph cache draws (larger ones are filled as
+    // outlines, whose antialiased edges may differ by a level with what was
+    // drawn before, however the page is composed)
+    const QSize size(1000, 1200);
+    const TShowLayout geometry = CalcShowLayout(size.height(), 30, TShowScreenSettings{});
+    using TRows = std::vector<std::vector<TShowCell>>;
+    auto compose = [&](QImage& page, const QString& header, const TRows& rows) {
+        PaintPictureItemInto(page, size, background, dir.Path());
+        {
+            TShowCanvas canvas(page, layout, geometry);
+            canvas.DrawHeaderText(QStringLiteral("Persoonlijk"), 1);
+            canvas.DrawHeaderText(header, 2);
+        }
+        TShowCanvas canvas(page, layout, geometry);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            TShowRow row;
+            row.prizeHolder = i == 0;
+            row.cells = rows[i];
+            canvas.DrawRow(int(i) + 1, row, Columns());
+        }
+    };
+    const TRows earlier = {
+        {{scPosition, "1"}, {scShooterName, "Wijffels, Fleur"}, {scVerName, "Willem Tell - Zwolle"}, {scTotal, "600,5"}},
+        {{scPosition, "2"}, {scShooterName, "Ängström, Jöns"}, {scVerName, "Kogelvangers - Ijsselstein"},
+         {scTotal, "599"}},
+        {{scPosition, "3"}, {scShooterName, "Vlijtig, Wim"}, {scVerName, "WW - Wijk aan Zee"}, {scTotal, "1/7"}},
+    };
+    const TRows later = {{{scPosition, "1"}, {scShooterName, "Bos, An"}, {scTotal, "12"}}};
+    const QString header = QStringLiteral("Kleinkaliber Jf");
+    QImage fresh;
+    compose(fresh, header, later);
+
+    QImage buffer;
+    compose(buffer, QStringLiteral("Luchtgeweer Officiële Wedstrijd"), earlier);
+    const QImage earlierPage = buffer.copy();
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+    EXPECT_GT(Differing(earlierPage, fresh), 1000);
+
+    // a pixel changed outside the show
+    compose(buffer, header, earlier);
+    buffer.setPixel(size.width() - 1, size.height() - 1, qRgb(255, 0, 0));
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+
+    // a plain text (with a tab) in a row the next page leaves empty
+    compose(buffer, header, {later[0], {}, {{scVerName, "Tab\tTab - Ede"}}});
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+
+    // the earlier page stays on screen while the next is composed
+    compose(buffer, header, earlier);
+    const QImage shown = buffer;
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+    EXPECT_EQ(Differing(shown, earlierPage), Differing(shown, earlierPage.copy()));
+    EXPECT_GT(Differing(shown, fresh), 1000);
+
+    // the background file replaced
+    compose(buffer, header, earlier);
+    savePicture(QColor(120, 0, 0), QColor(0, 0, 0), QSize(500, 300));
+    QImage replaced;
+    compose(replaced, header, later);
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, replaced), 0);
+    EXPECT_GT(Differing(replaced, fresh), 100000);
 }
