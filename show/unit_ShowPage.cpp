@@ -311,7 +311,7 @@ void TShowCanvas::DrawHeaderText(const QString& text, int band)
     const int width = fImage.width();
     if (width <= 0)
         return;
-    const TShapedText& shaped = Fit(fsDefault, HeaderTextHeight(bandHeight), width, text);
+    const TShapedText& shaped = Fit(slotDefault, HeaderTextHeight(bandHeight), width, text);
     DrawWithShadows(shaped, text,
                     QPoint(HeaderTextX(width, shaped.width), HeaderTextTop(band, bandHeight, fGeometry.HeaderHeight1)),
                     ColorToQColor(fLayout.ShadowDFFont().Color()), ColorToQColor(fLayout.DefaultFont().Color()));
@@ -322,7 +322,7 @@ void TShowCanvas::DrawShadowText(int left, int right, int align, const QString& 
     // A column without width draws nothing (and no text ever fits it).
     if (right - left <= 0 || text.isEmpty())
         return;
-    const TShapedText& shaped = Fit(prize ? fsPrizeHolder : fsDefault, height, right - left, text);
+    const TShapedText& shaped = Fit(prize ? slotPrizeHolder : slotDefault, height, right - left, text);
     const int top = RowTextTop(y, fGeometry.RowHeight, shaped.height);
     const int x = AlignedTextX(left, right, align, shaped.width);
     const TFont& shadow = prize ? fLayout.ShadowPHFont() : fLayout.ShadowDFFont();

@@ -72,7 +72,7 @@ public:
 
 private:
     // The two fonts of a page: the default one, and the prize holders'.
-    enum TFontSlot { fsDefault, fsPrizeHolder };
+    enum TFontSlot { slotDefault, slotPrizeHolder };
     // A font of the page at one pixel height with its metrics, made once per
     // page: a page asks for the same few heights hundreds of times.
     struct TFace {
@@ -85,7 +85,7 @@ private:
     // A text at one height: its width, and the glyphs it was laid out in,
     // drawn for each of its copies (none: drawn as a plain text).
     struct TShapedText {
-        int slot = fsDefault;
+        int slot = slotDefault;
         int height = 0;
         int width = 0;
         QList<QGlyphRun> runs;
