@@ -8,7 +8,8 @@
 // Wall clock, seven rounds each; the medians and their ratio are printed at
 // the end (the aim: composing a page costs no more than three times reading
 // its rows), and the part of the background alone (its picture decoded and
-// stretched once while the file stays as it was, copied into the page).
+// stretched once while the file stays as it was, and put back into the page,
+// which held the previous round's page, where that page's texts stood).
 
 #include "bench/BenchMain.h"
 #include "bench/BenchMatch.h"

@@ -8,10 +8,14 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <array>
 #include <utility>
 #include <vector>
@@ -74,19 +78,76 @@ QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QStrin
     return image;
 }
 
+// What a page image holds as the show painted it: the picture item it was
+// filled with, and where texts were drawn on it since. A page composed in a
+// buffer that held the same background gets back only the places the texts
+// of its last page changed, not all of its pixels. The record is found by
+// the image's cache key, which every other change to its pixels replaces; a
+// page with no record is filled whole.
+struct TPageContents {
+    qint64 imageKey = 0;
+    QImage background;
+    std::vector<QRect> changed;
+};
+
+namespace {
+
+// A few records: the show composes its pages in two buffers.
+std::vector<TPageContents>& PageContents()
+{
+    static std::vector<TPageContents> contents;
+    return contents;
+}
+
+std::unique_ptr<TPageContents> TakePageContents(const QImage& image)
+{
+    auto& all = PageContents();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->imageKey == image.cacheKey()) {
+            auto taken = std::make_unique<TPageContents>(std::move(*it));
+            all.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
+void KeepPageContents(TPageContents contents)
+{
+    auto& all = PageContents();
+    std::erase_if(all, [&](const TPageContents& c) { return c.imageKey == contents.imageKey; });
+    all.insert(all.begin(), std::move(contents));
+    if (all.size() > 4)
+        all.pop_back();
+}
+
+} // namespace
+
 void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder)
 {
     const QImage source = PaintPictureItem(size, item, resultsFolder);
+    const std::unique_ptr<TPageContents> held = TakePageContents(page);
     if (page.size() != source.size() || page.format() != source.format() || !page.isDetached() ||
         page.bytesPerLine() != source.bytesPerLine()) {
         page = source.copy();
-        return;
+    } else if (held && held->background.cacheKey() == source.cacheKey()) {
+        uchar* bits = page.bits();
+        const qsizetype line = page.bytesPerLine();
+        const int pixel = page.depth() / 8;
+        for (const QRect& changed : held->changed) {
+            const QRect r = changed.intersected(page.rect());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(bits + y * line + r.left() * pixel, source.constScanLine(y) + r.left() * pixel,
+                            size_t(r.width() * pixel));
+        }
+    } else {
+        std::memcpy(page.bits(), source.constBits(), size_t(source.sizeInBytes()));
     }
-    std::memcpy(page.bits(), source.constBits(), size_t(source.sizeInBytes()));
+    KeepPageContents({page.cacheKey(), source, {}});
 }
 
 TShowCanvas::TShowCanvas(QImage& image, const TUitslagenLayout& layout, const TShowLayout& geometry)
-    : fImage(image), fLayout(layout), fGeometry(geometry), fPainter(new QPainter(&image))
+    : fImage(image), fLayout(layout), fGeometry(geometry), fContents(TakePageContents(image)),
+      fPainter(new QPainter(&image)), fFonts{layout.DefaultFont().ToQFont(), layout.PriceHolderFont().ToQFont()}
 {
     fPainter->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -95,24 +156,113 @@ TShowCanvas::~TShowCanvas()
 {
     fPainter->end();
     delete fPainter;
+    if (fContents) {
+        fContents->imageKey = fImage.cacheKey();
+        KeepPageContents(std::move(*fContents));
+    }
 }
 
-const QFontMetrics& TShowCanvas::Metrics()
+const TShowCanvas::TFace& TShowCanvas::Face(int slot, int height)
 {
-    const QString key = fFont.key();
-    auto it = fMetrics.find(key);
-    if (it == fMetrics.end())
-        it = fMetrics.emplace(key, QFontMetrics(fFont, &fImage)).first;
+    height = std::max(1, height);
+    auto it = fFaces.find({slot, height});
+    if (it == fFaces.end()) {
+        QFont font = fFonts[size_t(slot)];
+        font.setPixelSize(height);
+        const bool plain = !font.underline() && !font.overline() && !font.strikeOut();
+        it = fFaces.emplace(std::pair{slot, height}, TFace{font, QFontMetrics(font, &fImage), plain}).first;
+    }
     return it->second;
 }
 
-int TShowCanvas::TextWidth(int height, const QString& text)
+namespace {
+
+// Texts of left-to-right scripts without control characters lay out as one
+// run of glyphs the same way however they are drawn; anything else (tabs,
+// soft hyphens, right-to-left scripts) is drawn as a plain text.
+bool PlainLeftToRight(const QString& text)
 {
-    fFont.setPixelSize(std::max(1, height));
-    return Metrics().horizontalAdvance(text);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x0590)
+            return false;
+    }
+    return true;
 }
 
-void TShowCanvas::DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color)
+} // namespace
+
+TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString& text)
+{
+    const TFace& face = Face(slot, height);
+    TShapedText shaped;
+    shaped.slot = slot;
+    shaped.height = face.font.pixelSize();
+    shaped.glyphs = face.plainGlyphs && fPainter->layoutDirection() != Qt::RightToLeft && PlainLeftToRight(text);
+    if (!shaped.glyphs) {
+        shaped.width = face.metrics.horizontalAdvance(text);
+        return shaped;
+    }
+    // The text is shaped once, and its glyphs drawn for each shadow and the
+    // text itself; glyphs drawn where a plain text draws them give the same
+    // pixels, and the line's advance is the text's width as the metrics
+    // measure it.
+    QTextLayout layout(text, face.font, &fImage);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    // keeps the shaped glyphs after the layout, or the runs shape them anew
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    shaped.width = qRound(line.horizontalAdvance());
+    shaped.runs = line.glyphRuns();
+    // the runs stand on the line's baseline; the text's is the font's ascent
+    // below its top
+    shaped.origin = QPointF(0, face.metrics.ascent() - (line.y() + line.ascent()));
+    // Where the glyphs' pixels may fall: their outlines' box, widened for
+    // the rounding of hinted and antialiased glyphs.
+    QRectF box;
+    for (const QGlyphRun& run : shaped.runs)
+        box |= run.boundingRect();
+    const int margin = 2 + shaped.height / 8;
+    shaped.bounds = box.translated(shaped.origin).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    return shaped;
+}
+
+const TShowCanvas::TShapedText& TShowCanvas::Fit(int slot, int height, int limit, const QString& text)
+{
+    // A page repeats many texts in columns of one width (series scores,
+    // places): each is fitted and shaped once per page.
+    auto key = std::make_tuple(slot, height, limit, text);
+    if (const auto it = fFitted.find(key); it != fFitted.end())
+        return it->second;
+    return fFitted.emplace(std::move(key), FitAnew(slot, height, limit, text)).first->second;
+}
+
+TShowCanvas::TShapedText TShowCanvas::FitAnew(int slot, int height, int limit, const QString& text)
+{
+    // Most texts fit at once: the text is shaped at its first height, and
+    // the heights it is shrunk through only measured.
+    std::optional<TShapedText> first;
+    const int h = FitTextHeight(height, limit, [&](int hh) {
+        if (!first) {
+            first = Shape(slot, hh, text);
+            return first->width;
+        }
+        return hh == first->height ? first->width : Face(slot, hh).metrics.horizontalAdvance(text);
+    });
+    if (first && h == first->height)
+        return std::move(*first);
+    return Shape(slot, h, text);
+}
+
+void TShowCanvas::DrawWithShadows(const TShapedText& shaped, const QString& text, QPoint topLeft,
+                                  const QColor& shadow, const QColor& color)
 {
     const std::array<std::pair<bool, QPoint>, 8> shifts{{
         {fLayout.ShadowUpperMid(), {0, -1}},
@@ -124,33 +274,46 @@ void TShowCanvas::DrawWithShadows(const QString& text, QPoint topLeft, const QCo
         {fLayout.ShadowMidRight(), {1, 0}},
         {fLayout.ShadowLowerRight(), {1, 1}},
     }};
-    fPainter->setFont(fFont);
-    const QFontMetrics& metrics = Metrics();
-    const int ascent = metrics.ascent();
-    const int width = metrics.horizontalAdvance(text);
+    int ascent = 0;
+    if (!shaped.glyphs) {
+        const TFace& face = Face(shaped.slot, shaped.height);
+        fPainter->setFont(face.font);
+        ascent = face.metrics.ascent();
+    }
+    if (fContents) {
+        if (shaped.glyphs) // each shadow one pixel off
+            fContents->changed.push_back(shaped.bounds.translated(topLeft).adjusted(-1, -1, 1, 1));
+        else // a plain text's pixels are not known: the next page is filled whole
+            fContents.reset();
+    }
+    auto draw = [&](QPoint at) {
+        if (shaped.glyphs)
+            for (const QGlyphRun& run : shaped.runs)
+                fPainter->drawGlyphRun(shaped.origin + at, run);
+        else
+            fPainter->drawText(QPoint(at.x(), at.y() + ascent), text);
+    };
     fPainter->setPen(shadow);
     for (const auto& [on, shift] : shifts)
         if (on) {
             const QPoint at = topLeft + shift;
-            fPainter->drawText(QPoint(at.x(), at.y() + ascent), text);
-            fDrawn.push_back({text, at, fFont.pixelSize(), width, shadow, true});
+            draw(at);
+            fDrawn.push_back({text, at, shaped.height, shaped.width, shadow, true});
         }
     fPainter->setPen(color);
-    fPainter->drawText(QPoint(topLeft.x(), topLeft.y() + ascent), text);
-    fDrawn.push_back({text, topLeft, fFont.pixelSize(), width, color, false});
+    draw(topLeft);
+    fDrawn.push_back({text, topLeft, shaped.height, shaped.width, color, false});
 }
 
 void TShowCanvas::DrawHeaderText(const QString& text, int band)
 {
     const int bandHeight = band == 2 ? fGeometry.HeaderHeight2 : fGeometry.HeaderHeight1;
-    fFont = fLayout.DefaultFont().ToQFont();
     const int width = fImage.width();
     if (width <= 0)
         return;
-    const int height = FitTextHeight(HeaderTextHeight(bandHeight), width,
-                                     [&](int h) { return TextWidth(h, text); });
-    const int x = HeaderTextX(width, TextWidth(height, text));
-    DrawWithShadows(text, QPoint(x, HeaderTextTop(band, bandHeight, fGeometry.HeaderHeight1)),
+    const TShapedText& shaped = Fit(slotDefault, HeaderTextHeight(bandHeight), width, text);
+    DrawWithShadows(shaped, text,
+                    QPoint(HeaderTextX(width, shaped.width), HeaderTextTop(band, bandHeight, fGeometry.HeaderHeight1)),
                     ColorToQColor(fLayout.ShadowDFFont().Color()), ColorToQColor(fLayout.DefaultFont().Color()));
 }
 
@@ -159,12 +322,12 @@ void TShowCanvas::DrawShadowText(int left, int right, int align, const QString& 
     // A column without width draws nothing (and no text ever fits it).
     if (right - left <= 0 || text.isEmpty())
         return;
-    const int h = FitTextHeight(height, right - left, [&](int hh) { return TextWidth(hh, text); });
-    const int top = RowTextTop(y, fGeometry.RowHeight, h);
-    const int x = AlignedTextX(left, right, align, TextWidth(h, text));
+    const TShapedText& shaped = Fit(prize ? slotPrizeHolder : slotDefault, height, right - left, text);
+    const int top = RowTextTop(y, fGeometry.RowHeight, shaped.height);
+    const int x = AlignedTextX(left, right, align, shaped.width);
     const TFont& shadow = prize ? fLayout.ShadowPHFont() : fLayout.ShadowDFFont();
     const TFont& font = prize ? fLayout.PriceHolderFont() : fLayout.DefaultFont();
-    DrawWithShadows(text, QPoint(x, top), ColorToQColor(shadow.Color()), ColorToQColor(font.Color()));
+    DrawWithShadows(shaped, text, QPoint(x, top), ColorToQColor(shadow.Color()), ColorToQColor(font.Color()));
 }
 
 void TShowCanvas::DrawRow(int rowIndex, const TShowRow& row, const TShowItems& items)
@@ -175,7 +338,6 @@ void TShowCanvas::DrawRow(int rowIndex, const TShowRow& row, const TShowItems& i
         const TShowItem& item = items[size_t(cell.column)];
         if (!item.Enabled || cell.column == scTeamNr)
             continue;
-        fFont = (row.prizeHolder ? fLayout.PriceHolderFont() : fLayout.DefaultFont()).ToQFont();
         const int height = cell.columnFontHeight && item.FontHeight != 0
                                ? ColumnFontHeight(fGeometry.TextHeight, item.FontHeight)
                                : fGeometry.TextHeight;

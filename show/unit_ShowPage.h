@@ -12,14 +12,23 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QString>
 
+#include <array>
 #include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class TPirPicture;
+struct TPageContents;
 class TUitslagenLayout;
 class QPainter;
 
@@ -31,7 +40,9 @@ class QPainter;
 // be read leaves the plain colour.
 QImage PaintPictureItem(const QSize& size, const TPirPicture& item, const QString& resultsFolder);
 // The same into `page`, reusing its memory when it is of that size and no
-// one else holds it (the show composes its pages in two such buffers).
+// one else holds it (the show composes its pages in two such buffers). A
+// page that holds the same picture item with the texts a canvas drew on it,
+// and nothing else changed, gets back only the places those texts covered.
 void PaintPictureItemInto(QImage& page, const QSize& size, const TPirPicture& item, const QString& resultsFolder);
 
 struct TDrawnText {
@@ -60,17 +71,45 @@ public:
     const std::vector<TDrawnText>& Drawn() const { return fDrawn; }
 
 private:
+    // The two fonts of a page: the default one, and the prize holders'.
+    enum TFontSlot { slotDefault, slotPrizeHolder };
+    // A font of the page at one pixel height with its metrics, made once per
+    // page: a page asks for the same few heights hundreds of times.
+    struct TFace {
+        QFont font;
+        QFontMetrics metrics;
+        // no underline, overline or strike-out: its texts may be drawn from
+        // their laid-out glyphs
+        bool plainGlyphs = false;
+    };
+    // A text at one height: its width, and the glyphs it was laid out in,
+    // drawn for each of its copies (none: drawn as a plain text).
+    struct TShapedText {
+        int slot = slotDefault;
+        int height = 0;
+        int width = 0;
+        QList<QGlyphRun> runs;
+        QPointF origin; // where the runs stand from the text's top left
+        QRect bounds;   // the pixels the runs may change, from the text's top left
+        bool glyphs = false;
+    };
+    const TFace& Face(int slot, int height);
+    TShapedText Shape(int slot, int height, const QString& text);
+    // The text at the height it fits `limit` in, shrunk from `height`.
+    const TShapedText& Fit(int slot, int height, int limit, const QString& text);
+    TShapedText FitAnew(int slot, int height, int limit, const QString& text);
     void DrawShadowText(int left, int right, int align, const QString& text, int y, int height, bool prize);
-    void DrawWithShadows(const QString& text, QPoint topLeft, const QColor& shadow, const QColor& color);
-    int TextWidth(int height, const QString& text);
-    // The metrics of the font as it stands, kept per font and height.
-    const QFontMetrics& Metrics();
+    void DrawWithShadows(const TShapedText& shaped, const QString& text, QPoint topLeft, const QColor& shadow,
+                         const QColor& color);
 
     QImage& fImage;
     const TUitslagenLayout& fLayout;
     TShowLayout fGeometry;
+    // what the image holds, while every text drawn on it is known
+    std::unique_ptr<TPageContents> fContents;
     QPainter* fPainter;
-    QFont fFont;
+    std::array<QFont, 2> fFonts;
     std::vector<TDrawnText> fDrawn;
-    std::map<QString, QFontMetrics> fMetrics;
+    std::map<std::pair<int, int>, TFace> fFaces;
+    std::map<std::tuple<int, int, int, QString>, TShapedText> fFitted;
 };

@@ -5,7 +5,12 @@
 #include "core/model/unit_Uitslagen.h"
 #include "tests/support/TempDir.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,16 @@ const TDrawnText* Find(const std::vector<TDrawnText>& drawn, const QString& text
         if (d.text == text && d.shadow == shadow)
             return &d;
     return nullptr;
+}
+
+// The pixels in which two images of one size differ.
+int Differing(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
 } // namespace
@@ -195,4 +210,217 @@ TEST(ShowPage, PicturesAtTheirPositions)
     item.SetFileName(QStringLiteral("reclame.png"));
     item.SetMode(0);
     EXPECT_EQ(PaintPictureItem(QSize(100, 60), item, dir.Path()).pixel(50, 30), qRgb(0, 0, 255));
+}
+
+// A page fits and shapes a repeated text once per column width, height and
+// font: the same text in other columns, or in a prize holder's row, stands
+// as it would alone.
+TEST(ShowPage, RepeatedTextsStandAsTheyWouldAlone)
+{
+    TUitslagenLayout layout = Layout();
+    layout.PriceHolderFont().SetStyle(fsBold);
+    const TShowLayout geometry = CalcShowLayout(768, 20, TShowScreenSettings{});
+    const QString text = QStringLiteral("Mia 600");
+    const int columns[] = {scPosition, scShooterName, scVerName, scTotal};
+    auto alone = [&](int column, bool prize) {
+        QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+        TShowCanvas canvas(page, layout, geometry);
+        TShowRow row;
+        row.prizeHolder = prize;
+        row.cells = {{column, text}};
+        canvas.DrawRow(2, row, Columns());
+        return canvas.Drawn().back();
+    };
+    QImage page(1000, 768, QImage::Format_ARGB32_Premultiplied);
+    TShowCanvas canvas(page, layout, geometry);
+    for (const bool prize : {false, true}) {
+        TShowRow row;
+        row.prizeHolder = prize;
+        for (const int column : columns)
+            row.cells.push_back({column, text});
+        canvas.DrawRow(2, row, Columns());
+    }
+    std::set<int> heights;
+    size_t i = 0;
+    for (const bool prize : {false, true})
+        for (const int column : columns) {
+            // each text after its one shadow
+            const TDrawnText& drawn = canvas.Drawn().at(2 * i + 1);
+            const TDrawnText expected = alone(column, prize);
+            EXPECT_EQ(drawn.topLeft, expected.topLeft) << column << prize;
+            EXPECT_EQ(drawn.height, expected.height) << column << prize;
+            EXPECT_EQ(drawn.width, expected.width) << column << prize;
+            EXPECT_EQ(drawn.color, prize ? QColor(Qt::yellow) : QColor(Qt::white));
+            heights.insert(drawn.height);
+            ++i;
+        }
+    // shrunk in the place column, the name column's own height, the row's
+    EXPECT_EQ(heights.size(), 3u);
+    EXPECT_EQ(canvas.Drawn().size(), 2 * i);
+}
+
+// The page draws each text and its shadows from glyphs laid out once; the
+// pixels are those of every copy drawn as a plain text at its recorded place,
+// in the recorded order, for short and long texts, shrunk ones, accents,
+// ligatures, a tab and a right-to-left name, a header too large for the glyph
+// cache, a bold prize holders' font and an underlined one.
+TEST(ShowPage, PixelsAreThoseOfEveryCopyDrawnAsPlainText)
+{
+    for (const bool underlined : {false, true}) {
+        TUitslagenLayout layout = Layout();
+        layout.PriceHolderFont().SetStyle(underlined ? fsUnderline : fsBold);
+        layout.SetShadowMidRight(true);
+        layout.SetShadowUpperLeft(true);
+        // band 2 starts its text at 77 pixels
+        const TShowLayout geometry = CalcShowLayout(1600, 30, TShowScreenSettings{});
+        QImage background(1200, 1600, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&background);
+            QLinearGradient g(0, 0, 1200, 1600);
+            g.setColorAt(0, QColor(0, 0, 80));
+            g.setColorAt(1, QColor(40, 120, 60));
+            p.fillRect(background.rect(), g);
+        }
+        QImage page = background;
+        std::vector<TDrawnText> drawn;
+        {
+            TShowCanvas canvas(page, layout, geometry);
+            canvas.DrawHeaderText(QStringLiteral("Kampioenschap van Gelderland"), 1);
+            canvas.DrawHeaderText(QStringLiteral("Luchtgeweer officiële finale    Senioren A"), 2);
+            const std::vector<std::vector<TShowCell>> rows = {
+                {{scPosition, "1"}, {scShooterName, "Ëffie Ängström-Müller"}, {scVerName, "Willem Tell - Zwolle"},
+                 {scTotal, "600,5"}},
+                {{scPosition, "2"}, {scShooterName, "Jansen,\tPiet"}, {scVerName, "שלום - Tel Aviv"},
+                 {scTotal, "598"}},
+                {{scPosition, "10"}, {scShooterName, " Office ffi fl "},
+                 {scVerName, "Koninklijke Schietvereniging Prins Hendrik der Nederlanden - 's-Hertogenbosch"},
+                 {scTotal, "1234567890"}},
+            };
+            for (size_t i = 0; i < rows.size(); ++i) {
+                TShowRow row;
+                row.prizeHolder = i == 0;
+                row.cells = rows[i];
+                canvas.DrawRow(int(i) + 1, row, Columns());
+            }
+            drawn = canvas.Drawn();
+        }
+        ASSERT_GE(drawn.size(), 40u);
+
+        QImage expected = background;
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            for (const TDrawnText& d : drawn) {
+                const bool prize = d.color == QColor(Qt::yellow) || d.color == QColor(Qt::blue);
+                QFont font = (prize ? layout.PriceHolderFont() : layout.DefaultFont()).ToQFont();
+                font.setPixelSize(d.height);
+                p.setFont(font);
+                p.setPen(d.color);
+                p.drawText(QPoint(d.topLeft.x(), d.topLeft.y() + QFontMetrics(font, &expected).ascent()), d.text);
+            }
+        }
+        EXPECT_EQ(Differing(page, expected), 0) << underlined;
+        EXPECT_NE(page, background);
+    }
+}
+
+// A page composed in a buffer that held an earlier page gets back only the
+// places that page's texts covered; what it shows is what the same page
+// composed in a new image shows: after a page of other texts (large, bold,
+// italic, every shadow), after a change to the buffer made outside the show,
+// after a text drawn as plain text, with the background file replaced, and
+// with the earlier page still held on screen.
+TEST(ShowPage, APageComposedOverAnEarlierOneIsAsIfComposedAnew)
+{
+    TempDir dir;
+    auto savePicture = [&](QColor from, QColor to, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        QPainter p(&picture);
+        QLinearGradient g(0, 0, size.width(), size.height());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.fillRect(picture.rect(), g);
+        p.end();
+        ASSERT_TRUE(picture.save(dir.File("achtergrond.png")));
+    };
+    savePicture(QColor(0, 0, 90), QColor(20, 110, 70), QSize(400, 300));
+    TPirPicture background;
+    background.SetMode(1);
+    background.SetPosition(5);
+    background.SetFileName(QStringLiteral("achtergrond.png"));
+    TUitslagenLayout layout = Layout();
+    layout.DefaultFont().SetStyle(fsBold | fsItalic);
+    layout.SetShadowUpperMid(true);
+    layout.SetShadowUpperLeft(true);
+    layout.SetShadowMidLeft(true);
+    layout.SetShadowLowerLeft(true);
+    layout.SetShadowLowerMid(true);
+    layout.SetShadowUpperRight(true);
+    layout.SetShadowMidRight(true);
+    // texts of sizes the glyph cache draws (larger ones are filled as
+    // outlines, whose antialiased edges may differ by a level with what was
+    // drawn before, however the page is composed)
+    const QSize size(1000, 1200);
+    const TShowLayout geometry = CalcShowLayout(size.height(), 30, TShowScreenSettings{});
+    using TRows = std::vector<std::vector<TShowCell>>;
+    auto compose = [&](QImage& page, const QString& header, const TRows& rows) {
+        PaintPictureItemInto(page, size, background, dir.Path());
+        {
+            TShowCanvas canvas(page, layout, geometry);
+            canvas.DrawHeaderText(QStringLiteral("Persoonlijk"), 1);
+            canvas.DrawHeaderText(header, 2);
+        }
+        TShowCanvas canvas(page, layout, geometry);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            TShowRow row;
+            row.prizeHolder = i == 0;
+            row.cells = rows[i];
+            canvas.DrawRow(int(i) + 1, row, Columns());
+        }
+    };
+    const TRows earlier = {
+        {{scPosition, "1"}, {scShooterName, "Wijffels, Fleur"}, {scVerName, "Willem Tell - Zwolle"}, {scTotal, "600,5"}},
+        {{scPosition, "2"}, {scShooterName, "Ängström, Jöns"}, {scVerName, "Kogelvangers - Ijsselstein"},
+         {scTotal, "599"}},
+        {{scPosition, "3"}, {scShooterName, "Vlijtig, Wim"}, {scVerName, "WW - Wijk aan Zee"}, {scTotal, "1/7"}},
+    };
+    const TRows later = {{{scPosition, "1"}, {scShooterName, "Bos, An"}, {scTotal, "12"}}};
+    const QString header = QStringLiteral("Kleinkaliber Jf");
+    QImage fresh;
+    compose(fresh, header, later);
+
+    QImage buffer;
+    compose(buffer, QStringLiteral("Luchtgeweer Officiële Wedstrijd"), earlier);
+    const QImage earlierPage = buffer.copy();
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+    EXPECT_GT(Differing(earlierPage, fresh), 1000);
+
+    // a pixel changed outside the show
+    compose(buffer, header, earlier);
+    buffer.setPixel(size.width() - 1, size.height() - 1, qRgb(255, 0, 0));
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+
+    // a plain text (with a tab) in a row the next page leaves empty
+    compose(buffer, header, {later[0], {}, {{scVerName, "Tab\tTab - Ede"}}});
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+
+    // the earlier page stays on screen while the next is composed
+    compose(buffer, header, earlier);
+    const QImage shown = buffer;
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, fresh), 0);
+    EXPECT_EQ(Differing(shown, earlierPage), Differing(shown, earlierPage.copy()));
+    EXPECT_GT(Differing(shown, fresh), 1000);
+
+    // the background file replaced
+    compose(buffer, header, earlier);
+    savePicture(QColor(120, 0, 0), QColor(0, 0, 0), QSize(500, 300));
+    QImage replaced;
+    compose(replaced, header, later);
+    compose(buffer, header, later);
+    EXPECT_EQ(Differing(buffer, replaced), 0);
+    EXPECT_GT(Differing(replaced, fresh), 100000);
 }
