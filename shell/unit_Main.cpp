@@ -96,9 +96,9 @@ const TInitialColumn* InitialColumn(const QString& field) {
 // Draws the grid's cells: licence and club code right-aligned, and a birth
 // date of 0 or less (no date) not at all, so the cell looks empty also on
 // the selected row.
-class TShooterGridDelegate : public QStyledItemDelegate {
+class TShooterGridDelegate : public TQXDBGridDelegate {
 public:
-    explicit TShooterGridDelegate(TShooterGrid* grid) : QStyledItemDelegate(grid), fGrid(grid) {}
+    explicit TShooterGridDelegate(TShooterGrid* grid) : TQXDBGridDelegate(grid), fGrid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

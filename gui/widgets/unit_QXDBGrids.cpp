@@ -10,12 +10,15 @@
 #include "platform/ui/Timer.h"
 
 #include <algorithm>
+#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
 
 // ================================================================ support items
 
@@ -67,12 +70,35 @@ void TQXDBGridHeader::paintSection(QPainter* painter, const QRect& rect, int log
     if (fGrid->ArrowOnColumn(logicalIndex)) fGrid->DrawArrow(painter, rect);
 }
 
+// ================================================================ delegate
+
+QSize TQXDBGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!fSizes) return QStyledItemDelegate::sizeHint(option, index);
+    // as QStyledItemDelegate::sizeHint, with a text's size remembered
+    const QVariant given = index.data(Qt::SizeHintRole);
+    if (given.isValid()) return qvariant_cast<QSize>(given);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // an icon or a check box has more than its text to measure
+    if (opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    TSizeKey key{opt.text, opt.font, int(opt.features), int(opt.direction)};
+    const auto known = fSizes->constFind(key);
+    if (known != fSizes->constEnd()) return *known;
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    fSizes->insert(std::move(key), size);
+    return size;
+}
+
 // ================================================================ grid
 
 TQXDBGrid::TQXDBGrid(QWidget* parent)
     : QTableView(parent), fModel(new TDataSetModel(nullptr, this)), fSearchTimer(new TTimer(this)) {
     RegisterQXDBGridQuerySupport();
     setHorizontalHeader(new TQXDBGridHeader(this));
+    setItemDelegate(new TQXDBGridDelegate(this));
     setModel(fModel);
     // Only our own sorting acts, never the view's.
     setSortingEnabled(false);
@@ -93,6 +119,16 @@ TQXDBGrid::TQXDBGrid(QWidget* parent)
     // After every reload (a re-sort reopens the query) the view shows the
     // dataset's record again.
     connect(fModel, &QAbstractItemModel::modelReset, this, &TQXDBGrid::SyncCurrentFromDataSet);
+    // other rows or texts: the columns are measured again
+    connect(fModel, &QAbstractItemModel::modelReset, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::layoutChanged, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::dataChanged, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::rowsInserted, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::rowsRemoved, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::rowsMoved, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::columnsInserted, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::columnsRemoved, this, &TQXDBGrid::ForgetContentsWidths);
+    connect(fModel, &QAbstractItemModel::columnsMoved, this, &TQXDBGrid::ForgetContentsWidths);
 }
 
 TQXDBGrid::~TQXDBGrid() = default;
@@ -435,11 +471,70 @@ void TQXDBGrid::ReadOwnColumns(TRegIniFile& ini) {
     }
 }
 
+void TQXDBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LocaleChange:
+        ForgetContentsWidths();
+        break;
+    default:
+        break;
+    }
+}
+
+TQXDBGrid::TMeasureState TQXDBGrid::MeasureState() const {
+    // the rows sizeHintForColumn measures: from the top row in view down to
+    // the bottom one (all rows while hidden), then more around them up to the
+    // header's precision; from the first row that is the first rows whatever
+    // the bottom is
+    QHeaderView* rows = verticalHeader();
+    TMeasureState state;
+    state.Rows = fModel->rowCount();
+    state.Precision = horizontalHeader()->resizeContentsPrecision();
+    state.HiddenRows = rows->hiddenSectionCount();
+    state.Top = std::max(0, rows->visualIndexAt(0));
+    state.Bottom = rows->visualIndexAt(viewport()->height());
+    if (!isVisible() || state.Bottom == -1) state.Bottom = state.Rows - 1;
+    if (state.Top == 0 && state.Precision > 0 && state.HiddenRows == 0) state.Bottom = -1;
+    state.Font = font();
+    state.Style = style();
+    state.Delegate = itemDelegate();
+    state.WordWrap = wordWrap();
+    state.ShowGrid = showGrid();
+    state.IconSize = iconSize();
+    return state;
+}
+
+int TQXDBGrid::ContentsWidth(int column) {
+    const TMeasureState state = MeasureState();
+    if (!(state == fMeasureState)) {
+        fContentsWidths.clear();
+        fMeasureState = state;
+    }
+    QAbstractItemDelegate* delegate = itemDelegateForColumn(column);
+    const auto it = fContentsWidths.constFind(column);
+    if (it != fContentsWidths.constEnd() && it->first == delegate) return it->second;
+    // a text repeated in the column is measured once
+    QHash<TQXDBGridDelegate::TSizeKey, QSize> sizes;
+    struct TRemember {
+        TQXDBGridDelegate* delegate;
+        ~TRemember() {
+            if (delegate) delegate->fSizes = nullptr;
+        }
+    } remember{qobject_cast<TQXDBGridDelegate*>(delegate ? delegate : itemDelegate())};
+    if (remember.delegate) remember.delegate->fSizes = &sizes;
+    const int width = sizeHintForColumn(column);
+    fContentsWidths.insert(column, {delegate, width});
+    return width;
+}
+
 void TQXDBGrid::WidenColumnsToContents(int maxWidth) {
     QHeaderView* header = horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column)) continue;
-        const int needed = std::min(maxWidth, std::max(sizeHintForColumn(column), header->sectionSizeHint(column)));
+        const int needed = std::min(maxWidth, std::max(ContentsWidth(column), header->sectionSizeHint(column)));
         if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
     }
 }

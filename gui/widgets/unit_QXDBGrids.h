@@ -11,9 +11,12 @@
 
 #include "platform/db/DbDataSet.h"
 
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QList>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
@@ -91,6 +94,32 @@ private:
     TQXDBGrid* fGrid;
 };
 
+// The grid's cell delegate (also the base of a program's own): draws and
+// sizes as QStyledItemDelegate. While the grid measures its columns, a cell
+// of plain text takes the size of a cell of the same text and font measured
+// before in that measure (a long list repeats its clubs, places and dates).
+class TQXDBGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    friend class TQXDBGrid;
+    struct TSizeKey {
+        QString Text;
+        QFont Font;
+        int Features = 0;
+        int Direction = 0;
+        bool operator==(const TSizeKey&) const = default;
+    };
+    friend size_t qHash(const TSizeKey& key, size_t seed) {
+        return qHashMulti(seed, key.Text, key.Font, key.Features, key.Direction);
+    }
+    // set by the grid for one measure of its columns
+    mutable QHash<TSizeKey, QSize>* fSizes = nullptr;
+};
+
 class TQXDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -152,6 +181,8 @@ public:
     void SaveLayout();
     // Widens every shown column that is narrower than its title or the texts
     // of the rows in view, up to maxWidth pixels; none is made narrower.
+    // A column's texts are measured again only when the rows, their texts or
+    // how they are drawn have changed since the last time.
     void WidenColumnsToContents(int maxWidth = 400);
 
     virtual void UpdateSearchDisplay();
@@ -172,6 +203,7 @@ public:
     int ColumnWidth(int column) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -186,6 +218,10 @@ private:
     bool ArrowOnColumn(int column);
     void DrawArrow(QPainter* painter, const QRect& titleCell) const;
     void ReadOwnColumns(class TRegIniFile& ini);
+    // The width the texts of a column need (sizeHintForColumn), from the last
+    // measure while nothing it depends on has changed.
+    int ContentsWidth(int column);
+    void ForgetContentsWidths() { fContentsWidths.clear(); }
 
     TDataSetModel* fModel;
     TTimer* fSearchTimer;
@@ -203,4 +239,19 @@ private:
     QPointer<QWidget> fSearchDisplay;
     std::function<void(TQXDBGrid*)> fOnDblClick;
     bool fSyncing = false;
+    // What the measured widths depend on besides the rows and texts (whose
+    // changes clear them): the rows measured, the font, the style, the
+    // delegates and the view's settings.
+    struct TMeasureState {
+        int Top = 0, Bottom = 0, Rows = 0, Precision = 0, HiddenRows = 0;
+        QFont Font;
+        const void* Style = nullptr;
+        const void* Delegate = nullptr;
+        bool WordWrap = false, ShowGrid = false;
+        QSize IconSize;
+        bool operator==(const TMeasureState&) const = default;
+    };
+    TMeasureState MeasureState() const;
+    TMeasureState fMeasureState;
+    QHash<int, std::pair<const void*, int>> fContentsWidths; // column -> its delegate, its width
 };

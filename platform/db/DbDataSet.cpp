@@ -18,9 +18,9 @@ QString DefaultDisplayText(const TFieldDef& def, const QVariant& stored) {
     if (!stored.isValid() || stored.isNull()) return QString();
     switch (def.DataType) {
     case TFieldType::ftDate:
-        return DbValues::FromDayNumber(DbValues::AsDateTime(def.DataType, stored)).toString(QStringLiteral("dd-MM-yyyy"));
+        return DbValues::WallClock(DbValues::AsDateTime(def.DataType, stored)).toString(QStringLiteral("dd-MM-yyyy"));
     case TFieldType::ftDateTime:
-        return DbValues::FromDayNumber(DbValues::AsDateTime(def.DataType, stored))
+        return DbValues::WallClock(DbValues::AsDateTime(def.DataType, stored))
             .toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     case TFieldType::ftBlob:
         return QStringLiteral("(BLOB)");

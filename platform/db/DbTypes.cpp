@@ -290,7 +290,7 @@ double DayNumber(const QDateTime& dateTime) {
     return day >= 0 ? day + frac : day - frac;
 }
 
-QDateTime FromDayNumber(double dayNumber) {
+QDateTime WallClock(double dayNumber) {
     const double whole = std::trunc(dayNumber);
     double frac = std::fabs(dayNumber - whole);
     qint64 msecs = qint64(std::llround(frac * 86400000.0));
@@ -299,7 +299,12 @@ QDateTime FromDayNumber(double dayNumber) {
         msecs -= 86400000;
         days += dayNumber < 0 ? -1 : 1;
     }
-    return QDateTime(kDayZero.addDays(days), QTime(0, 0).addMSecs(int(msecs)));
+    return QDateTime(kDayZero.addDays(days), QTime(0, 0).addMSecs(int(msecs)), Qt::UTC);
+}
+
+QDateTime FromDayNumber(double dayNumber) {
+    const QDateTime clock = WallClock(dayNumber);
+    return QDateTime(clock.date(), clock.time());
 }
 
 QString DateText(double dayNumber) {
@@ -307,14 +312,14 @@ QString DateText(double dayNumber) {
 }
 
 QString DateTimeText(double dayNumber) {
-    QDateTime dt = FromDayNumber(dayNumber);
+    QDateTime dt = WallClock(dayNumber);
     const int ms = dt.time().msec();
     dt = dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString TimeText(double dayNumber) {
-    QDateTime dt = FromDayNumber(dayNumber);
+    QDateTime dt = WallClock(dayNumber);
     const int ms = dt.time().msec();
     dt = dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
     return dt.time().toString(QStringLiteral("HH:mm:ss"));
@@ -337,14 +342,14 @@ bool ParseDayNumber(const QString& text, double& dayNumber) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         const QTime tm = timeOf(m, 4, 7);
         if (!d.isValid() || !tm.isValid()) return false;
-        dayNumber = DayNumber(QDateTime(d, tm));
+        dayNumber = DayNumber(QDateTime(d, tm, Qt::UTC));
         return true;
     }
     if (auto m = dutch.match(t); m.hasMatch()) {
         const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
         const QTime tm = timeOf(m, 4, 0);
         if (!d.isValid() || !tm.isValid()) return false;
-        dayNumber = DayNumber(QDateTime(d, tm));
+        dayNumber = DayNumber(QDateTime(d, tm, Qt::UTC));
         return true;
     }
     if (auto m = time.match(t); m.hasMatch()) {

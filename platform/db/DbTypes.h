@@ -143,6 +143,10 @@ QString StoredText(const QString& text, int size);
 double DayNumber(const QDate& date);
 double DayNumber(const QDateTime& dateTime);
 QDateTime FromDayNumber(double dayNumber);
+// The same date and time in UTC: a day number is the time on the wall clock,
+// which no time zone moves (a local time in the hour skipped for summer time
+// would move an hour on), and reading it needs no time-zone data.
+QDateTime WallClock(double dayNumber);
 QString DateText(double dayNumber);        // 'YYYY-MM-DD'
 QString DateTimeText(double dayNumber);    // 'YYYY-MM-DD HH:MM:SS', rounded to the second
 QString TimeText(double dayNumber);        // 'HH:MM:SS' of the fraction

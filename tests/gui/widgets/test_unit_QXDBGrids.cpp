@@ -491,3 +491,72 @@ TEST_F(GridTest, TheArrowStandsAboveTheSortedColumnWhileThereAreRows) {
     query.Open();
     EXPECT_NE(arrowPixel(1), QColor(Qt::black));
 }
+
+// The widening measures a column's texts as the view itself would (the rows
+// it looks at, repeated texts and all), keeps that measure while nothing
+// changed, and measures again after other rows, texts, a font or a scroll.
+TEST_F(GridTest, WideningMeasuresTheTextsAsTheViewAndAgainAfterAChange) {
+    db.ExecSQL("DELETE FROM Naw");
+    // more rows than the view measures, with repeated places and club-like
+    // names; the longest name lies beyond the rows measured
+    QStringList values;
+    const QStringList places = {"Zwolle", "Amsterdam", "Utrecht", "Den Haag", "Alphen aan den Rijn"};
+    for (int i = 0; i < 1200; ++i)
+        values << QStringLiteral("('%1', '%2', '%3')")
+                      .arg(i + 1)
+                      .arg(i == 1100 ? QString(60, QChar('W')) : QStringLiteral("Schutter %1").arg(i % 37))
+                      .arg(places[i % places.size()]);
+    db.ExecSQL("INSERT INTO Naw VALUES " + values.join(','));
+    query.Close();
+    query.Open();
+    QHeaderView* header = grid.horizontalHeader();
+    // what the view measures without any help (the delegate's own size of
+    // every cell it looks at, outside the grid's widening), up to 400
+    auto widen = [&] {
+        for (int c = 0; c < header->count(); ++c) header->resizeSection(c, 10);
+        grid.WidenColumnsToContents();
+    };
+    auto checkAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QList<int> widened;
+        for (int c = 0; c < header->count(); ++c) widened << grid.columnWidth(c);
+        for (int c = 0; c < header->count(); ++c) {
+            grid.resizeColumnToContents(c);
+            EXPECT_EQ(widened[c], std::min(400, grid.columnWidth(c))) << "column " << c;
+        }
+    };
+    widen();
+    checkAll("first");
+    widen();
+    const int nameWidth = grid.columnWidth(1);
+    EXPECT_LT(nameWidth, grid.fontMetrics().horizontalAdvance(QString(60, QChar('W'))));
+    widen();
+    checkAll("again");
+    widen();
+
+    // a longer name among the rows measured
+    db.ExecSQL("UPDATE Naw SET Naam = 'Schutter met een veel langere naam dan de rest' WHERE LicNr = '7'");
+    query.Close();
+    query.Open();
+    widen();
+    checkAll("longer name");
+    widen();
+    EXPECT_GT(grid.columnWidth(1), nameWidth);
+
+    // a larger font
+    const int before = grid.columnWidth(2);
+    QFont larger = grid.font();
+    larger.setPointSizeF(QFontInfo(grid.font()).pointSizeF() * 2);
+    grid.setFont(larger);
+    widen();
+    checkAll("larger font");
+    widen();
+    EXPECT_GT(grid.columnWidth(2), before);
+
+    // scrolled down to the long name: the rows around it are measured
+    grid.scrollTo(grid.model()->index(1100, 1), QAbstractItemView::PositionAtTop);
+    widen();
+    checkAll("scrolled");
+    widen();
+    EXPECT_GE(grid.columnWidth(1), std::min(400, grid.fontMetrics().horizontalAdvance(QString(60, QChar('W')))));
+}

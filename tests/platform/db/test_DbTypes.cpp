@@ -1,8 +1,11 @@
+#include "platform/db/DbDataSet.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTypes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace DbValues;
 
@@ -111,6 +114,33 @@ TEST(DbTypes, DayNumbersCountFrom30December1899) {
     ASSERT_TRUE(ParseDayNumber("15-03-2023", d));
     EXPECT_DOUBLE_EQ(d, 45000);
     EXPECT_FALSE(ParseDayNumber("gisteren", d));
+}
+
+// A stored date and time is the time on the wall clock: read, shown and
+// stored again as it stands, also in the hour that summer time skips.
+TEST(DbTypes, TimeInTheSkippedSummerHourStaysAsTyped) {
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    double d = 0;
+    const bool parsed = ParseDayNumber("2026-03-29 02:30:00", d);
+    const double typed = DayNumber(QDate(2026, 3, 29)) + 2.5 / 24;
+    const QVariant stored = ToStored(TFieldDef("T", TFieldType::ftDateTime), QString("29-03-2026 02:30"));
+    const QString shown = FormatDisplayText(TFieldDef("T", TFieldType::ftDateTime), QString("2026-03-29 02:30:00"));
+    const QString day = FormatDisplayText(TFieldDef("D", TFieldType::ftDate), QString("2026-03-29"));
+    // the rest of the program still sees the local time of the clock
+    const QDateTime local = FromDayNumber(DayNumber(QDate(2026, 7, 1)) + 0.5);
+    if (hadZone) qputenv("TZ", before);
+    else qunsetenv("TZ");
+    tzset();
+    ASSERT_TRUE(parsed);
+    EXPECT_NEAR(d, typed, 1e-9);
+    EXPECT_EQ(stored.toString(), "2026-03-29 02:30:00");
+    EXPECT_EQ(shown, "29-03-2026 02:30:00");
+    EXPECT_EQ(day, "29-03-2026");
+    EXPECT_EQ(local.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(local.time(), QTime(12, 0));
 }
 
 TEST(DbTypes, ReadersGiveEmptyValuesForNull) {
