@@ -8,7 +8,41 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QSet>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The SQLite statement under a query, or none (another driver).
+sqlite3_stmt* StatementOf(const QSqlQuery& q) {
+    const QVariant v = q.result() ? q.result()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt* const*>(v.constData());
+    return nullptr;
+}
+
+// A column of the row the statement stands on, as Qt's SQLite driver gives
+// it, the text made from SQLite's own UTF-8 at once (the driver has SQLite
+// make a UTF-16 copy first, which a long list feels).
+QVariant ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
+}
+
+} // namespace
 
 // ================================================================ TParam
 
@@ -127,10 +161,36 @@ void TQuery::DoOpen() {
     const QSqlRecord record = q->record();
     const int n = record.count();
     fRows.clear();
-    while (q->next()) {
+    // The first row comes from the driver, which has read it already; the
+    // statement still stands on it, and the rest are read from SQLite
+    // directly (floats as doubles, as the driver reads them by default).
+    sqlite3_stmt* statement = StatementOf(*q);
+    const QSql::NumericalPrecisionPolicy precision = q->numericalPrecisionPolicy();
+    if (precision != QSql::LowPrecisionDouble && precision != QSql::HighPrecision) statement = nullptr;
+    if (q->next()) {
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) row[c] = q->value(c);
         fRows.append(row);
+        if (statement && sqlite3_column_count(statement) == n) {
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+                QVector<QVariant> next;
+                next.reserve(n);
+                for (int c = 0; c < n; ++c) next.append(ColumnValue(statement, c));
+                fRows.append(std::move(next));
+            }
+            if (step != SQLITE_DONE) {
+                const QString reason = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+                fRows.clear();
+                q->finish();
+                throw EDatabaseError(QStringLiteral("%1: de rijen konden niet worden gelezen.\n%2").arg(DataSetName(), reason));
+            }
+        } else {
+            while (q->next()) {
+                for (int c = 0; c < n; ++c) row[c] = q->value(c);
+                fRows.append(row);
+            }
+        }
     }
     q->finish();
     if (n == 0) {

@@ -229,3 +229,44 @@ TEST_F(QueryTest, ControlsDisabledBatchTheChangeNotices) {
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(query.RecordCount(), 2);
 }
+
+// Every row holds the values Qt's SQLite driver gives for it, whatever the
+// column holds: whole numbers, floats, texts (empty, accented, beyond the
+// basic plane, with a zero character), NULL, blobs (empty too), also when a
+// column's type changes from row to row and after a parameter.
+TEST_F(QueryTest, RowsHoldTheValuesTheDriverGives) {
+    db.ExecSQL("CREATE TABLE Mixed (Nr INTEGER, A, B VARCHAR(10), C FLOAT, D BLOB)");
+    db.ExecSQL("INSERT INTO Mixed VALUES (1, 7, 'Ünal', 1.5, x'00ff'), (2, 'tekst', '', NULL, x''),"
+               " (3, NULL, 'de Boer', 2, NULL), (4, 2.25, 'Ærø 😀', -0.0, x'41'), (5, x'4243', NULL, 1e300, 'x')");
+    db.ExecSQL("UPDATE Mixed SET B = 'a' || char(0) || 'b' WHERE Nr = 5");
+    const QString sql = QStringLiteral("SELECT * FROM Mixed WHERE Nr >= :van ORDER BY Nr");
+    query.SQL() << sql;
+    query.ParamByName("van").SetValue(1);
+    query.Open();
+    QSqlQuery plain(QSqlDatabase::database(db.ConnectionName()));
+    ASSERT_TRUE(plain.prepare(QString(sql).replace(":van", "?")));
+    plain.addBindValue(1);
+    ASSERT_TRUE(plain.exec());
+    int row = 0;
+    while (plain.next()) {
+        ASSERT_LT(row, query.RecordCount());
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << c);
+            const QVariant expected = plain.value(c);
+            const QVariant got = query.RowValue(row, c);
+            EXPECT_EQ(got.typeId(), expected.typeId());
+            EXPECT_EQ(got.isNull(), expected.isNull());
+            EXPECT_EQ(got, expected);
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(query.RecordCount(), 5);
+    EXPECT_EQ(query.RowValue(3, 2).toString(), QString::fromUtf8("Ærø 😀"));
+    EXPECT_EQ(query.RowValue(4, 2).toString().size(), 3);
+    // the query opens again with the same rows, and a query without rows has none
+    query.Close();
+    query.ParamByName("van").SetValue(6);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 0);
+}
