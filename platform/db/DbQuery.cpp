@@ -174,9 +174,23 @@ void TQuery::DoOpen() {
         if (statement && sqlite3_column_count(statement) == n) {
             int step = SQLITE_ROW;
             while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+                const QVector<QVariant>& previous = fRows.constLast();
                 QVector<QVariant> next;
                 next.reserve(n);
-                for (int c = 0; c < n; ++c) next.append(ColumnValue(statement, c));
+                for (int c = 0; c < n; ++c) {
+                    // a text as in the row before shares its string
+                    const QVariant& before = previous[c];
+                    if (before.typeId() == QMetaType::QString && !before.isNull() &&
+                        sqlite3_column_type(statement, c) == SQLITE_TEXT) {
+                        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                        if (QAnyStringView::equal(QUtf8StringView(text, sqlite3_column_bytes(statement, c)),
+                                                  *static_cast<const QString*>(before.constData()))) {
+                            next.append(before);
+                            continue;
+                        }
+                    }
+                    next.append(ColumnValue(statement, c));
+                }
                 fRows.append(std::move(next));
             }
             if (step != SQLITE_DONE) {

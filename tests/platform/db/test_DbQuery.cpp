@@ -233,12 +233,15 @@ TEST_F(QueryTest, ControlsDisabledBatchTheChangeNotices) {
 // Every row holds the values Qt's SQLite driver gives for it, whatever the
 // column holds: whole numbers, floats, texts (empty, accented, beyond the
 // basic plane, with a zero character), NULL, blobs (empty too), also when a
-// column's type changes from row to row and after a parameter.
+// column's type changes from row to row, when a row repeats the texts of the
+// row before (a blob of the same bytes stays a blob) and after a parameter.
 TEST_F(QueryTest, RowsHoldTheValuesTheDriverGives) {
     db.ExecSQL("CREATE TABLE Mixed (Nr INTEGER, A, B VARCHAR(10), C FLOAT, D BLOB)");
     db.ExecSQL("INSERT INTO Mixed VALUES (1, 7, 'Ünal', 1.5, x'00ff'), (2, 'tekst', '', NULL, x''),"
                " (3, NULL, 'de Boer', 2, NULL), (4, 2.25, 'Ærø 😀', -0.0, x'41'), (5, x'4243', NULL, 1e300, 'x')");
     db.ExecSQL("UPDATE Mixed SET B = 'a' || char(0) || 'b' WHERE Nr = 5");
+    db.ExecSQL("INSERT INTO Mixed VALUES (6, 'tekst', 'a' || char(0) || 'b', 1.5, x'78'), (7, 'tekst', 'a', 1.5, x'78'),"
+               " (8, 'tekst', 'a', NULL, 'x'), (9, 'Tekst', 'a', NULL, '')");
     const QString sql = QStringLiteral("SELECT * FROM Mixed WHERE Nr >= :van ORDER BY Nr");
     query.SQL() << sql;
     query.ParamByName("van").SetValue(1);
@@ -260,13 +263,13 @@ TEST_F(QueryTest, RowsHoldTheValuesTheDriverGives) {
         }
         ++row;
     }
-    EXPECT_EQ(row, 5);
-    EXPECT_EQ(query.RecordCount(), 5);
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(query.RecordCount(), 9);
     EXPECT_EQ(query.RowValue(3, 2).toString(), QString::fromUtf8("Ærø 😀"));
     EXPECT_EQ(query.RowValue(4, 2).toString().size(), 3);
     // the query opens again with the same rows, and a query without rows has none
     query.Close();
-    query.ParamByName("van").SetValue(6);
+    query.ParamByName("van").SetValue(10);
     query.Open();
     EXPECT_EQ(query.RecordCount(), 0);
 }
