@@ -336,10 +336,11 @@ TEST_F(ShooterEditor, NewAndCopyPrintTheStartCardWhenAsked) {
         match->Print().StartKaart().SetAutoPrint(c.autoPrint);
         // as the main window does: the shooter record of the totals facade
         TNaw& naw = Schutter->Naw();
-        if (c.mode == 1)
+        if (c.mode == 1) {
             naw.Clear();
-        else
+        } else {
             ASSERT_TRUE(naw.Load("123", "LGL"));
+        }
         const int mode = c.mode;
         const QString licence = c.licence;
         WhenModal<TfrmNawOptions>([mode, licence](TfrmNawOptions& f) {

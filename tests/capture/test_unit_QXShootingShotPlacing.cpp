@@ -156,10 +156,11 @@ TEST_F(ShotPlacingTest, NewObjectHoldsTheSevenBuiltInTargets)
         SCOPED_TRACE(index);
         const BuiltInCase& c = kBuiltIns[index];
         const TTarget& t = *sp.Targets(index);
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(t.TargetName(), QString::fromUtf8(c.name));
-        else // the large-bore target: a name ending in a quoted word
+        } else { // the large-bore target: a name ending in a quoted word
             EXPECT_TRUE(t.TargetName().endsWith(QLatin1Char('"'))) << t.TargetName().toStdString();
+        }
         EXPECT_EQ(t.BlackSize(), c.black);
         EXPECT_EQ(t.FillFirstRing(), c.fillFirst);
         EXPECT_EQ(t.RingSize(), c.ringSize);
@@ -605,10 +606,11 @@ TEST_F(ShotPlacingTest, DamagedFileShowsTheErrorAndKeepsTheTargets)
         ASSERT_EQ(dialogs.MessageCount(), 1);
         const MessageRequest& m = dialogs.Messages()[0];
         // a wrong signature (a cut through it) has the short text
-        if (sp.FileSignature() == "Target Layout File")
+        if (sp.FileSignature() == "Target Layout File") {
             EXPECT_EQ(m.text, "Error reading Target-File\n\r[" + bad + "]");
-        else
+        } else {
             EXPECT_TRUE(m.text.startsWith("Error reading Target-File")) << m.text.toStdString();
+        }
         EXPECT_EQ(m.caption, "Fout !");
         EXPECT_EQ(m.icon, MsgIcon::Error);
         EXPECT_EQ(sp.TargetCount(), 7);

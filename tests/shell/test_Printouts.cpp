@@ -43,8 +43,9 @@ protected:
             EXPECT_TRUE(QFile::exists(exportDir + QLatin1Char('/') + file)) << file.toStdString();
             EXPECT_TRUE(told.contains(file)) << told.toStdString();
         }
-        if (files.size() > 1)
+        if (files.size() > 1) {
             EXPECT_TRUE(told.contains(QDir::toNativeSeparators(exportDir))) << told.toStdString();
+        }
     }
 
     InstalledPrinters none{{}};

@@ -610,10 +610,11 @@ TEST_F(CombinedTest, FixedLaneCardsCutFromTheCombinedShots) {
             EXPECT_FALSE(Nvb("Extra", int(i + 1)).toBool());
         }
         // the fixed-lane totals follow the cards
-        if (c.totals.empty())
+        if (c.totals.empty()) {
             EXPECT_FALSE(Field("TotVB", "Serie1").isValid());
-        else
+        } else {
             EXPECT_DOUBLE_EQ(Field("TotVB", "Serie1").toDouble(), *std::max_element(c.totals.begin(), c.totals.end()));
+        }
     }
     // without fixed lanes the cut cards go
     Shoot({}, 10, byComponent);

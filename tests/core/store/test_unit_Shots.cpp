@@ -197,10 +197,11 @@ TEST_F(ShotsTest, PscStoreRuleDropsACardWithoutAFirstShot) {
         EXPECT_EQ(r.NoData(), !c.kept);
         Save(r);
         // the search is on the primary index (LicNr, Discipline): the same card is edited
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(Rows("PSC2", {"LicNr", "Naam"}), QStringList({"     123|na", "     124|buur"}));
-        else
+        } else {
             EXPECT_EQ(Rows("PSC2", {"LicNr", "Naam"}), QStringList({"     124|buur"}));
+        }
     }
 }
 
@@ -273,12 +274,13 @@ TEST_F(ShotsTest, KscStoreRuleDropsAMemberWithoutTotalClassOrTeam) {
         EXPECT_EQ(r.IsEmptyRecord(), !c.kept);
         Save(r);
         const QStringList rows = Rows("KSC2", {"LicNr", "VerCode", "Klasse", "KorpsNr", "Naam"}, "ZoekIndex");
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(rows, QStringList({"      77|1234|A|1|", QStringLiteral("     123|%1|%2|%3|na")
                                                                     .arg(r.VerCode(), r.Klasse())
                                                                     .arg(r.KorpsNr())}));
-        else
+        } else {
             EXPECT_EQ(rows, QStringList({"      77|1234|A|1|"}));
+        }
     }
 }
 
