@@ -149,7 +149,7 @@ TQRStartKaartForm::TQRStartKaartForm()
         const QString valueName = c->Name().chopped(5);
         const QStringList parts = LineComponents(valueName);
         TLine line{b.Find<TReportLabel>(parts[0]), static_cast<TReportLabel*>(c.get()),
-                   b.Find<TReportLabel>(valueName), {}, c->Geometry(), {}};
+                   b.Find<TReportLabel>(valueName), {}, c->Geometry(), {}, {}};
         if (!line.caption || !line.value)
             continue;
         line.captionHome = line.caption->Geometry();
