@@ -148,15 +148,7 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
     stProgramName->setAlignment(Qt::AlignCenter);
     stProgramName->setMinimumWidth(320);
     layout->addWidget(stProgramName);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addStretch();
-    layout->addLayout(row);
+    AddCentredOkButton(this, layout, "btnOk");
     stProgramName->setText(QStringLiteral("Zequorix v2.3h"));
 }
 

@@ -1,4 +1,5 @@
 #include "finals/unitform_ConfigureShooters.h"
+#include "gui/widgets/unit_FormParts.h"
 
 #include "core/finals/unit_FinaleModel.h"
 #include "gui/core/unit_ZQFormStorage.h"
@@ -40,11 +41,7 @@ TfrmConfigureShooters::TfrmConfigureShooters(TShooterList& shooters, QWidget* pa
     layout->addWidget(imgPicture);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddRowButton(this, buttons, QString::fromLatin1(name), caption);
     };
     btnLoad = button("btnLoad", QStringLiteral("Laden"));
     btnClear = button("btnClear", QStringLiteral("Wissen"));

@@ -174,13 +174,5 @@ TfrmZQFinaleInfo::TfrmZQFinaleInfo(QWidget* parent) : QDialog(parent) {
     text->setAlignment(Qt::AlignCenter);
     text->setMargin(16);
     layout->addWidget(text);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addStretch();
-    layout->addLayout(row);
+    AddCentredOkButton(this, layout, "btnOK");
 }

@@ -28,11 +28,7 @@ TfrmVisualControlRoom::TfrmVisualControlRoom(QWidget* parent) : QDialog(parent) 
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddRowButton(this, buttons, QString::fromLatin1(name), caption);
     };
     btnPrepare = button("btnPrepare", QStringLiteral("&Voorbereiden"));
     btnStart = button("btnStart", QStringLiteral("St&art"));

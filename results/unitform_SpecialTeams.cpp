@@ -296,11 +296,7 @@ TfrmSpecialTeams::TSide TfrmSpecialTeams::MakeSide(bool home, QGridLayout* grid,
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, box);
-        b->setObjectName(QString::fromLatin1(name) + side);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddRowButton(box, buttons, QString::fromLatin1(name) + side, caption);
     };
     s.btnAdd = button("btnAdd", QStringLiteral("Toevoegen"));
     s.btnDelete = button("btnDelete", QStringLiteral("Verwijderen"));

@@ -1,4 +1,5 @@
 #include "results/unitform_Statistics.h"
+#include "gui/widgets/unit_FormParts.h"
 
 #include "core/model/unit_Uitslagen.h"
 #include "gui/core/unit_ZQFormStorage.h"
@@ -53,11 +54,7 @@ TfrmShowStatistics::TfrmShowStatistics(const TUitslagen& Uitslagen, int Mode, QW
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddRowButton(this, buttons, QString::fromLatin1(name), caption);
     };
     btnPrintAll = button("btnPrintAll", QStringLiteral("&Alles afdrukken"));
     btnPrintActivePage = button("btnPrintActivePage", QStringLiteral("Active &Grafiek afdrukken"));
@@ -227,11 +224,7 @@ TfrmChooseStatistics::TfrmChooseStatistics(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return AddRowButton(this, buttons, QString::fromLatin1(name), caption);
     };
     btnConfigureResults = button("btnConfigureResults", QStringLiteral("Bewerken"));
     btnResultStatistics = button("btnResultStatistics", QStringLiteral("Resultaten"));

@@ -19,6 +19,24 @@ TDataSet* Bound(TDataSet* given, TTable* TdmBasis::*component) {
     return dmBasis ? dmBasis->*component : nullptr;
 }
 
+// Writes `value` under (section, key) of a key-value table: the row is
+// changed when it is there, else made.
+void StoreKeyValue(TTable& t, const QString& Section, const QString& Key, const QString& value) {
+    TTableOpener open(t);
+    TIndexSwitch index(t, QString());
+    const QString section = Section.trimmed();
+    const QString key = Key.trimmed();
+    if (!t.IsEmpty() && t.FindKey({section, key})) {
+        t.Edit();
+    } else {
+        t.Insert();
+        t.FieldByName(kSection).SetAsString(section);
+        t.FieldByName(kKey).SetAsString(key);
+    }
+    t.FieldByName(kValue).SetAsString(value);
+    t.Post();
+}
+
 } // namespace
 
 void CreateKeyValueTable(TTable& table, const QString& name, bool Force) {
@@ -90,21 +108,7 @@ int TLigaControl::ReadInteger(const QString& Section, const QString& Key, int De
 }
 
 void TLigaControl::Store(const QString& Section, const QString& Key) {
-    TTable* t = Table();
-    if (!t) return;
-    TTableOpener open(*t);
-    TIndexSwitch index(*t, QString());
-    const QString section = Section.trimmed();
-    const QString key = Key.trimmed();
-    if (!t->IsEmpty() && t->FindKey({section, key})) {
-        t->Edit();
-    } else {
-        t->Insert();
-        t->FieldByName(kSection).SetAsString(section);
-        t->FieldByName(kKey).SetAsString(key);
-    }
-    t->FieldByName(kValue).SetAsString(fValue);
-    t->Post();
+    if (TTable* t = Table()) StoreKeyValue(*t, Section, Key, fValue);
 }
 
 void TLigaControl::WriteString(const QString& Section, const QString& Key, const QString& Value) {
@@ -137,21 +141,7 @@ void TFinalControl::Close() {
 }
 
 void TFinalControl::Write(const QString& Section, const QString& Key) {
-    auto* t = qobject_cast<TTable*>(fDataSource.data());
-    if (!t) return;
-    TTableOpener open(*t);
-    TIndexSwitch index(*t, QString());
-    const QString section = Section.trimmed();
-    const QString key = Key.trimmed();
-    if (!t->IsEmpty() && t->FindKey({section, key})) {
-        t->Edit();
-    } else {
-        t->Insert();
-        t->FieldByName(kSection).SetAsString(section);
-        t->FieldByName(kKey).SetAsString(key);
-    }
-    t->FieldByName(kValue).SetAsString(fValue);
-    t->Post();
+    if (auto* t = qobject_cast<TTable*>(fDataSource.data())) StoreKeyValue(*t, Section, Key, fValue);
 }
 
 void TFinalControl::WriteBool(const QString& Section, const QString& Key, bool Value) {

@@ -90,6 +90,26 @@ QPushButton* AddDialogButtons(QDialog* form, QBoxLayout* layout, const char* acc
     return accept;
 }
 
+QPushButton* AddRowButton(QWidget* parent, QBoxLayout* row, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
+}
+
+void AddCentredOkButton(QDialog* dialog, QBoxLayout* layout, const char* name) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QString::fromLatin1(name));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
 QLabel* SunkenCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -40,6 +40,12 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr, QPushB
 // right-aligned, added to the layout. Returns the accept button.
 QPushButton* AddDialogButtons(QDialog* form, QBoxLayout* layout, const char* acceptName, const QString& acceptText,
                               const char* cancelName);
+// A button added to a row of buttons, named, never the dialog's default:
+// Enter stays with the dialog's own default button or its fields.
+QPushButton* AddRowButton(QWidget* parent, QBoxLayout* row, const QString& name, const QString& caption);
+// The one "OK" button (the default, accepting the dialog) centred on a row
+// under an information box.
+void AddCentredOkButton(QDialog* dialog, QBoxLayout* layout, const char* name);
 // A caption left of a field.
 QLabel* SunkenCaption(const QString& text, QWidget* parent);
 // A panel of a status bar.

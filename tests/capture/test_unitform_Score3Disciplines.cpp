@@ -21,6 +21,7 @@
 #include "tests/support/CommandFrame.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/capture/ConnectedReader.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/core/CombinedMatch.h"
 
@@ -240,25 +241,9 @@ TEST_F(CombinedCardTest, AComponentWithoutARowIsStoredAllTheSame) {
 
 // ------------------------------------------------------------ the card reader
 
-class CombinedCardReaderTest : public CombinedCardTest {
+class CombinedCardReaderTest : public WithConnectedReader<CombinedCardTest> {
 protected:
-    void SetUp() override {
-        CombinedCardTest::SetUp();
-        sim = std::make_unique<ReaderSimulator>(trdDisagRMIII);
-        ASSERT_TRUE(sim->IsOpen()) << sim->Error().toStdString();
-        TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim->Device());
-        TTargetReader& reader = ProgramTargetReader();
-        reader.SetComport(2);
-        reader.SetTargetReader(trdDisagRMIII);
-        reader.Connect();
-        ASSERT_TRUE(reader.TargetReaderOn());
-    }
-    void TearDown() override {
-        CombinedCardTest::TearDown();
-        sim.reset();
-    }
     void Shot(int nr, const char* value) { sim->SendLine(QByteArray::number(nr) + ";" + value + ";100;0.50;-0.40;"); }
-    std::unique_ptr<ReaderSimulator> sim;
 };
 
 TEST_F(CombinedCardReaderTest, TheLastShotOfACardMovesOnAndTheReaderIsConfiguredAfterThePause) {

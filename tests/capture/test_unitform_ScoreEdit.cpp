@@ -23,6 +23,7 @@
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/capture/ConnectedReader.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/core/TemporaryMatch.h"
 
@@ -525,28 +526,12 @@ TEST_F(ScoreEditTest, WithoutAPrinterTheFormsOfOneCardAreToldInOneNotice) {
 
 // ------------------------------------------------------------ the card reader
 
-class ScoreEditReaderTest : public ScoreEditTest {
+class ScoreEditReaderTest : public WithConnectedReader<ScoreEditTest> {
 protected:
-    void SetUp() override {
-        ScoreEditTest::SetUp();
-        sim = std::make_unique<ReaderSimulator>(trdDisagRMIII);
-        ASSERT_TRUE(sim->IsOpen()) << sim->Error().toStdString();
-        TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim->Device());
-        TTargetReader& reader = ProgramTargetReader();
-        reader.SetComport(2);
-        reader.SetTargetReader(trdDisagRMIII);
-        reader.Connect();
-        ASSERT_TRUE(reader.TargetReaderOn());
-    }
-    void TearDown() override {
-        ScoreEditTest::TearDown();
-        sim.reset();
-    }
     // A shot line of the machine: number, value, fine measure, x, y (mm/100 / 2.5 units).
     void Shot(int nr, const char* value, const char* x, const char* y) {
         sim->SendLine(QByteArray::number(nr) + ";" + value + ";100;" + x + ";" + y + ";");
     }
-    std::unique_ptr<ReaderSimulator> sim;
 };
 
 TEST_F(ScoreEditReaderTest, ShotsFromTheReaderFillTheCardAndShowOnTheTargetWindow) {

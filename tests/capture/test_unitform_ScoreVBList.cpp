@@ -26,6 +26,7 @@
 #include "tests/support/CommandFrame.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/capture/ConnectedReader.h"
 #include "tests/support/ReaderSimulator.h"
 #include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
@@ -354,25 +355,9 @@ TEST_F(VBCardsTest, CardsOf15TypedInTenthsWrapRoundAndAskOnce) {
 
 // ------------------------------------------------------------ the card reader
 
-class VBCardsReaderTest : public VBCardsTest {
+class VBCardsReaderTest : public WithConnectedReader<VBCardsTest> {
 protected:
-    void SetUp() override {
-        VBCardsTest::SetUp();
-        sim = std::make_unique<ReaderSimulator>(trdDisagRMIII);
-        ASSERT_TRUE(sim->IsOpen()) << sim->Error().toStdString();
-        TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM2", sim->Device());
-        TTargetReader& reader = ProgramTargetReader();
-        reader.SetComport(2);
-        reader.SetTargetReader(trdDisagRMIII);
-        reader.Connect();
-        ASSERT_TRUE(reader.TargetReaderOn());
-    }
-    void TearDown() override {
-        VBCardsTest::TearDown();
-        sim.reset();
-    }
     void Shot(int nr, const char* value) { sim->SendLine(QByteArray::number(nr) + ";" + value + ";100;0.50;-0.40;"); }
-    std::unique_ptr<ReaderSimulator> sim;
 };
 
 // On a whole-ring class a reader shot keeps its tenths: 9.7 is stored as
