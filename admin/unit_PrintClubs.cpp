@@ -16,11 +16,6 @@
 
 namespace {
 
-// Arial at a character height in report pixels.
-TReportFont Font(int pixels, bool bold = false, bool italic = false)
-{
-    return TReportFont{QStringLiteral("Arial"), pixels, bold, italic};
-}
 
 // The columns of the list (left edge and width in report pixels); the code
 // is right-aligned in its column, the telephone column ends at the right
@@ -48,7 +43,7 @@ TQRVerenigingenForm::TQRVerenigingenForm(TDataSet& clubs) : fClubs(clubs)
 {
     fReport.SetTitle(QStringLiteral("Afdrukken verenigingen"));
     fReport.SetOrientation(QPageLayout::Portrait);
-    fReport.SetFont(Font(kTitlePixels));
+    fReport.SetFont(Arial(kTitlePixels));
     const int width = fReport.PageWidth() - fReport.Margins().left() - fReport.Margins().right();
 
     // Page header: three title rows and the line under them.
@@ -58,8 +53,8 @@ TQRVerenigingenForm::TQRVerenigingenForm(TDataSet& clubs) : fClubs(clubs)
     fHeaderHeight = fLineTop + kLineGap;
     TReportBand& header = *fReport.AddBand(TReportBand::Type::PageHeader, QStringLiteral("PageHeaderBand1"),
                                            fHeaderHeight);
-    const TReportFont bold = Font(kTitlePixels, true);
-    const TReportFont italic = Font(kTitlePixels, false, true);
+    const TReportFont bold = Arial(kTitlePixels, true);
+    const TReportFont italic = Arial(kTitlePixels, false, true);
     const std::pair<const char*, const char*> titles[] = {{"QRLCode", "Code"},         {"QRLNaam", "Naam"},
                                                           {"QRLAdres", "Adres"},       {"QRLPostcode", "Postcode"},
                                                           {"QRLPlaats", "Plaats"},     {"QRLTelefoon", "Telefoon"}};
@@ -85,7 +80,7 @@ TQRVerenigingenForm::TQRVerenigingenForm(TDataSet& clubs) : fClubs(clubs)
     TReportController& detail = fReport.Detail();
     detail.SetDataSet(&fClubs);
     detail.BeforeItem = [this](int) { FillRow(); };
-    const TReportFont plain = Font(kDetailPixels);
+    const TReportFont plain = Arial(kDetailPixels);
     TReportBand& club = *detail.AddDetailBand(QStringLiteral("DetailBand1"), kDetailHeight);
     AddField(club, "VerCode", colCode, plain, TReportAlignment::Right);
     AddField(club, "VerNaam", colNaam, plain);
@@ -94,7 +89,7 @@ TQRVerenigingenForm::TQRVerenigingenForm(TDataSet& clubs) : fClubs(clubs)
     AddField(club, "VerPlaats", colPlaats, plain);
     AddField(club, "VerTelNr", colTelefoon, plain);
 
-    const TReportFont small = Font(kDetailPixels, false, true);
+    const TReportFont small = Arial(kDetailPixels, false, true);
     TReportBand& secretary = *club.AddChildBand(QStringLiteral("ChildBandSecretary"), kDetailHeight);
     AddField(secretary, "SecNaam", colNaam, small);
     AddField(secretary, "SecAdres", colAdres, small);

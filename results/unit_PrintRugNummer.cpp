@@ -17,10 +17,6 @@
 
 namespace {
 
-TReportFont Arial(int pixels, bool bold = false)
-{
-    return TReportFont{QStringLiteral("Arial"), pixels, bold};
-}
 
 const QString kTexts[] = {QStringLiteral("QRLTopText1"), QStringLiteral("QRLBottomText1"),
                           QStringLiteral("QRLBottomText2"), QStringLiteral("QRLLicenseText"),

@@ -9,10 +9,6 @@
 
 namespace {
 
-TReportFont Arial(int pixels, bool bold = false)
-{
-    return TReportFont{QStringLiteral("Arial"), pixels, bold};
-}
 
 // The columns: left edge and width in report pixels.
 struct Column {
@@ -129,13 +125,7 @@ TqrSerieList::TqrSerieList(std::vector<TSerieListRow> rows, const QString& serie
             labels[n]->SetCaption(texts[n]);
     };
 
-    TReportBand& footer = *fReport.AddBand(TReportBand::Type::PageFooter, QStringLiteral("PageFooterBand1"), 26);
-    footer.Add<TReportLabel>(QStringLiteral("qrlFooter"), QRect(width - 200, 6, 200, 18), now, Arial(13))
-        ->SetAlignment(TReportAlignment::Right);
-    auto* page = footer.Add<TReportSysData>(QStringLiteral("qrSysPage"), QRect(0, 6, width, 18),
-                                            TReportSysData::Kind::PageNumber, Arial(13));
-    page->SetCaption(QStringLiteral("Pagina "));
-    page->SetAlignment(TReportAlignment::Center);
+    AddPageFooter(fReport, QStringLiteral("PageFooterBand1"), width, now);
 }
 
 std::unique_ptr<TqrSerieList> TPrintSerieList::MakeReport(const QString& SerieNr)

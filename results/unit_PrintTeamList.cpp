@@ -14,10 +14,6 @@
 
 namespace {
 
-TReportFont Arial(int pixels, bool bold = false)
-{
-    return TReportFont{QStringLiteral("Arial"), pixels, bold};
-}
 
 // The full names of a discipline and class; the code when the match lacks it.
 QString SectionHeading(const TWedstrijd* match, const QString& discipline, const QString& klasse)
@@ -133,13 +129,7 @@ TqrTeamList::TqrTeamList(std::vector<TTeamListSection> sections, const QString& 
                              QStringLiteral("score"), Arial(13))
         ->SetAlignment(TReportAlignment::Right);
 
-    TReportBand& footer = *fReport.AddBand(TReportBand::Type::PageFooter, QStringLiteral("PageFooter"), 26);
-    footer.Add<TReportLabel>(QStringLiteral("qrlFooter"), QRect(width - 200, 6, 200, 18), now, Arial(13))
-        ->SetAlignment(TReportAlignment::Right);
-    auto* page = footer.Add<TReportSysData>(QStringLiteral("qrSysPage"), QRect(0, 6, width, 18),
-                                            TReportSysData::Kind::PageNumber, Arial(13));
-    page->SetCaption(QStringLiteral("Pagina "));
-    page->SetAlignment(TReportAlignment::Center);
+    AddPageFooter(fReport, QStringLiteral("PageFooter"), width, now);
 
     // one item per section: its heading, then its members
     TReportController& controller = fReport.Detail();

@@ -404,3 +404,14 @@ QImage TReport::RenderPage(int index, int dpi) const
     page.Replay(painter);
     return image;
 }
+
+void AddPageFooter(TReport& report, const QString& bandName, int width, const QString& stamp)
+{
+    TReportBand& footer = *report.AddBand(TReportBand::Type::PageFooter, bandName, 26);
+    footer.Add<TReportLabel>(QStringLiteral("qrlFooter"), QRect(width - 200, 6, 200, 18), stamp, Arial(13))
+        ->SetAlignment(TReportAlignment::Right);
+    auto* page = footer.Add<TReportSysData>(QStringLiteral("qrSysPage"), QRect(0, 6, width, 18),
+                                            TReportSysData::Kind::PageNumber, Arial(13));
+    page->SetCaption(QStringLiteral("Pagina "));
+    page->SetAlignment(TReportAlignment::Center);
+}

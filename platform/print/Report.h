@@ -42,6 +42,12 @@ struct TReportFont {
     TColor color = clBlack;
 };
 
+// Arial at a character height in report pixels: the font the layouts use.
+inline TReportFont Arial(int pixels, bool bold = false, bool italic = false) {
+    return TReportFont{QStringLiteral("Arial"), pixels, bold, italic};
+}
+
+
 class TReportComponent {
 public:
     TReportComponent(const QString& name, const QRect& geometry) : fName(name), fGeometry(geometry) {}
@@ -331,3 +337,7 @@ private:
     bool fPageOpen = false;
     std::function<void(int)> fOnPage;
 };
+
+// The foot of every page of a list: `stamp` (the date and time it was made)
+// at the right, "Pagina n" in the middle.
+void AddPageFooter(TReport& report, const QString& bandName, int width, const QString& stamp);
