@@ -4,13 +4,22 @@
 #include "core/store/unit_Naw.h"
 #include "core/store/unit_Naw_v1.h"
 #include "core/store/unitdm_basis.h"
+#include "exchange/unit_ParadoxFile.h"
 #include "platform/db/DbDataSet.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
+#include "platform/rtl/SafeSave.h"
 #include "platform/rtl/TextWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+// pxlib's header declares its functions without C linkage for C++
+extern "C" {
+#include <paradox.h>
+}
 
 namespace {
 
@@ -75,6 +84,65 @@ TTable& NewTable(std::unique_ptr<TTable>& table, TDatabase& db, const QString& n
     }
     table->SetDatabase(&db);
     return *table;
+}
+
+// The Paradox field of a stored field, as the older programs defined it.
+TParadoxField ParadoxFieldOf(const TFieldDef& def) {
+    TParadoxField field{def.Name.toLatin1(), 0, 0};
+    switch (def.DataType) {
+    case TFieldType::ftString: field.Type = pxfAlpha, field.Length = def.Size; break;
+    case TFieldType::ftSmallint: field.Type = pxfShort, field.Length = 2; break;
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord: field.Type = pxfLong, field.Length = 4; break;
+    case TFieldType::ftBoolean: field.Type = pxfLogical, field.Length = 1; break;
+    case TFieldType::ftFloat: field.Type = pxfNumber, field.Length = 8; break;
+    case TFieldType::ftDate: field.Type = pxfDate, field.Length = 4; break;
+    case TFieldType::ftDateTime: field.Type = pxfTimestamp, field.Length = 8; break;
+    default:
+        throw EDatabaseError(QStringLiteral("Het veld %1 kan niet in een Paradox tabel worden geschreven.").arg(def.Name));
+    }
+    return field;
+}
+
+// The value of a field as the Paradox writer takes it.
+QVariant ParadoxValueOf(const TField& field) {
+    if (field.IsNull()) return {};
+    switch (field.Def().DataType) {
+    case TFieldType::ftString: return field.AsString();
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: return field.AsDateTime();
+    case TFieldType::ftBoolean: return field.AsBoolean();
+    case TFieldType::ftFloat: return field.AsFloat();
+    default: return field.AsInteger();
+    }
+}
+
+// Writes the table, as it was made in the working folder, as the Paradox
+// table "<name>.db" (with its primary index "<name>.PX") into dir, with the
+// same fields; gives the files written.
+QStringList WriteAsParadox(TTable& table, const QString& dir) {
+    table.Close();
+    table.Open();
+    QList<TParadoxField> fields;
+    for (const TFieldDef& def : table.FieldDefs()) fields << ParadoxFieldOf(def);
+    // a Paradox key is the table's first fields
+    const TIndexDef* primary = table.IndexDefs().Primary();
+    const QStringList key = primary ? primary->FieldList() : QStringList();
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (i >= fields.size() || key[i].compare(QString::fromLatin1(fields[i].Name), Qt::CaseInsensitive) != 0)
+            throw EDatabaseError(QStringLiteral("De sleutel van %1 staat niet vooraan.").arg(table.TableName()));
+    QList<QVariantList> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+        QVariantList row;
+        for (int i = 0; i < table.FieldCount(); ++i) row << ParadoxValueOf(table.Fields(i));
+        rows << row;
+    }
+    table.Close();
+    const QString name = table.TableName();
+    WriteParadoxTable(QDir(dir).filePath(name + QStringLiteral(".db")), fields, int(key.size()), rows);
+    QStringList files{name + QStringLiteral(".db")};
+    if (!key.isEmpty()) files << name + QStringLiteral(".PX");
+    return files;
 }
 
 } // namespace
@@ -154,21 +222,12 @@ TDatabase& TdmZQExport::DataFolder() {
     return *fData;
 }
 
-TDatabase& TdmZQExport::EtiketFile() {
-    if (!fEtiket) {
-        fEtiket = std::make_unique<TDatabase>();
-        fEtiket->SetFileName(QDir(fFolder).filePath(QStringLiteral("EtiketNaw.db")));
-    }
-    fEtiket->Open();
-    return *fEtiket;
-}
-
 TTable& TdmZQExport::tblNAW() { return NewTable(fNaw, DataFolder(), QStringLiteral("NAW2")); }
 TTable& TdmZQExport::tblSNaw() { return NewTable(fSNaw, DataFolder(), QStringLiteral("SNaw")); }
 TTable& TdmZQExport::tblSDisciplines() {
     return NewTable(fSDisciplines, DataFolder(), QStringLiteral("SDisciplines"));
 }
-TTable& TdmZQExport::TEtiketNaw() { return NewTable(fEtiketNaw, EtiketFile(), QStringLiteral("EtiketNaw")); }
+TTable& TdmZQExport::TEtiketNaw() { return NewTable(fEtiketNaw, DataFolder(), QStringLiteral("EtiketNaw")); }
 
 // ---------------------------------------------------------------- checks
 
@@ -218,10 +277,14 @@ void TScreenTableExport::Run(const QString& folder, TFormatProgress& progress) {
     }
     progress.Start(int(rows.size()));
 
-    TdmZQExport target(folder);
-    TDatabase& db =
-        fFormat == TScreenTableFormat::EtiketNaw ? target.EtiketFile() : target.DataFolder();
-    TTransaction tx(db);
+    // the tables are made in a working folder of their own, through the
+    // record classes (which give every value its stored form), and written
+    // from there as Paradox tables; the folder gets them only when all are
+    // written
+    QTemporaryDir work;
+    if (!work.isValid()) throw Exception(QStringLiteral("Er kan geen tijdelijke map worden aangemaakt."));
+    TdmZQExport target(work.path());
+    TTransaction tx(target.DataFolder());
     TNaw source;   // the match's shooter tables
     std::unique_ptr<TNaw> v2;
     std::unique_ptr<TNaw_v1> v1;
@@ -288,6 +351,23 @@ void TScreenTableExport::Run(const QString& folder, TFormatProgress& progress) {
     }
     progress.Step(done);
     tx.Commit();
+
+    QList<TTable*> tables;
+    switch (fFormat) {
+    case TScreenTableFormat::EtiketNaw: tables = {&target.TEtiketNaw()}; break;
+    case TScreenTableFormat::ZQv1x: tables = {&target.tblNAW()}; break;
+    case TScreenTableFormat::ZQv2x: tables = {&target.tblSNaw(), &target.tblSDisciplines()}; break;
+    }
+    const QString paradox = QDir(work.path()).filePath(QStringLiteral("px"));
+    if (!QDir().mkpath(paradox)) throw Exception(QStringLiteral("Er kan geen tijdelijke map worden aangemaakt."));
+    QStringList files;
+    for (TTable* table : tables) files << WriteAsParadox(*table, paradox);
+    for (const QString& name : files) {
+        QFile written(QDir(paradox).filePath(name));
+        if (!written.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gelezen.").arg(written.fileName()));
+        SaveFileSafely(QDir(QDir::fromNativeSeparators(folder)).filePath(name), written.readAll());
+    }
 }
 
 // ---------------------------------------------------------------- CSV

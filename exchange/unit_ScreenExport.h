@@ -4,13 +4,14 @@
 // (NAW2) or as the shooter tables of today (SNaw, SDisciplines), and any list
 // as a CSV file of the fields the user chose.
 //
-// The table formats write into the chosen folder: EtiketNaw as a SQLite file
-// "EtiketNaw.db" holding that one table, NAW2 and SNaw/SDisciplines into the
-// folder's data file, so that the folder opens as a data folder of this
-// system (and the older-version import reads it). Tables of those names
-// already there are replaced. The open match's own data folder is refused.
-// Each export is one transaction or one safe save: a failure leaves every
-// file in the folder as it was.
+// The table formats write Paradox tables into the chosen folder, as the
+// previous version and a label program read them: "EtiketNaw.db", "NAW2.db"
+// or "SNaw.db" with "SDisciplines.db", each with its primary index (".PX").
+// Files of those names already there are replaced. The rows are first
+// stored in a working folder through the record classes, then written as
+// Paradox tables, then saved into the folder one safe save each: a failure
+// or a cancel before that leaves every file in the folder as it was. The
+// open match's own data folder is refused.
 
 #include "exchange/unit_ExportFields.h"
 #include "exchange/unit_FileFormat.h"
@@ -39,7 +40,7 @@ public:
     void AppendTo(TTable& table) const;
 };
 
-// The target tables of the table formats, in the chosen folder.
+// The tables of the table formats, made in a working folder.
 class TdmZQExport {
 public:
     explicit TdmZQExport(const QString& folder);
@@ -49,8 +50,6 @@ public:
 
     // Opens the folder's data file (created when missing).
     TDatabase& DataFolder();
-    // Opens "EtiketNaw.db" in the folder (created when missing).
-    TDatabase& EtiketFile();
 
     TTable& tblNAW();          // NAW2
     TTable& tblSNaw();         // SNaw
@@ -59,7 +58,7 @@ public:
 
 private:
     QString fFolder;
-    std::unique_ptr<TDatabase> fData, fEtiket;
+    std::unique_ptr<TDatabase> fData;
     std::unique_ptr<TTable> fNaw, fSNaw, fSDisciplines, fEtiketNaw;
 };
 
@@ -68,7 +67,10 @@ enum class TScreenTableFormat { EtiketNaw, ZQv1x, ZQv2x };
 // A table format over the shooters of a list (QNAW2 or a query like it:
 // LicNr and Discipline per row). Run's fileName is the target folder; each
 // row with a licence and a discipline is loaded from the match's shooter
-// tables and written.
+// tables and written. The Paradox tables have the fields, types and sizes
+// of the stored layouts (TNaw_v1, TNaw, TEtiketNAW): a text is a Paradox
+// text of its size, an integer a long, a date a date, a date-time a time
+// stamp, a Boolean a logical.
 class TScreenTableExport : public TFileFormat {
 public:
     TScreenTableExport(TDataSet& shooters, TScreenTableFormat format);

@@ -1,5 +1,7 @@
 #include "exchange/unitdm_ZQImport.h"
 
+#include "exchange/unit_ParadoxFile.h"
+
 #include "platform/db/DbDatabase.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/DateTime.h"
@@ -19,6 +21,9 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <mutex>
 
 // ================================================================ TSourceTable
@@ -169,87 +174,110 @@ TSourceTable TdmZQImport::ReadSqlite(const QString& file, const QString& table) 
 
 namespace {
 
-void RecordPxError(pxdoc_t*, int, const char* msg, void* data) {
-    if (data && msg) *static_cast<QString*>(data) = QString::fromLocal8Bit(msg).trimmed();
+void RecordPxError(pxdoc_t*, int level, const char* msg, void* data) {
+    if (level != PX_Warning && data && msg) *static_cast<QString*>(data) = QString::fromLocal8Bit(msg).trimmed();
 }
 
-// A Paradox date counts days from 1 January of the year 1 (day 1); Qt's
-// Julian day of that date is 1721426.
-constexpr qint64 kParadoxDayOffset = 1721425;
-
+// pxlib reading the checked bytes of a table from memory, so that what it
+// reads is what was checked, not the file as it may be a moment later.
 class TParadoxFile {
 public:
-    explicit TParadoxFile(const QString& file) {
+    TParadoxFile(QByteArray& bytes, const QString& file) {
         static std::once_flag boot;
         std::call_once(boot, [] { PX_boot(); });
-        fDoc = PX_new3(&RecordPxError, nullptr, nullptr, nullptr, &fError);
-        if (!fDoc) throw EDatabaseError(QStringLiteral("Er is geen geheugen om '%1' te lezen.").arg(file));
-        if (PX_open_file(fDoc, QFile::encodeName(file).constData()) < 0) {
+        fFp = fmemopen(bytes.data(), size_t(bytes.size()), "rb");
+        fDoc = fFp ? PX_new3(&RecordPxError, nullptr, nullptr, nullptr, &fError) : nullptr;
+        if (!fDoc) {
+            Release();
+            throw EDatabaseError(QStringLiteral("Er is geen geheugen om '%1' te lezen.").arg(file));
+        }
+        if (PX_open_fp(fDoc, fFp) < 0) {
             const QString why = fError;
-            PX_delete(fDoc);
-            fDoc = nullptr;
+            Release();
             throw EDatabaseError(QStringLiteral("Het bestand '%1' is geen leesbare Paradox tabel.%2")
                                      .arg(file, why.isEmpty() ? QString() : QStringLiteral("\n") + why));
         }
     }
-    ~TParadoxFile() {
-        if (!fDoc) return;
-        PX_close(fDoc);
-        PX_delete(fDoc);
-    }
+    ~TParadoxFile() { Release(); }
     TParadoxFile(const TParadoxFile&) = delete;
     TParadoxFile& operator=(const TParadoxFile&) = delete;
     pxdoc_t* Doc() const { return fDoc; }
     QString Error() const { return fError; }
 
 private:
+    void Release() {
+        if (fDoc) {
+            PX_close(fDoc);
+            PX_delete(fDoc);
+            fDoc = nullptr;
+        }
+        if (fFp) std::fclose(fFp);
+        fFp = nullptr;
+    }
+
+    std::FILE* fFp = nullptr;
     pxdoc_t* fDoc = nullptr;
     QString fError;
 };
 
-QVariant ParadoxValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
-    switch (field.px_ftype) {
+// The latest time stamp a table may hold: the last day Qt counts with,
+// 31 December 9999, in milliseconds from the day before Paradox's day 1.
+const double kLastParadoxStamp = double(QDate(9999, 12, 31).toJulianDay() - kParadoxDayOffset + 1) * 86400000.0;
+
+// Raised by a value no date or time can be; the reader names the row and field.
+struct EUnreadableValue {};
+
+// The value of a field whose length the header check matched to its type.
+QVariant ParadoxValue(pxdoc_t* doc, const TParadoxField& field, char* data) {
+    // a field of zeros is empty in every type (pxlib reads a long of zeros as -2^31)
+    if (std::all_of(data, data + field.Length, [](char c) { return c == '\0'; }))
+        return field.Type == pxfAlpha ? QVariant(QString()) : QVariant();
+    switch (field.Type) {
     case pxfAlpha: {
         char* text = nullptr;
-        if (PX_get_data_alpha(doc, data, field.px_flen, &text) <= 0 || !text) return QString();
+        if (PX_get_data_alpha(doc, data, field.Length, &text) <= 0 || !text) return QString();
         // the previous version wrote its text in Windows-1252
-        const QString value = Cp1252ToString(QByteArray(text, qsizetype(strnlen(text, size_t(field.px_flen)))));
+        const QString value = Cp1252ToString(QByteArray(text, qsizetype(strnlen(text, size_t(field.Length)))));
         doc->free(doc, text);
         return value;
     }
     case pxfDate: {
         long days = 0;
-        if (PX_get_data_long(doc, data, field.px_flen, &days) <= 0 || days <= 0) return QVariant();
-        return QDate::fromJulianDay(days + kParadoxDayOffset);
+        if (PX_get_data_long(doc, data, field.Length, &days) <= 0 || days <= 0) return QVariant();
+        const QDate date = QDate::fromJulianDay(days + kParadoxDayOffset);
+        if (date.year() > 9999) throw EUnreadableValue();
+        return date;
     }
     case pxfShort: {
         short value = 0;
-        if (PX_get_data_short(doc, data, field.px_flen, &value) <= 0) return QVariant();
+        if (PX_get_data_short(doc, data, field.Length, &value) <= 0) return QVariant();
         return int(value);
     }
     case pxfLong:
     case pxfAutoInc: {
         long value = 0;
-        if (PX_get_data_long(doc, data, field.px_flen, &value) <= 0) return QVariant();
+        if (PX_get_data_long(doc, data, field.Length, &value) <= 0) return QVariant();
         return qlonglong(value);
     }
     case pxfNumber:
     case pxfCurrency: {
         double value = 0;
-        if (PX_get_data_double(doc, data, field.px_flen, &value) <= 0) return QVariant();
+        if (PX_get_data_double(doc, data, field.Length, &value) <= 0) return QVariant();
+        if (!std::isfinite(value)) throw EUnreadableValue();
         return value;
     }
     case pxfLogical: {
         char value = 0;
-        if (PX_get_data_byte(doc, data, field.px_flen, &value) <= 0) return QVariant();
+        if (PX_get_data_byte(doc, data, field.Length, &value) <= 0) return QVariant();
         return value != 0;
     }
     case pxfTimestamp: {
         double ms = 0;
-        if (PX_get_data_double(doc, data, field.px_flen, &ms) <= 0 || ms <= 0) return QVariant();
+        if (PX_get_data_double(doc, data, field.Length, &ms) <= 0 || ms == 0) return QVariant();
+        // NaN and what lies beyond the calendar cannot be a moment
+        if (!(ms > 0 && ms < kLastParadoxStamp)) throw EUnreadableValue();
         const qint64 whole = qint64(ms);
-        const qint64 days = whole / 86400000;
-        const QDate date = QDate::fromJulianDay(days + kParadoxDayOffset);
+        const QDate date = QDate::fromJulianDay(whole / 86400000 + kParadoxDayOffset);
         return QDateTime(date, QTime(0, 0).addMSecs(int(whole % 86400000)));
     }
     default: return QVariant();   // memo, graphic, bytes: nothing the import reads
@@ -259,30 +287,43 @@ QVariant ParadoxValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
 } // namespace
 
 TSourceTable TdmZQImport::ReadParadox(const QString& file, const QString& table) const {
-    TParadoxFile px(file);
-    pxdoc_t* doc = px.Doc();
     TSourceTable result;
     result.Name = WithoutExtension(table);
-    const int fieldCount = PX_get_num_fields(doc);
-    pxfield_t* fields = PX_get_fields(doc);
-    const int recordSize = PX_get_recordsize(doc);
-    const int records = PX_get_num_records(doc);
-    if (fieldCount <= 0 || !fields || recordSize <= 0 || records < 0)
+    QByteArray bytes = ReadParadoxFile(file);
+    const TParadoxLayout layout = CheckParadoxTable(bytes, result.Name, QDir::toNativeSeparators(file));
+    const auto damaged = [&](int row, const QString& why) {
+        return EDatabaseError(QStringLiteral("De tabel %1 is beschadigd: rij %2 %3.\n(%4)")
+                                  .arg(result.Name)
+                                  .arg(row + 1)
+                                  .arg(why, QDir::toNativeSeparators(file)));
+    };
+    TParadoxFile px(bytes, file);
+    pxdoc_t* doc = px.Doc();
+    // pxlib read the same header: it must see what the check saw
+    if (PX_get_num_fields(doc) != int(layout.Fields.size()) || PX_get_recordsize(doc) != layout.RecordSize ||
+        PX_get_num_records(doc) != layout.Records)
         throw EDatabaseError(QStringLiteral("Het bestand '%1' is geen leesbare Paradox tabel.").arg(file));
-    for (int i = 0; i < fieldCount; ++i) result.FieldNames << QString::fromLatin1(fields[i].px_fname);
-    QByteArray buffer(recordSize, '\0');
-    for (int r = 0; r < records; ++r) {
+    for (const TParadoxField& field : layout.Fields) result.FieldNames << QString::fromLatin1(field.Name);
+    QByteArray buffer(layout.RecordSize, '\0');
+    for (int r = 0; r < layout.Records; ++r) {
+        buffer.fill('\0');
         if (!PX_get_record(doc, r, buffer.data()))
-            throw EDatabaseError(QStringLiteral("Rij %1 van '%2' kan niet worden gelezen.%3")
-                                     .arg(r + 1)
-                                     .arg(file, px.Error().isEmpty() ? QString() : QStringLiteral("\n") + px.Error()));
+            throw damaged(r, QStringLiteral("kan niet worden gelezen") +
+                                 (px.Error().isEmpty() ? QString() : QStringLiteral(" (") + px.Error() + QLatin1Char(')')));
+        // a record of zeros is one that was never written: every field empty, the key too
+        if (std::all_of(buffer.cbegin(), buffer.cend(), [](char c) { return c == '\0'; }))
+            throw damaged(r, QStringLiteral("is leeg (alleen nullen)"));
         QVariantList row;
-        row.reserve(fieldCount);
+        row.reserve(layout.Fields.size());
         int offset = 0;
-        for (int i = 0; i < fieldCount; ++i) {
-            if (offset + fields[i].px_flen > recordSize) break;
-            row << ParadoxValue(doc, fields[i], buffer.data() + offset);
-            offset += fields[i].px_flen;
+        for (const TParadoxField& field : layout.Fields) {
+            try {
+                row << ParadoxValue(doc, field, buffer.data() + offset);
+            } catch (const EUnreadableValue&) {
+                throw damaged(r, QStringLiteral("heeft in het veld %1 een waarde die geen datum of getal kan zijn")
+                                     .arg(QString::fromLatin1(field.Name)));
+            }
+            offset += field.Length;
         }
         result.Rows << row;
     }

@@ -3,6 +3,10 @@
 // the CSV files with their field choice kept in ExportFields.ini.
 #include "exchange/unit_ScreenExport.h"
 
+#include "exchange/unit_ParadoxFile.h"
+#include "exchange/unit_ZQv2Import.h"
+#include "exchange/unitdm_ZQImport.h"
+
 #include "core/store/unit_Naw.h"
 #include "core/store/unit_Ver.h"
 #include "core/store/unitdm_basis.h"
@@ -19,6 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+// pxlib's header declares its functions without C linkage for C++
+extern "C" {
+#include <paradox.h>
+}
 
 namespace {
 
@@ -194,6 +202,51 @@ TEST_F(ScreenExportTest, NothingChosenOrTheMatchDataFolderWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(data + "/schermexport.csv"));
 }
 
+// The layout a Paradox table has: each field's name, type and length.
+QStringList Layout(const QString& file) {
+    QStringList fields;
+    for (const TParadoxField& f : CheckParadoxTable(ReadParadoxFile(file), "T", file).Fields)
+        fields << QString("%1 %2 %3").arg(QString::fromLatin1(f.Name)).arg(int(f.Type)).arg(f.Length);
+    return fields;
+}
+
+// "A 30" for a text of 30, "D" a date, "T" a time stamp, "I" an integer, "L" a Boolean.
+QStringList Expected(const QStringList& spec) {
+    QStringList fields;
+    for (const QString& s : spec) {
+        const QStringList p = s.split(' ');
+        const QString kind = p.value(1);
+        const auto as = [&](int type, int length) { return QString("%1 %2 %3").arg(p[0]).arg(type).arg(length); };
+        if (kind == "A") fields << as(pxfAlpha, p.value(2).toInt());
+        else if (kind == "D") fields << as(pxfDate, 4);
+        else if (kind == "T") fields << as(pxfTimestamp, 8);
+        else if (kind == "I") fields << as(pxfLong, 4);
+        else fields << as(pxfLogical, 1);
+    }
+    return fields;
+}
+
+// The primary key of a written table: the number of key fields in its
+// header, and its index file beside it.
+int KeyFields(const QString& folder, const QString& table) {
+    const QByteArray bytes = ReadBytes(folder + "/" + table + ".db");
+    if (bytes.size() < 0x24 || bytes[0x04] != char(pxfFileTypIndexDB) || !QFileInfo::exists(folder + "/" + table + ".PX"))
+        return 0;
+    return quint8(bytes[0x23]);
+}
+
+QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase); }
+
+QStringList Column(const TSourceTable& table, const QStringList& fields) {
+    QStringList rows;
+    for (int r = 0; r < table.RecordCount(); ++r) {
+        QStringList values;
+        for (const QString& f : fields) values << table.Value(r, f).toString();
+        rows << values.join('/');
+    }
+    return rows;
+}
+
 TEST_F(ScreenExportTest, LabelTableHasTheLicenceWithoutBlanksAndSkipsRowsWithoutDiscipline) {
     // a discipline row without discipline, as another program might leave it
     dmBasis->Database1->ExecSQL("insert into SDisciplines (LicNr, Discipline) values ('    4711', '')");
@@ -203,66 +256,108 @@ TEST_F(ScreenExportTest, LabelTableHasTheLicenceWithoutBlanksAndSkipsRowsWithout
     TScreenTableExport labels(shooters(), TScreenTableFormat::EtiketNaw);
     ASSERT_TRUE(RunFileFormat(labels, out, progress, "x").Done());
     EXPECT_EQ(labels.Written(), 3);
-    EXPECT_FALSE(QFileInfo::exists(out + "/zequor.sqlite")) << "the label table is a file of its own";
-    TDatabase db;
-    db.SetFileName(out + "/EtiketNaw.db");
-    db.Open();
-    EXPECT_EQ(db.TableNames(), QStringList{"EtiketNaw"});
-    EXPECT_EQ(SqlColumn(db, "select Licentie || '/' || Discipline || '/' || VerCode from EtiketNaw"),
-              (QStringList{"123/KG/56", "123/LG/56", "4711/LG/12"}));
-    EXPECT_EQ(SqlValue(db, "select Plaats || '|' || GebDatum || '|' || EMail || '|' || INetSite from EtiketNaw "
-                           "where Discipline = 'LG' and Licentie = '123'")
-                  .toString(),
-              "'s-Hertogenbosch|1970-05-17|zoe@example.org|www.example.org");
-    EXPECT_EQ(db.ReadIndexDefs("EtiketNaw").Find("")->Fields, "Licentie;Discipline");
+    EXPECT_EQ(Files(out), (QStringList{"EtiketNaw.db", "EtiketNaw.PX"}))
+        << "a Paradox table and its primary index, nothing else";
+    EXPECT_EQ(Layout(out + "/EtiketNaw.db"),
+              Expected({"Licentie A 8", "Discipline A 6", "Naam A 30", "AchterNaam A 30", "Adres A 30", "PostCode A 10",
+                        "Plaats A 30", "TelNr A 15", "GebDatum D", "BankRekNr A 15", "VerCode A 9", "VerNaam A 50",
+                        "INetSite A 100", "EMail A 50"}));
+    EXPECT_EQ(KeyFields(out, "EtiketNaw"), 2);
+    const TSourceTable back = TdmZQImport(out).ReadTable("EtiketNaw");
+    EXPECT_EQ(Column(back, {"Licentie", "Discipline", "VerCode"}), (QStringList{"123/KG/56", "123/LG/56", "4711/LG/12"}));
+    EXPECT_EQ(Column(back, {"Plaats", "GebDatum", "EMail", "INetSite"})[1],
+              "'s-Hertogenbosch/1970-05-17/zoe@example.org/www.example.org");
+    EXPECT_EQ(back.Value(0, "Naam").toString(), QString::fromUtf8("Zoë"));
     // a second export replaces the table
     shooters().SetSQL(QStringList{"select * from SDisciplines d JOIN SNaw n ON (d.LicNr=n.LicNr) where d.LicNr = '    4711'"});
     shooters().Open();
     ASSERT_TRUE(RunFileFormat(labels, out, progress, "x").Done());
-    EXPECT_EQ(Rows(db, "EtiketNaw"), 1);
+    EXPECT_EQ(TdmZQImport(out).ReadTable("EtiketNaw").RecordCount(), 1);
 }
 
-TEST_F(ScreenExportTest, TodaysLayoutOpensAgainAsADataFolder) {
+TEST_F(ScreenExportTest, TodaysLayoutIsReadBackByTheOlderVersionImportAsTheSameRows) {
+    TNaw n;
+    ASSERT_TRUE(n.Load("4711", "LG"));
+    n.SetGeslacht(gsVrouw);   // what the older layout has no place for is left out
+    n.SetTussenvoegsel("van");
+    n.SetIntervalPrijs(true);
+    n.SaveToTable("4711", "LG", false);
+    // every field both layouts have, as text (an empty value and NULL are alike)
+    const auto joined = [](const QStringList& fields) {
+        QStringList parts;
+        for (const QString& f : fields) parts << "ifnull(" + f + ", '')";
+        return parts.join(" || '|' || ");
+    };
+    const QString everyField = joined({"LicNr", "Naam", "AchterNaam", "Adres", "PostCode", "Plaats", "TelNr", "GebDatum",
+                                       "BankRekNr", "VerCode", "VerNaam", "Regio", "District", "Opm", "INetSite",
+                                       "EMail", "InvDatum"});
+    const QString everyDiscipline = joined({"LicNr", "Discipline", "KlPers", "KlKorps", "KlVB", "KlKvX", "KorpsNr",
+                                            "VBPers", "VBExtra", "SchotPers", "SchotKorps", "SchotVB", "BaanNr",
+                                            "SerieNr", "RugNr", "StartKaart", "EindKaart", "Persoonlijk", "PrestPrijs",
+                                            "RecMed", "KvX", "PersIng", "KorpsIng", "VBIng", "KvXIng", "InvDatum"});
+    const auto snapshot = [&] {
+        return SqlColumn(*dmBasis->Database1, "select " + everyField + " from SNaw order by LicNr") +
+               SqlColumn(*dmBasis->Database1, "select " + everyDiscipline + " from SDisciplines order by LicNr, Discipline");
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(before.size(), 2 + 3);
+
     TScreenTableExport v2(shooters(), TScreenTableFormat::ZQv2x);
     ASSERT_TRUE(RunFileFormat(v2, out, progress, "x").Done());
     EXPECT_EQ(v2.Written(), 3);
-    TDatabase db;
-    db.SetDirectory(out);
-    db.Open();
-    EXPECT_EQ(Rows(db, "SNaw"), 2);
-    EXPECT_EQ(Rows(db, "SDisciplines"), 3);
-    TTable snaw, sdisc;
-    snaw.SetDatabase(&db);
-    sdisc.SetDatabase(&db);
-    snaw.SetTableName("SNaw");
-    sdisc.SetTableName("SDisciplines");
-    TNaw back(&snaw, &sdisc), orig;
-    ASSERT_TRUE(back.Load("123", "LG"));
-    ASSERT_TRUE(orig.Load("123", "LG"));
-    EXPECT_EQ(back.Plaats(), "'s-Hertogenbosch");
-    EXPECT_EQ(back.AchterNaam(), orig.AchterNaam());
-    EXPECT_EQ(back.GebDatum(), orig.GebDatum());
-    EXPECT_EQ(back.BaanNr(), 7);
-    EXPECT_EQ(back.KlPers(), "A");
-    EXPECT_EQ(back.VerCode(), orig.VerCode());
-    EXPECT_EQ(back.InvDatum(), orig.InvDatum()) << "the change dates are kept, not stamped now";
-    EXPECT_EQ(back.InvDatumNaw(), orig.InvDatumNaw());
-    ASSERT_TRUE(back.Load("123", "KG"));
-    EXPECT_EQ(back.KlPers(), "B");
+    EXPECT_EQ(Files(out), (QStringList{"SDisciplines.db", "SDisciplines.PX", "SNaw.db", "SNaw.PX"}));
+    EXPECT_EQ(Layout(out + "/SNaw.db"),
+              Expected({"LicNr A 8", "Naam A 30", "AchterNaam A 30", "Adres A 30", "PostCode A 10", "Plaats A 30",
+                        "TelNr A 15", "GebDatum D", "BankRekNr A 15", "VerCode A 9", "VerNaam A 50", "Regio A 2",
+                        "District A 2", "Opm A 40", "INetSite A 100", "EMail A 50", "InvDatum T", "Geslacht A 1",
+                        "Tussenvoegsel A 10"}));
+    EXPECT_EQ(Layout(out + "/SDisciplines.db"),
+              Expected({"LicNr A 8", "Discipline A 6", "KlPers A 4", "KlKorps A 4", "KlVB A 4", "KlKvX A 4",
+                        "KorpsNr I", "VBPers I", "VBExtra I", "SchotPers I", "SchotKorps I", "SchotVB I", "BaanNr I",
+                        "SerieNr I", "RugNr I", "StartKaart I", "EindKaart I", "Persoonlijk L", "PrestPrijs L",
+                        "RecMed L", "KvX L", "IntervalPrijs L", "PersIng L", "KorpsIng L", "VBIng L", "KvXIng L",
+                        "InvDatum T"}));
+    EXPECT_EQ(KeyFields(out, "SNaw"), 1);
+    EXPECT_EQ(KeyFields(out, "SDisciplines"), 2);
+    const TSourceTable naw = TdmZQImport(out).ReadTable("SNaw");
+    EXPECT_EQ(Column(naw, {"LicNr", "Geslacht", "Tussenvoegsel"}), (QStringList{"     123//", "    4711//"}))
+        << "the export leaves them cleared";
+
+    // the match's shooters gone, then taken back from the export
+    dmBasis->Database1->ExecSQL("delete from SNaw");
+    dmBasis->Database1->ExecSQL("delete from SDisciplines");
+    TZQImport settings;
+    settings.ConvertNaw = true;
+    settings.ConvertKlasseInfo = true;
+    settings.Mode = TConvertMode::OverwriteAlways;
+    TZQv2Import import(settings);
+    ASSERT_TRUE(RunFileFormat(import, out, progress, "x").Done());
+    EXPECT_EQ(import.ShootersImported(), 3);
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ScreenExportTest, OlderLayoutIsOneRowPerShooterAndDiscipline) {
     TScreenTableExport v1(shooters(), TScreenTableFormat::ZQv1x);
     ASSERT_TRUE(RunFileFormat(v1, out, progress, "x").Done());
-    TDatabase db;
-    db.SetDirectory(out);
-    db.Open();
-    EXPECT_EQ(db.TableNames(), QStringList{"NAW2"});
-    EXPECT_EQ(SqlColumn(db, "select trim(LicNr) || '/' || Discipline || '/' || Naam || '/' || KlPers || '/' || "
-                            "BaanNr from NAW2 order by LicNr, Discipline"),
-              (QStringList{"123/KG/Zoë/B/0", "123/LG/Zoë/A/7", "4711/LG/Piet/A/0"}));
-    EXPECT_EQ(SqlValue(db, "select Plaats from NAW2 where Discipline = 'LG' and trim(LicNr) = '123'").toString(),
-              "'s-Hertogenbosch");
+    EXPECT_EQ(Files(out), (QStringList{"NAW2.db", "NAW2.PX"}));
+    EXPECT_EQ(Layout(out + "/NAW2.db"),
+              Expected({"LicNr A 8",      "Discipline A 6", "Naam A 30",     "AchterNaam A 30", "Adres A 30",
+                        "PostCode A 10",  "Plaats A 30",    "TelNr A 15",    "GebDatum D",      "BankRekNr A 15",
+                        "VerCode A 9",    "VerNaam A 50",   "Regio A 2",     "District A 2",    "KlPers A 4",
+                        "KlKorps A 4",    "KlVB A 4",       "KlKvX A 4",     "KorpsNr I",       "VBPers I",
+                        "VBExtra I",      "SchotPers I",    "SchotKorps I",  "SchotVB I",       "BaanNr I",
+                        "SerieNr I",      "RugNr I",        "StartKaart I",  "EindKaart I",     "Persoonlijk L",
+                        "PrestPrijs L",   "RecMed L",       "KvX L",         "PersIng L",       "KorpsIng L",
+                        "VBIng L",        "KvXIng L",       "Opm A 40",      "INetSite A 100",  "EMail A 50",
+                        "InvDatum T"}));
+    EXPECT_EQ(KeyFields(out, "NAW2"), 2);
+    const TSourceTable back = TdmZQImport(out).ReadTable("NAW2");
+    EXPECT_EQ(Column(back, {"LicNr", "Discipline", "Naam", "KlPers", "BaanNr"}),
+              (QStringList{"     123/KG/Zoë/B/0", "     123/LG/Zoë/A/7", "    4711/LG/Piet/A/0"}));
+    EXPECT_EQ(back.Value(1, "Plaats").toString(), "'s-Hertogenbosch");
+    TNaw orig;
+    ASSERT_TRUE(orig.Load("123", "LG"));
+    EXPECT_EQ(SourceDateTime(back.Value(1, "InvDatum")), orig.InvDatum()) << "the discipline's change date";
 }
 
 TEST_F(ScreenExportTest, ARunEndedHalfWayLeavesTheFolderAsItWas) {
@@ -275,11 +370,9 @@ TEST_F(ScreenExportTest, ARunEndedHalfWayLeavesTheFolderAsItWas) {
         int asked = 0;
     } stop;
     EXPECT_EQ(RunFileFormat(v2, out, stop, "x").State, TFormatResult::TState::Cancelled);
-    TDatabase db;
-    db.SetDirectory(out);
-    db.Open();
-    EXPECT_EQ(Rows(db, "SDisciplines"), 3);
-    EXPECT_EQ(SqlColumn(db, "select Naam from SNaw order by LicNr"), (QStringList{"Zoë", "Piet"}));
+    EXPECT_EQ(TdmZQImport(out).ReadTable("SDisciplines").RecordCount(), 3);
+    EXPECT_EQ(Column(TdmZQImport(out).ReadTable("SNaw"), {"Naam"}), (QStringList{"Zoë", "Piet"}));
+    EXPECT_EQ(Files(out).size(), 4) << "no working files left behind";
 }
 
 } // namespace

@@ -12,13 +12,16 @@
 #include "tests/support/core/TemporaryMatch.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 // pxlib's header declares its functions without C linkage for C++
 extern "C" {
 #include <paradox.h>
 }
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <variant>
 
 namespace {
@@ -431,9 +434,9 @@ TEST_F(ZQv2ImportTest, AFileThatIsNoTableIsADutchMessageAndNothingIsImported) {
     broken.close();
     const TFormatResult result = Import(TConvertMode::OverwriteAlways, true);
     EXPECT_EQ(result.State, TFormatResult::TState::Failed);
-    EXPECT_TRUE(result.Message.startsWith(QString::fromUtf8("Er is niets geïmporteerd.\nHet bestand '")))
-        << result.Message.toStdString();
-    EXPECT_TRUE(result.Message.contains("geen leesbare Paradox tabel")) << result.Message.toStdString();
+    EXPECT_EQ(result.Message, QString::fromUtf8("Er is niets geïmporteerd.\nDe tabel VER2 is beschadigd: het bestand "
+                                                "is geen tabel (soort 120).\n(%1)")
+                                  .arg(QDir::toNativeSeparators(source + "/VER2.DB")));
     EXPECT_EQ(Naw("Naam", "100"), "Jan");
     EXPECT_EQ(Count("SNaw"), 2);
 
@@ -441,4 +444,89 @@ TEST_F(ZQv2ImportTest, AFileThatIsNoTableIsADutchMessageAndNothingIsImported) {
     source = dir.File("nergens");
     EXPECT_EQ(Import(TConvertMode::FillEmpty, false).Message,
               QString::fromUtf8("Er is niets geïmporteerd.\nDe map '%1' bestaat niet.").arg(QDir::toNativeSeparators(source)));
+}
+
+namespace {
+
+QByteArray ReadBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Little-endian numbers of the header, and where its parts are (level 7).
+void Put16(QByteArray& b, int at, int value) {
+    b[at] = char(value & 0xFF);
+    b[at + 1] = char((value >> 8) & 0xFF);
+}
+int Get16(const QByteArray& b, int at) { return quint8(b[at]) | quint8(b[at + 1]) << 8; }
+int FirstBlock(const QByteArray& b) { return Get16(b, 0x02); }
+int RecordSize(const QByteArray& b) { return Get16(b, 0x00); }
+constexpr int kFieldInfo = 0x78;
+constexpr int kBlockHead = 6;
+
+} // namespace
+
+TEST_F(ZQv2ImportTest, ADamagedParadoxTableIsRefusedByNameAndNothingIsImported) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(QByteArray&)> damage;
+        const char* says;
+    } cases[] = {
+        // eight shooters, the file ending inside the sixth
+        {"cut", "SNaw.DB", [](QByteArray& b) { b.truncate(FirstBlock(b) + kBlockHead + 5 * RecordSize(b) + 20); },
+         "De tabel SNaw is beschadigd: blok 1 is afgebroken: het bestand is te kort."},
+        {"a record of zeros", "SNaw.DB",
+         [](QByteArray& b) { b.replace(FirstBlock(b) + kBlockHead + 2 * RecordSize(b), RecordSize(b), QByteArray(RecordSize(b), '\0')); },
+         "De tabel SNaw is beschadigd: rij 3 is leeg (alleen nullen)."},
+        {"more records in the header", "SDisciplines.db", [](QByteArray& b) { Put16(b, 0x06, 7); },
+         "De tabel SDisciplines is beschadigd: de kop noemt 7 rijen, de blokken bevatten er 4."},
+        // pxlib wrote 200 bytes into an eight-byte number
+        {"a number of 200 bytes", "JRES2.db", [](QByteArray& b) { b[kFieldInfo + 3 * 2 + 1] = char(200); },
+         "De tabel JRES2 is beschadigd: het veld Res1994 heeft soort 6 met lengte 200."},
+        // pxlib went round for ever
+        {"a block pointing at itself", "VER2.DB",
+         [](QByteArray& b) { Put16(b, 0x0C, 2), Put16(b, FirstBlock(b), 1), b += QByteArray(b.size() - FirstBlock(b), '\0'); },
+         "De tabel VER2 is beschadigd: de blokken verwijzen in een kring naar elkaar."},
+        {"an encryption key", "VER2.DB", [](QByteArray& b) { Put16(b, 0x5C, 1); },
+         "De tabel VER2 is met een wachtwoord beveiligd en kan niet worden gelezen."},
+        {"6656 fields", "VER2.DB", [](QByteArray& b) { Put16(b, 0x21, 6656); },
+         "De tabel VER2 is beschadigd: 6656 velden passen niet in de kop."},
+        // a time stamp no calendar holds: NaN, and far beyond the year 9999
+        {"a time stamp of NaN", "VER2.DB",
+         [](QByteArray& b) { b.replace(FirstBlock(b) + kBlockHead + RecordSize(b) - 8, 8, QByteArray("\xff\xf8\0\0\0\0\0\0", 8)); },
+         "De tabel VER2 is beschadigd: rij 1 heeft in het veld InvDatum een waarde die geen datum of getal kan zijn."},
+        {"a time stamp of 1e300", "VER2.DB",
+         [](QByteArray& b) { b.replace(FirstBlock(b) + kBlockHead + RecordSize(b) - 8, 8, QByteArray("\xfe\x47\0\0\0\0\0\0", 8)); },
+         "De tabel VER2 is beschadigd: rij 1 heeft in het veld InvDatum een waarde die geen datum of getal kan zijn."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteParadoxFolder();
+        QList<TPxRow> eight;
+        for (int n = 1; n <= 8; ++n)
+            eight << NawRow(QString("%1").arg(n * 100, 8).toUtf8().constData(), "Naam", "Achter", "Straat 1", "", kSource);
+        WriteParadox(source + "/SNaw.DB", kNawFields, eight);
+        QByteArray bytes = ReadBytes(source + "/" + c.file);
+        c.damage(bytes);
+        WriteBytes(source + "/" + c.file, bytes);
+        Seed();
+        const TFormatResult result = Import(TConvertMode::OverwriteAlways, true);
+        EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+        EXPECT_TRUE(result.Message.startsWith(QString::fromUtf8("Er is niets geïmporteerd.\n") + c.says))
+            << result.Message.toStdString();
+        EXPECT_TRUE(result.Message.endsWith("(" + QDir::toNativeSeparators(source + "/" + c.file) + ")"))
+            << result.Message.toStdString();
+        EXPECT_EQ(Naw("Naam", "100"), "Jan");
+        EXPECT_EQ(Count("SNaw"), 2);
+        EXPECT_EQ(Count("SDisciplines"), 2);
+        EXPECT_EQ(Count("VER2"), 2);
+        EXPECT_EQ(Year(2004), "95.0/10");
+    }
 }
