@@ -362,11 +362,15 @@ void TScreenTableExport::Run(const QString& folder, TFormatProgress& progress) {
     if (!QDir().mkpath(paradox)) throw Exception(QStringLiteral("Er kan geen tijdelijke map worden aangemaakt."));
     QStringList files;
     for (TTable* table : tables) files << WriteAsParadox(*table, paradox);
+    const QDir into(QDir::fromNativeSeparators(folder));
     for (const QString& name : files) {
         QFile written(QDir(paradox).filePath(name));
         if (!written.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gelezen.").arg(written.fileName()));
-        SaveFileSafely(QDir(QDir::fromNativeSeparators(folder)).filePath(name), written.readAll());
+        SaveFileSafely(into.filePath(name), written.readAll());
+        // the same table under another spelling ("SNAW.DB") is the table replaced
+        for (const QString& other : into.entryList(QDir::Files))
+            if (other != name && other.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(into.filePath(other));
     }
 }
 

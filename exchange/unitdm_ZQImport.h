@@ -4,7 +4,10 @@
 // to case, in the folder's database file (a data folder of this system), else
 // in a file "<name>.db" of its own: a SQLite file holding that table (an
 // exported table), or a Paradox table of the previous version, read through
-// pxlib. Nothing in the folder is ever written.
+// pxlib once its header and block chain passed CheckParadoxTable
+// (unit_ParadoxFile.h): a damaged or encrypted table, a record that cannot be
+// read or holds only zeros, and a date or number no value can be are refused
+// with a message naming the table. Nothing in the folder is ever written.
 
 #include <QString>
 #include <QStringList>

@@ -253,6 +253,13 @@ TEST_F(ScreenExportTest, LabelTableHasTheLicenceWithoutBlanksAndSkipsRowsWithout
     shooters().Close();
     shooters().Open();
     ASSERT_EQ(shooters().RecordCount(), 4);
+    // the table as another program spelled it is the one replaced
+    QDir().mkpath(out);
+    for (const char* name : {"ETIKETNAW.DB", "etiketnaw.px"}) {
+        QFile old(out + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("oud");
+    }
     TScreenTableExport labels(shooters(), TScreenTableFormat::EtiketNaw);
     ASSERT_TRUE(RunFileFormat(labels, out, progress, "x").Done());
     EXPECT_EQ(labels.Written(), 3);
