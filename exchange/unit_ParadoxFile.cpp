@@ -82,7 +82,8 @@ QByteArray ReadParadoxFile(const QString& file) {
     if (head.size() == kFirstBlockAt)
         limit = qint64(U16(head, kHeaderSizeAt)) +
                 qint64(U16(head, kFileBlocksAt)) * quint8(head[kBlockSizeAt]) * 0x400;
-    return f.read(std::max<qint64>(limit, kCommonHeader));
+    // never more than the file holds: a hostile header names gigabytes
+    return f.read(std::min(std::max<qint64>(limit, kCommonHeader), f.size()));
 }
 
 TParadoxLayout CheckParadoxTable(const QByteArray& b, const QString& table, const QString& file) {

@@ -88,20 +88,19 @@ TTable& NewTable(std::unique_ptr<TTable>& table, TDatabase& db, const QString& n
 
 // The Paradox field of a stored field, as the older programs defined it.
 TParadoxField ParadoxFieldOf(const TFieldDef& def) {
-    TParadoxField field{def.Name.toLatin1(), 0, 0};
+    const QByteArray name = def.Name.toLatin1();
     switch (def.DataType) {
-    case TFieldType::ftString: field.Type = pxfAlpha, field.Length = def.Size; break;
-    case TFieldType::ftSmallint: field.Type = pxfShort, field.Length = 2; break;
+    case TFieldType::ftString: return {name, pxfAlpha, def.Size};
+    case TFieldType::ftSmallint: return {name, pxfShort, 2};
     case TFieldType::ftInteger:
-    case TFieldType::ftWord: field.Type = pxfLong, field.Length = 4; break;
-    case TFieldType::ftBoolean: field.Type = pxfLogical, field.Length = 1; break;
-    case TFieldType::ftFloat: field.Type = pxfNumber, field.Length = 8; break;
-    case TFieldType::ftDate: field.Type = pxfDate, field.Length = 4; break;
-    case TFieldType::ftDateTime: field.Type = pxfTimestamp, field.Length = 8; break;
-    default:
-        throw EDatabaseError(QStringLiteral("Het veld %1 kan niet in een Paradox tabel worden geschreven.").arg(def.Name));
+    case TFieldType::ftWord: return {name, pxfLong, 4};
+    case TFieldType::ftBoolean: return {name, pxfLogical, 1};
+    case TFieldType::ftFloat: return {name, pxfNumber, 8};
+    case TFieldType::ftDate: return {name, pxfDate, 4};
+    case TFieldType::ftDateTime: return {name, pxfTimestamp, 8};
+    default: break;
     }
-    return field;
+    throw EDatabaseError(QStringLiteral("Het veld %1 kan niet in een Paradox tabel worden geschreven.").arg(def.Name));
 }
 
 // The value of a field as the Paradox writer takes it.

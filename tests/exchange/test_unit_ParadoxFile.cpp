@@ -96,7 +96,10 @@ TEST(ParadoxFileTest, EachDamageIsRefusedNamingTheTable) {
         {"a block pointing at itself", [&](QByteArray& b) { Put16(b, block, 1); },
          "de blokken verwijzen in een kring naar elkaar"},
         {"a block beyond the table", [&](QByteArray& b) { Put16(b, block, 9); }, "blok 9 ligt buiten de 1 blokken"},
-        {"a first block beyond the file", [](QByteArray& b) { Put16(b, 0x0C, 3), Put16(b, 0x0E, 3); },
+        {"a first block beyond the file", [](QByteArray& b) {
+             Put16(b, 0x0C, 3);
+             Put16(b, 0x0E, 3);
+         },
          "blok 3 ligt voorbij het einde van het bestand"},
         {"a block filled beyond itself", [&](QByteArray& b) { Put16(b, block + 4, 0x7FF0); },
          "blok 1 noemt een onmogelijke vulling"},

@@ -492,7 +492,11 @@ TEST_F(ZQv2ImportTest, ADamagedParadoxTableIsRefusedByNameAndNothingIsImported) 
          "De tabel JRES2 is beschadigd: het veld Res1994 heeft soort 6 met lengte 200."},
         // pxlib went round for ever
         {"a block pointing at itself", "VER2.DB",
-         [](QByteArray& b) { Put16(b, 0x0C, 2), Put16(b, FirstBlock(b), 1), b += QByteArray(b.size() - FirstBlock(b), '\0'); },
+         [](QByteArray& b) {
+             Put16(b, 0x0C, 2);   // two blocks, the first leading to itself
+             Put16(b, FirstBlock(b), 1);
+             b += QByteArray(b.size() - FirstBlock(b), '\0');
+         },
          "De tabel VER2 is beschadigd: de blokken verwijzen in een kring naar elkaar."},
         {"an encryption key", "VER2.DB", [](QByteArray& b) { Put16(b, 0x5C, 1); },
          "De tabel VER2 is met een wachtwoord beveiligd en kan niet worden gelezen."},
