@@ -6,11 +6,11 @@
 #include "admin/unit_AdminCommands.h"
 #include "admin/unitform_Verenigingen.h"
 #include "exchange/unit_ScreenExport.h"
+#include "exchange/unitdm_ZQImport.h"
 #include "platform/settings/IniFiles.h"
 #include "tests/admin/AdminMatch.h"
 #include "tests/support/CommandFrame.h"
 #include "tests/support/GuiHelpers.h"
-#include "tests/support/SqlValues.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,10 +100,7 @@ TEST_F(ScreenExportWindows, TableFormatWritesIntoTheChosenFolderAndCloses) {
     });
     ShowScreenExport();
     EXPECT_TRUE(window.Shown()) << "Opslaan closed the window (exec returned)";
-    TDatabase db;
-    db.SetDirectory(out);
-    db.Open();
-    EXPECT_EQ(SqlValue(db, "select count(*) from SDisciplines").toInt(), 2);
+    EXPECT_EQ(TdmZQImport(out).ReadTable("SDisciplines").RecordCount(), 2) << "a Paradox table in the folder";
 }
 
 TEST_F(ScreenExportWindows, TheMatchDataFolderIsRefusedAndTheWindowStays) {
