@@ -1,5 +1,7 @@
 #include "exchange/unit_FileFormat.h"
 
+#include <QDir>
+
 void TFileFormat::CheckCancelled(TFormatProgress& progress) {
     if (progress.Cancelled()) throw ECancelled();
 }
@@ -21,4 +23,11 @@ TFormatResult RunFileFormat(TFileFormat& format, const QString& fileName, TForma
         result.Message = why.isEmpty() ? failureText : failureText + QLatin1Char('\n') + why;
     }
     return result;
+}
+
+QString ExportedFilesText(const QString& folder, int files) {
+    const QString where = QDir::toNativeSeparators(folder);
+    if (files == 0) return QStringLiteral("Er is niets opgeslagen: er was niets te exporteren.");
+    if (files == 1) return QStringLiteral("Er is 1 bestand opgeslagen in de map\n%1").arg(where);
+    return QStringLiteral("Er zijn %1 bestanden opgeslagen in de map\n%2").arg(files).arg(where);
 }

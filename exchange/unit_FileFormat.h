@@ -73,3 +73,7 @@ struct TFormatResult {
 // its own. Nothing is thrown.
 TFormatResult RunFileFormat(TFileFormat& format, const QString& fileName, TFormatProgress& progress,
                             const QString& failureText);
+
+// What an export says when it is done: how many files it wrote, and into
+// which folder.
+QString ExportedFilesText(const QString& folder, int files);

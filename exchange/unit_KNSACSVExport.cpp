@@ -3,13 +3,14 @@
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/scoring/unit_ZQTotalen.h"
+#include "exchange/unit_CsvCell.h"
 #include "platform/rtl/TextWriter.h"
 
 namespace {
 
 QString KeyLine(const QString& key, const QString& value)
 {
-    return QLatin1Char(';') + KnsaQuoted(key) + QStringLiteral(";;") + KnsaQuoted(value) + QString(8, QLatin1Char(';'));
+    return QLatin1Char(';') + CsvCell(key) + QStringLiteral(";;") + CsvCell(value) + QString(8, QLatin1Char(';'));
 }
 
 QString ResultLine(const TZQTotalen& row)
@@ -17,12 +18,12 @@ QString ResultLine(const TZQTotalen& row)
     QString licence = row.LicNr();
     while (licence.startsWith(QLatin1Char(' ')))
         licence.remove(0, 1);
-    QStringList fields = {KnsaQuoted(licence),
-                          KnsaQuoted(row.Naam()),
-                          KnsaQuoted(row.VerCode().trimmed()),
-                          KnsaQuoted(row.VerNaam() + QStringLiteral(" - ") + row.VerPlaats()),
-                          KnsaQuoted(row.Discipline()),
-                          KnsaQuoted(row.Klasse()),
+    QStringList fields = {CsvCell(licence),
+                          CsvCell(row.Naam()),
+                          CsvCell(row.VerCode().trimmed()),
+                          CsvCell(row.VerNaam() + QStringLiteral(" - ") + row.VerPlaats()),
+                          CsvCell(row.Discipline()),
+                          CsvCell(row.Klasse()),
                           row.Totaal()};
     for (int s = 1; s <= 6; ++s)
         fields << row.Serie(s);
@@ -30,16 +31,6 @@ QString ResultLine(const TZQTotalen& row)
 }
 
 } // namespace
-
-QString KnsaQuoted(const QString& value)
-{
-    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r')) &&
-        !value.contains(QLatin1Char('\n')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 void TKNSACSVExport::Run(const QString& fileName, TFormatProgress& progress)
 {

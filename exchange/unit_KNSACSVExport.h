@@ -13,10 +13,6 @@
 
 class TUitslagen;
 
-// A value of the file: quoted (inner double quotes doubled) when it holds
-// ";", a double quote or a line break, else as it stands.
-QString KnsaQuoted(const QString& value);
-
 class TKNSACSVExport : public TFileFormat {
 public:
     QString VerCode() const { return fVerCode; }

@@ -6,7 +6,9 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
 #include "core/scoring/unit_ZQTotalen.h"
+#include "exchange/unit_CsvCell.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SafeSave.h"
 
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -23,6 +27,9 @@ namespace {
 const QString kCrLfLine = QStringLiteral("\r\n");
 
 bool IsTeam(int kind) { return kind == dvKorps; }
+
+// The series elements of a row: Serie1..Serie6 (TeamSerie1..TeamSerie6).
+constexpr int kSeriesColumns = 6;
 
 QString Padded(QString text, int width, TSaveAlign align)
 {
@@ -83,9 +90,23 @@ QString HtmlEscaped(const QString& text)
 
 QString ScriptEscaped(const QString& text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    out.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1StringView("\\\\"); break;
+        case u'\'': out += QLatin1StringView("\\'"); break;
+        case u'\r': out += QLatin1StringView("\\r"); break;
+        case u'\n': out += QLatin1StringView("\\n"); break;
+        default:
+            // any other control character, and the two line ends a script
+            // string cannot hold either, as a code
+            if (c.unicode() < 32 || c.unicode() == 127 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
     return out;
 }
 
@@ -98,16 +119,20 @@ QString CellName(int row, int column)
 }
 
 // The workbook of a run: a sheet per output file (a file continued in the
-// run continues its sheet at its next row), three alignments, and the
-// library's reason when it cannot be written.
+// run continues its sheet at its next row) and three alignments. The library
+// writes it into a temporary folder; only a whole workbook is then put in
+// place, in one safe save, so a failure leaves the old one as it was.
 class TResultsWorkbook {
 public:
-    explicit TResultsWorkbook(const QString& fileName)
+    explicit TResultsWorkbook(const QString& fileName) : fFileName(fileName)
     {
-        fBook = workbook_new(QFile::encodeName(fileName).constData());
+        if (!fTemporary.isValid())
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gemaakt: %2.")
+                                .arg(QDir::toNativeSeparators(fileName), fTemporary.errorString()));
+        fBook = workbook_new(QFile::encodeName(TemporaryName()).constData());
         if (!fBook)
-            throw Exception(QStringLiteral("Het bestand '%1' kan niet gemaakt worden")
-                                .arg(QDir::toNativeSeparators(fileName)));
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gemaakt: %2.")
+                                .arg(QDir::toNativeSeparators(fileName), FileErrorReason(errno)));
         for (auto [align, value] : {std::pair{TSaveAlign::Left, LXW_ALIGN_LEFT}, {TSaveAlign::Right, LXW_ALIGN_RIGHT},
                                     {TSaveAlign::Center, LXW_ALIGN_CENTER}}) {
             lxw_format* format = workbook_add_format(fBook);
@@ -163,16 +188,31 @@ public:
         }
         worksheet_write_string(fCurrent->sheet, row, col, text.toUtf8().constData(), format);
     }
+    // Writes the workbook and puts it in place; the file written is named
+    // with the reason when it fails.
     void Close()
     {
         lxw_workbook* book = fBook;
         fBook = nullptr;
+        errno = 0;
         const lxw_error error = workbook_close(book);
+        const int reason = errno;
         if (error != LXW_NO_ERROR)
-            throw Exception(QString::fromUtf8(lxw_strerror(error)));
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden geschreven: %2.")
+                                .arg(QDir::toNativeSeparators(fFileName),
+                                     reason ? FileErrorReason(reason) : QString::fromUtf8(lxw_strerror(error))));
+        QFile written(TemporaryName());
+        if (!written.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden geschreven: %2.")
+                                .arg(QDir::toNativeSeparators(fFileName), FileErrorReason(errno)));
+        SaveFileSafely(fFileName, written.readAll());
     }
 
 private:
+    QString TemporaryName() const { return fTemporary.filePath(QStringLiteral("Uitslagen.xlsx")); }
+
+    QString fFileName;
+    QTemporaryDir fTemporary;
     struct TSheet {
         lxw_worksheet* sheet;
         int row;
@@ -232,20 +272,19 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
     fMatch = TWedstrijd::Current();
     if (!fMatch)
         throw Exception(QStringLiteral("Er is geen wedstrijd geopend"));
+    fWritten.clear();
     PrepareIntervalPrize();
     const TVolgordeList& order = fUitslagen->Volgorde();
     if (order.VormCount() == 0 || order.DisciplineCount() == 0)
         return;
     if (!QDir(fOutPutDir).exists() && !QDir().mkpath(fOutPutDir))
         throw Exception(QStringLiteral("De map '%1' kan niet gemaakt worden").arg(QDir::toNativeSeparators(fOutPutDir)));
-    // every discipline and class of the order must be the match's before a
-    // file is written
+    // every discipline and class of the order must be the match's (or the
+    // championship's one common class) before a file is written
     for (int d = 0; d < order.DisciplineCount(); ++d) {
         const TKlassenList& lijst = DisciplineOf(order.GetDiscipline(d));
         for (int k = 0; k < order.KlassenCount(d); ++k)
-            if (lijst.IndexOfKlasse(order.GetKlasse(d, k)) < 0)
-                throw Exception(QStringLiteral("Klasse '%1' van discipline '%2' bestaat niet in de wedstrijd")
-                                    .arg(order.GetKlasse(d, k), order.GetDiscipline(d)));
+            KlasseOf(lijst, order.GetKlasse(d, k));
     }
     fSeriesCount = 6;
     fOptions.LoadFromIni();
@@ -274,9 +313,11 @@ void TSaveTotalResults::ExportResults(TFormatProgress& progress)
     if (fFileType == TResultsFileType::Html) {
         ExportHtml(progress);
     } else if (fFileType == TResultsFileType::Excel) {
-        fWorkbook = std::make_unique<TResultsWorkbook>(PathOf(QStringLiteral("Uitslagen.xlsx")));
+        const QString book = PathOf(QStringLiteral("Uitslagen.xlsx"));
+        fWorkbook = std::make_unique<TResultsWorkbook>(book);
         ExportFiles(progress);
         fWorkbook->Close();
+        Written(book);
     } else {
         ExportFiles(progress);
     }
@@ -362,8 +403,10 @@ void TSaveTotalResults::ExportHtml(TFormatProgress& progress)
         fLastDiscipline = order.GetDiscipline(0);
         for (int d = 0; d < order.DisciplineCount(); ++d) {
             fDiscipline = order.GetDiscipline(d);
-            const QString code = fDiscipline;
-            const TKlassenList& lijst = DisciplineOf(code);
+            // the page names come from the match's codes: made into names
+            // that stay in the folder
+            const QString code = rtl::SafeFileName(fDiscipline);
+            const TKlassenList& lijst = DisciplineOf(fDiscipline);
             fLastKlasse = order.GetKlasse(d, 0);
             if (pass == 1)
                 BeginFile(code);
@@ -387,12 +430,12 @@ void TSaveTotalResults::ExportHtml(TFormatProgress& progress)
                 for (int k = 0; k < order.KlassenCount(d); ++k) {
                     fKlasse = order.GetKlasse(d, k);
                     if (pass == 3)
-                        BeginFile(kindName + QLatin1Char('_') + fKlasse);
+                        BeginFile(kindName + QLatin1Char('_') + rtl::SafeFileName(fKlasse));
                     if (fKind != dvIntervalPrijs)
                         SetSeriesCount(fDiscipline, fKlasse);
                     WriteBlock(progress);
                     if (pass == 3)
-                        EndIndexedFile(lijst.KlasseByCode(fKlasse)->Naam(), kindName, false, true);
+                        EndIndexedFile(KlasseNaam(lijst, fKlasse), kindName, false, true);
                 }
                 if (pass == 2)
                     EndIndexedFile(KindTitle(fKind), code, true, fBuildVormenFiles);
@@ -402,8 +445,10 @@ void TSaveTotalResults::ExportHtml(TFormatProgress& progress)
         }
     }
     fIndex.SaveTo(PathOf(QStringLiteral("Items.js")));
+    Written(PathOf(QStringLiteral("Items.js")));
     CopyRedist();
     fOptions.WriteStyleSheet(PathOf(QStringLiteral("results.css")));
+    Written(PathOf(QStringLiteral("results.css")));
     progress.Stop();
 }
 
@@ -414,9 +459,14 @@ void TSaveTotalResults::CopyRedist()
         return;
     for (const QFileInfo& file : redist.entryInfoList(QDir::Files)) {
         const QString target = PathOf(file.fileName());
-        if (!QFileInfo::exists(target) && !QFile::copy(file.absoluteFilePath(), target))
-            throw Exception(QStringLiteral("'%1' kan niet gekopieerd worden naar '%2'")
-                                .arg(file.fileName(), QDir::toNativeSeparators(fOutPutDir)));
+        if (QFileInfo::exists(target))
+            continue;
+        QFile source(file.absoluteFilePath());
+        if (!source.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gelezen.")
+                                .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        SaveFileSafely(target, source.readAll());
+        Written(target);
     }
 }
 
@@ -424,13 +474,14 @@ void TSaveTotalResults::CopyRedist()
 
 QString TSaveTotalResults::FileNameOfBlock() const
 {
+    // the codes come from the match: made into names that stay in the folder
     QString name;
     if (fByDiscipline)
-        name = fDiscipline;
+        name = rtl::SafeFileName(fDiscipline);
     if (fByKind)
         name += (name.isEmpty() ? QString() : QStringLiteral("_")) + KindFileCode(fKind);
     if (fByClass && !fKlasse.isEmpty())
-        name += (name.isEmpty() ? QString() : QStringLiteral("_")) + fKlasse;
+        name += (name.isEmpty() ? QString() : QStringLiteral("_")) + rtl::SafeFileName(fKlasse);
     return name.isEmpty() ? QStringLiteral("Totaal") : name;
 }
 
@@ -509,6 +560,13 @@ void TSaveTotalResults::EndFile()
         pieces.append(QByteArrayLiteral("</body>\r\n</html>\r\n"));
     }
     SaveFileSafely(PathOf(name + extension), pieces);
+    Written(PathOf(name + extension));
+}
+
+void TSaveTotalResults::Written(const QString& path)
+{
+    if (!fWritten.contains(path))
+        fWritten.append(path);
 }
 
 void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& parent, bool branch, bool keepPage)
@@ -518,6 +576,7 @@ void TSaveTotalResults::EndIndexedFile(const QString& title, const QString& pare
     const bool hadRows = fFiles.at(name).hadRows;
     if (!hadRows || !keepPage) {
         QFile::remove(PathOf(name + QStringLiteral(".html")));
+        fWritten.removeAll(PathOf(name + QStringLiteral(".html")));
         fFiles.erase(name);
     }
     if (!hadRows)
@@ -562,10 +621,38 @@ QString TSaveTotalResults::KindTitle(int kind) const
     }
 }
 
+const TKlassenItem* TSaveTotalResults::KlasseOf(const TKlassenList& lijst, const QString& klasse) const
+{
+    if (IsCommonChampionshipClass(klasse, fMatch->KvX().EenKlasse()))
+        return nullptr;
+    return lijst.KlasseByCode(klasse);
+}
+
+QString TSaveTotalResults::KlasseNaam(const TKlassenList& lijst, const QString& klasse) const
+{
+    const TKlassenItem* item = KlasseOf(lijst, klasse);
+    return item ? item->Naam() : TKvXOptions::EenKlasseNaam();
+}
+
 void TSaveTotalResults::SetSeriesCount(const QString& discipline, const QString& klasse)
 {
-    const TKlassenItem* item = DisciplineOf(discipline).KlasseByCode(klasse);
-    fSeriesCount = std::clamp(std::max(item->SchotenPers(), item->SchotenKorps()) / 10, 0, 6);
+    auto count = [](const TKlassenItem* item) {
+        return std::clamp(std::max(item->SchotenPers(), item->SchotenKorps()) / 10, 0, 6);
+    };
+    const TKlassenList& lijst = DisciplineOf(discipline);
+    if (const TKlassenItem* item = KlasseOf(lijst, klasse)) {
+        fSeriesCount = count(item);
+        return;
+    }
+    // the one common class of the championship: as many as any class has
+    fSeriesCount = 0;
+    for (int i = 1; i < lijst.Count(); ++i)
+        fSeriesCount = std::max(fSeriesCount, count(lijst.GetKlasse(i)));
+}
+
+int TSaveTotalResults::SeriesColumns() const
+{
+    return fFileType == TResultsFileType::Html ? fSeriesCount : kSeriesColumns;
 }
 
 // ---------------------------------------------------------------- a block
@@ -615,8 +702,9 @@ void TSaveTotalResults::WriteBlock(TFormatProgress& progress)
 void TSaveTotalResults::WriteRows(TRankedWalk& rows)
 {
     const TKlassenList& lijst = DisciplineOf(fDiscipline);
-    const TKlassenItem* klasse = fKind == dvIntervalPrijs ? nullptr : lijst.KlasseByCode(fKlasse);
-    fPrizeHolders = PrizeHolders(fKind, klasse);
+    fPrizeHolders = fKind == dvKampioenschap ? ChampionshipPrizeHolders(lijst, fKlasse, fMatch->KvX().EenKlasse())
+                    : fKind == dvIntervalPrijs ? 0
+                                               : PrizeHolders(fKind, KlasseOf(lijst, fKlasse));
     fResultPos = 1;
     fPlaces.Start(fPrizeHolders, fMatch->DB().ISSFSort(), fKind == dvIntervalPrijs ? &fMatch->IntervalPrijs() : nullptr);
     fTieBreak.Start(fKind == dvVasteBanen, fOptions.SeriesAlways(), fOptions.SeriesFull());
@@ -672,7 +760,7 @@ void TSaveTotalResults::WriteKindHeading()
         break;
     case TResultsFileType::Csv:
         Line();
-        Line(QStringLiteral(";") + text);
+        Line(QStringLiteral(";") + CsvCell(text));
         break;
     case TResultsFileType::Html:
         Line(QStringLiteral("<p class=\"hdv\">") + HtmlEscaped(text) + QStringLiteral("</p>"));
@@ -691,7 +779,7 @@ void TSaveTotalResults::WriteDisciplineHeading()
     const TKlassenList& lijst = DisciplineOf(fDiscipline);
     QString text = lijst.Naam();
     if (!fKlasse.isEmpty())
-        text += QStringLiteral("    ") + lijst.KlasseByCode(fKlasse)->Naam();
+        text += QStringLiteral("    ") + KlasseNaam(lijst, fKlasse);
     switch (fFileType) {
     case TResultsFileType::Text:
         Line();
@@ -700,7 +788,7 @@ void TSaveTotalResults::WriteDisciplineHeading()
         break;
     case TResultsFileType::Csv:
         Line();
-        Line(QStringLiteral(";") + text);
+        Line(QStringLiteral(";") + CsvCell(text));
         Line();
         break;
     case TResultsFileType::Html:
@@ -729,7 +817,7 @@ void TSaveTotalResults::WriteTableHead()
             Cell(element, fOptions.Item(element).Text(), TCellStyle::Title);
     };
     auto series = [&](int first) {
-        for (int n = 0; n < fSeriesCount; ++n)
+        for (int n = 0; n < SeriesColumns(); ++n)
             title(first + n);
     };
     // the same columns the rows write, in their order
@@ -779,7 +867,7 @@ void TSaveTotalResults::WriteRow()
         if (fOptions.Item(seTeamTotal).Enabled())
             Cell(seTeamTotal, shown ? total : QString(), style);
         EndRow();
-        WriteMembers();
+        WriteMembers(style);
         return;
     }
     if (fOptions.Item(seShooterName).Enabled())
@@ -803,7 +891,7 @@ void TSaveTotalResults::WriteRow()
     }
     EndRow();
     if (withFinal)
-        WriteFinalRow();
+        WriteFinalRow(style);
 }
 
 void TSaveTotalResults::WriteSeries(bool team, bool tied, TCellStyle style)
@@ -818,18 +906,18 @@ void TSaveTotalResults::WriteSeries(bool team, bool tied, TCellStyle style)
         for (int s = 1; s <= 6; ++s) {
             row[size_t(s - 1)] = fTotalen->Serie(s);
             next[size_t(s - 1)] = fPrevTotalen->Serie(s);
-            printable[size_t(s - 1)] = s <= fSeriesCount && fOptions.Item(first + s - 1).Enabled();
+            printable[size_t(s - 1)] = fOptions.Item(first + s - 1).Enabled();
         }
         for (int s : fTieBreak.Row(tied, row, next, printable))
             shows[size_t(s - 1)] = true;
     }
     // every enabled series gets its cell, empty where it is not shown
-    for (int s = 1; s <= fSeriesCount; ++s)
+    for (int s = 1; s <= SeriesColumns(); ++s)
         if (fOptions.Item(first + s - 1).Enabled())
             Cell(first + s - 1, shows[size_t(s - 1)] ? fTotalen->Serie(s) : QString(), style);
 }
 
-void TSaveTotalResults::WriteMembers()
+void TSaveTotalResults::WriteMembers(TCellStyle style)
 {
     const bool names = fOptions.Item(seTeamNames).Enabled();
     const bool totals = fOptions.Item(seTeamTotals).Enabled();
@@ -847,21 +935,22 @@ void TSaveTotalResults::WriteMembers()
             SheetRows(1);
             continue;
         }
+        // a member's row is in the style of its team's row
         if (fOptions.Item(sePosition).Enabled())
-            Cell(sePosition, QString(), TCellStyle::Plain);
+            Cell(sePosition, QString(), style);
         if (names)
             Cell(seTeamNames,
                  html ? QStringLiteral("&nbsp;&nbsp;") + HtmlEscaped(fTotalen->MemberName(m)) : fTotalen->MemberName(m),
-                 TCellStyle::Plain, false);
+                 style, false);
         else if (html)
-            Cell(seTeamNames, QString(), TCellStyle::Plain);
+            Cell(seTeamNames, QString(), style);
         if (totals)
-            Cell(seTeamTotals, fTotalen->MemberTotal(m), TCellStyle::Plain);
+            Cell(seTeamTotals, fTotalen->MemberTotal(m), style);
         EndRow();
     }
 }
 
-void TSaveTotalResults::WriteFinalRow()
+void TSaveTotalResults::WriteFinalRow(TCellStyle style)
 {
     const TZQTotalen& row = *fTotalen;
     const bool html = fFileType == TResultsFileType::Html;
@@ -871,13 +960,14 @@ void TSaveTotalResults::WriteFinalRow()
     if (html)
         fRow = QStringLiteral(" <tr><td colspan=\"%1\"> <table> <tr>")
                    .arg((position ? 1 : 0) + 3 + fSeriesCount + 1);
+    // the final's row is in the style of the finalist's row
     if (position)
-        Cell(sePosition, QString(), TCellStyle::Plain);
+        Cell(sePosition, QString(), style);
     for (int n = 1; n <= TZQTotalen::MaxFinalShot; ++n)
-        Cell(seFinalShot1 + n - 1, row.FinalShot(n), TCellStyle::Plain);
-    Cell(seFinalTotal, row.FinalSum(), TCellStyle::Plain);
-    Cell(sePreTotal, row.Totaal(), TCellStyle::Plain);
-    Cell(seTotal, row.Totaal2(), TCellStyle::Plain);
+        Cell(seFinalShot1 + n - 1, row.FinalShot(n), style);
+    Cell(seFinalTotal, row.FinalSum(), style);
+    Cell(sePreTotal, row.Totaal(), style);
+    Cell(seTotal, row.Totaal2(), style);
     if (html)
         fRow += QStringLiteral("</tr> </table></td></tr>");
     if (fWorkbook)
@@ -903,7 +993,7 @@ void TSaveTotalResults::Cell(int element, const QString& value, TCellStyle style
         fRow += Padded(value, item.CharSize(), item.Align()) + QLatin1Char(' ');
         break;
     case TResultsFileType::Csv:
-        fRow += value + QLatin1Char(';');
+        fRow += CsvCell(value) + QLatin1Char(';');
         break;
     case TResultsFileType::Html: {
         const TSaveElementClasses classes = SaveElementClasses(element);

@@ -29,6 +29,7 @@
 
 class TWedstrijd;
 class TZQTotalen;
+class TKlassenItem;
 class TKlassenList;
 
 enum class TResultsFileType { Text, Csv, Html, Excel };
@@ -37,7 +38,9 @@ enum class TResultsFileType { Text, Csv, Html, Excel };
 QString KindFileCode(int kind);
 // A text for HTML: & < > and both quotes as entities.
 QString HtmlEscaped(const QString& text);
-// A text for a single-quoted script string: \ and ' escaped.
+// A text for a single-quoted script string: \ and ' escaped, line breaks
+// and the other control characters as codes (\r, \n, \u001f), so the
+// string stays on its line.
 QString ScriptEscaped(const QString& text);
 // The A1 name of a cell, row and column counted from 1: (1, 28) is "AB1".
 QString CellName(int row, int column);
@@ -96,6 +99,8 @@ public:
     // cannot be written, ends the run with a Dutch reason; files finished
     // before it stay.
     void ExportResults(TFormatProgress& progress);
+    // The files the last run wrote (a file continued in the run once).
+    const QStringList& WrittenFiles() const { return fWritten; }
 
 private:
     struct TOutFile {
@@ -122,6 +127,7 @@ private:
     QString FileNameOfBlock() const;
     QString PathOf(const QString& name) const;
     void BeginFile(const QString& name);
+    void Written(const QString& path);
     void EndFile();
     // HTML: ends the file and writes its index line; a page without rows is
     // removed, and so is one that is not kept (its line then names no page).
@@ -137,8 +143,8 @@ private:
     void WriteTableHead();
     void WriteRow();
     void WriteSeries(bool team, bool tied, TCellStyle style);
-    void WriteMembers();
-    void WriteFinalRow();
+    void WriteMembers(TCellStyle style);
+    void WriteFinalRow(TCellStyle style);
 
     void BeginRow();
     void Cell(int element, const QString& value, TCellStyle style, bool escape = true);
@@ -149,8 +155,15 @@ private:
     void SheetRows(int rows);
 
     const TKlassenList& DisciplineOf(const QString& code) const;
+    // The class of the discipline; nullptr for the championship's one common
+    // class. A class the discipline lacks raises the class lookup's error.
+    const TKlassenItem* KlasseOf(const TKlassenList& lijst, const QString& klasse) const;
+    QString KlasseNaam(const TKlassenList& lijst, const QString& klasse) const;
     QString KindTitle(int kind) const;
     void SetSeriesCount(const QString& discipline, const QString& klasse);
+    // The series columns of a row: HTML the block's series count; text, CSV
+    // and the workbook every series a row can hold, so none is lost.
+    int SeriesColumns() const;
 
     TSaveResultsOptions fOptions;
     std::unique_ptr<TUitslagen> fUitslagen;
@@ -191,4 +204,5 @@ private:
     TTextWriter fIndex;                 // Items.js
     std::unique_ptr<TResultsWorkbook> fWorkbook;
     int fColumn = 0;                    // the workbook: the row's next column (from 1)
+    QStringList fWritten;
 };

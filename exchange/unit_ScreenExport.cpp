@@ -4,6 +4,7 @@
 #include "core/store/unit_Naw.h"
 #include "core/store/unit_Naw_v1.h"
 #include "core/store/unitdm_basis.h"
+#include "exchange/unit_CsvCell.h"
 #include "exchange/unit_ParadoxFile.h"
 #include "platform/db/DbDataSet.h"
 #include "platform/db/DbDatabase.h"
@@ -237,15 +238,6 @@ void RefuseMatchDataFolder(const QString& folder) {
                             .arg(QDir::toNativeSeparators(folder)));
 }
 
-QString CsvExportValue(const QString& value, const QString& separator) {
-    const bool quote = (!separator.isEmpty() && value.contains(separator)) || value.contains(QLatin1Char('"')) ||
-                       value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
-    if (!quote) return value;
-    QString v = value;
-    v.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + v + QLatin1Char('"');
-}
-
 // ---------------------------------------------------------------- tables
 
 TScreenTableExport::TScreenTableExport(TDataSet& shooters, TScreenTableFormat format)
@@ -397,7 +389,7 @@ void TScreenCsvExport::Run(const QString& fileName, TFormatProgress& progress) {
         QStringList values;
         for (const QString& f : fChoice.fields) {
             const TField* field = fList.FindField(f);
-            values.append(field ? CsvExportValue(field->AsString().trimmed(), sep) : QString());
+            values.append(field ? CsvCell(field->AsString().trimmed(), sep) : QString());
         }
         out.WriteLine(values.join(sep));
         progress.Step(++done);

@@ -106,9 +106,6 @@ private:
     int fWritten = 0;
 };
 
-// The value as the CSV export writes it.
-QString CsvExportValue(const QString& value, const QString& separator);
-
 // Throws an Exception with a Dutch reason when the folder is the open
 // match's data folder.
 void RefuseMatchDataFolder(const QString& folder);

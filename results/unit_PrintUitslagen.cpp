@@ -440,8 +440,10 @@ int TPrintUitslagen::RowLines() const
 int TPrintUitslagen::BlockStartHeight() const
 {
     // the discipline band and the prize holders and a line more, but at
-    // least the band with the first row
-    return fPage.disciplineBand + std::max(fPrizeHolders + 1, RowLines()) * fPage.line;
+    // least the band with the first row; a block whose every row holds a
+    // prize (its length unknown here) keeps its first row with the band
+    const int kept = fPrizeHolders == kEveryRowHoldsAPrize ? 0 : fPrizeHolders;
+    return fPage.disciplineBand + std::max(kept + 1, RowLines()) * fPage.line;
 }
 
 void TPrintUitslagen::PrintRow()
@@ -603,9 +605,7 @@ void TPrintUitslagen::PrintDisciplineHeader()
 {
     const TKlassenList* lijst = fMatch->Klassen().DisciplineByCode(fDiscipline);
     QString text = lijst->Naam();
-    const bool eenKlasse = fDisciplineVorm == dvKampioenschap && fMatch->KvX().EenKlasse() &&
-                           fKlasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) == 0;
-    if (eenKlasse)
+    if (fDisciplineVorm == dvKampioenschap && IsCommonChampionshipClass(fKlasse, fMatch->KvX().EenKlasse()))
         text += QStringLiteral("    ") + TKvXOptions::EenKlasseNaam();
     else if (!fKlasse.isEmpty())
         text += QStringLiteral("    ") + lijst->KlasseByCode(fKlasse)->Naam();

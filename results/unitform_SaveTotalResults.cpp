@@ -407,6 +407,7 @@ void TSaveTotalResultsForm::SaveClick()
 
     TBarProgress progress(ProgressBar);
     TFormatResult result;
+    int written = 0;
     if (type == TType::Knsa) {
         TKNSACSVExport knsa;
         knsa.SetVerCode(info.verCode);
@@ -418,6 +419,7 @@ void TSaveTotalResultsForm::SaveClick()
         QDir().mkpath(QDir::fromNativeSeparators(folder));
         result = RunFileFormat(knsa, QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("knsa.csv")),
                                progress, QStringLiteral("Exporteren KNSA CSV bestand mislukt !"));
+        written = 1;
     } else {
         CopyCheckBoxes();
         TResultsFileType fileType = TResultsFileType::Text;
@@ -431,11 +433,13 @@ void TSaveTotalResultsForm::SaveClick()
         const QString failure = type == TType::Excel ? QStringLiteral("Exporteren Excel bestand mislukt !")
                                                      : QStringLiteral("Exporteren uitslagen mislukt !");
         result = RunFileFormat(*fEngine, QDir::fromNativeSeparators(folder), progress, failure);
+        written = int(fEngine->WrittenFiles().size());
     }
-    if (!result.Done() && !result.Message.isEmpty()) {
-        wait.Restore();
+    wait.Restore();
+    if (result.Done())
+        MessageDlg(QStringLiteral("Exporteren"), ExportedFilesText(folder, written), MsgIcon::Information);
+    else if (!result.Message.isEmpty())
         MessageDlg(QStringLiteral("Fout !"), result.Message, MsgIcon::Error);
-    }
 }
 
 void ShowSaveTotalResults(QWidget* parent)

@@ -39,27 +39,34 @@ bool IsIntervalWinner(int place, int start, int interval, bool markFirst)
     return (place - start) % interval == 0;
 }
 
+int PrizeHoldersOfLimit(int limit) { return limit == 0 ? kEveryRowHoldsAPrize : limit; }
+
 int PrizeHolders(int kind, const TKlassenItem* klasse)
 {
     if (!klasse)
         return 0;
     switch (kind) {
-    case dvPersoonlijk: return klasse->PrijsPers();
-    case dvKorps: return klasse->PrijsKorps();
-    case dvVasteBanen: return klasse->PrijsVB();
-    case dvKampioenschap: return klasse->PrijsKvX();
+    case dvPersoonlijk: return PrizeHoldersOfLimit(klasse->PrijsPers());
+    case dvKorps: return PrizeHoldersOfLimit(klasse->PrijsKorps());
+    case dvVasteBanen: return PrizeHoldersOfLimit(klasse->PrijsVB());
+    case dvKampioenschap: return PrizeHoldersOfLimit(klasse->PrijsKvX());
     default: return 0;
     }
 }
 
+bool IsCommonChampionshipClass(const QString& klasse, bool eenKlasse)
+{
+    return eenKlasse && klasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) == 0;
+}
+
 int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse)
 {
-    if (!eenKlasse || klasse.compare(TKvXOptions::EenKlasseCode(), Qt::CaseInsensitive) != 0)
-        return discipline.KlasseByCode(klasse)->PrijsKvX();
+    if (!IsCommonChampionshipClass(klasse, eenKlasse))
+        return PrizeHolders(dvKampioenschap, discipline.KlasseByCode(klasse));
     int most = 0;
     // class 0 is the unknown class, no class of a championship
     for (int i = 1; i < discipline.Count(); ++i)
-        most = std::max(most, discipline.GetKlasse(i)->PrijsKvX());
+        most = std::max(most, PrizeHolders(dvKampioenschap, discipline.GetKlasse(i)));
     return most;
 }
 

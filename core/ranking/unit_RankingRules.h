@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -32,16 +33,27 @@ void SetPositionSums(TZQTotalen& row, int shots);
 // below 1 never divides: then only the first-place rule applies.
 bool IsIntervalWinner(int place, int start, int interval, bool markFirst);
 
-// The prize holders of a block: the class's prizes of the kind (personal,
-// team, fixed lanes, championship); none for the interval prize or without
-// a class.
+// The prize holders of a block whose class sets a prize limit: the limit,
+// but a limit of 0 is no limit, so every ranked row holds a prize
+// (kEveryRowHoldsAPrize). A block is marked place by place with
+// `place <= holders`.
+constexpr int kEveryRowHoldsAPrize = std::numeric_limits<int>::max();
+int PrizeHoldersOfLimit(int limit);
+
+// The prize holders of a block: the class's prize limit of the kind
+// (personal, team, fixed lanes, championship) as PrizeHoldersOfLimit gives
+// it; none for the interval prize or without a class.
 int PrizeHolders(int kind, const TKlassenItem* klasse);
 
-// The prize holders of a championship block. With one common class (the
-// championship options' EenKlasse, class "KvX") no class of the discipline
-// is that class: the block gives the most prizes any of its classes gives
-// in the championship. Otherwise the class's own PrijsKvX (an unknown class
-// raises EKlassenError).
+// Whether a championship block is that of the one common class (the
+// championship options' EenKlasse, class "KvX"), which no class of the
+// discipline is.
+bool IsCommonChampionshipClass(const QString& klasse, bool eenKlasse);
+
+// The prize holders of a championship block. The one common class gives
+// the most prizes any class of the discipline gives in the championship
+// (no limit when one of them sets none). Otherwise the class's own PrijsKvX
+// (an unknown class raises EKlassenError).
 int ChampionshipPrizeHolders(const TKlassenList& discipline, const QString& klasse, bool eenKlasse);
 
 // The place column of a block's rows, top to bottom. A prize holder reads

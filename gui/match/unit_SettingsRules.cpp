@@ -78,9 +78,19 @@ QSize PicturePreviewSize(int width, int height) {
     return QSize(int(std::trunc(width * factor)), int(std::trunc(height * factor)));
 }
 
+QString CodeCharactersError(const QString& code) {
+    const bool control = std::any_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+    if (control || code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\')) ||
+        code.contains(QLatin1Char(':')) || code.contains(QLatin1String("..")))
+        return QStringLiteral("Een verkorte naam mag geen /, \\, :, .. of stuurtekens bevatten !");
+    return QString();
+}
+
 QString DisciplineCodeError(const TKlassen& klassen, int index, const QString& code) {
     if (code.trimmed().isEmpty())
         return QStringLiteral("Verkorte naam is verplicht !!");
+    if (const QString refused = CodeCharactersError(code); !refused.isEmpty())
+        return refused;
     if (klassen.CodeExists(code, index))
         return QStringLiteral("Discipline bestaat reeds");
     return QString();

@@ -56,9 +56,14 @@ QString ShotLabelText(int shot);
 // pixels; a smaller picture keeps its size.
 QSize PicturePreviewSize(int width, int height);
 
+// The message that refuses a discipline or class code the exports could not
+// make a file name of (one holding "/", "\", ":", ".." or a control
+// character), or an empty text.
+QString CodeCharactersError(const QString& code);
+
 // The message that refuses the code of discipline `index` in the list
-// ("Discipline bestaat reeds", "Verkorte naam is verplicht !!"), or an empty
-// text when the code may be used.
+// ("Discipline bestaat reeds", "Verkorte naam is verplicht !!", or the one of
+// CodeCharactersError), or an empty text when the code may be used.
 QString DisciplineCodeError(const TKlassen& klassen, int index, const QString& code);
 
 // The row a grid shows after a refill with `rowCount` rows when `oldRow` was

@@ -75,6 +75,12 @@ TfrmKlassenItem::TfrmKlassenItem(TKlassenItem& copy, QWidget* parent) : QDialog(
 
 void TfrmKlassenItem::accept() {
     const TKlassenControls& c = fControls;
+    if (const QString refused = CodeCharactersError(eCode->text()); !refused.isEmpty()) {
+        MessageDlg(QStringLiteral("Waarschuwing"), refused, MsgIcon::Warning, mbOK);
+        eCode->setFocus();
+        eCode->selectAll();
+        return;
+    }
     fCopy.SetCode(eCode->text());
     fCopy.SetNaam(eNaam->text());
     fCopy.SetSchotenPers(ComboNumber(c.cbSchotenPers, fCopy.SchotenPers()));

@@ -1,5 +1,6 @@
 #include "platform/print/Printer.h"
 
+#include "platform/rtl/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -23,16 +24,6 @@ constexpr int kPdfDpi = 300;
 
 std::optional<QStringList> gTestPrinters;
 QString gTestDefault;
-
-// A file name made of a document title: no folder separators or other
-// characters a file system refuses, never empty.
-QString FileNameOfTitle(const QString& title)
-{
-    QString name;
-    for (const QChar c : title.trimmed())
-        name += QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32 ? QLatin1Char('_') : c;
-    return name.isEmpty() ? QStringLiteral("afdruk") : name;
-}
 
 // The border a typical office printer cannot print on: a sixth of an inch.
 constexpr double kTypicalBorderPoints = 12;
@@ -210,7 +201,7 @@ TPrinter::Target TPrinter::ChooseTarget() const
 QString TPrinter::NextExportFile() const
 {
     const QDir folder(ExportFolder());
-    const QString base = FileNameOfTitle(fTitle);
+    const QString base = rtl::SafeFileName(fTitle, QStringLiteral("afdruk"));
     for (int n = 1;; ++n) {
         const QString path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
         if (!QFileInfo::exists(path))

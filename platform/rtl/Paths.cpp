@@ -141,4 +141,17 @@ bool DeleteFile(const QString& fileName)
     return FileExists(fileName) && QFile::remove(NativePath(fileName));
 }
 
+QString SafeFileName(const QString& text, const QString& fallback)
+{
+    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+    QString name;
+    for (const QChar c : text.trimmed())
+        name += kForbidden.contains(c) || c.unicode() < 32 || c.unicode() == 127 ? QChar(u'_') : c;
+    // dots at its start: "." and ".." are the folder and its parent, and a
+    // leading dot hides a file
+    for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    return name.isEmpty() ? fallback : name;
+}
+
 } // namespace rtl

@@ -48,4 +48,11 @@ bool DirectoryExists(const QString& folder);
 bool ForceDirectories(const QString& folder);
 bool DeleteFile(const QString& fileName);
 
+// A text (a title, a discipline or class code) made into the name of one file
+// inside a folder, so that it never leads out of it: every character a file
+// name cannot hold (\ / : * ? " < > |) and every control character becomes
+// "_", so do the dots it starts with (".", ".." and a hidden ".name"), and
+// blanks around it are dropped. An empty result gives `fallback`.
+QString SafeFileName(const QString& text, const QString& fallback = QStringLiteral("_"));
+
 } // namespace rtl

@@ -14,8 +14,19 @@
 
 namespace {
 
+QString NotSaved(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Het bestand '%1' kan niet worden opgeslagen: %2.")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
 [[noreturn]] void CannotCreate(const QString& fileName, const QString& reason) {
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), reason));
+    throw EFCreateError(NotSaved(fileName, reason));
+}
+
+// The reason of the system call that just failed; Qt's own text when the
+// call left no error number.
+QString ReasonOf(int error, const QFileDevice& file) {
+    return error ? FileErrorReason(error) : QStringLiteral("schrijffout (%1)").arg(file.errorString());
 }
 
 bool ProcessRuns(qint64 pid) {
@@ -38,16 +49,40 @@ void RemoveStaleSaveFiles(const QString& fileName) {
     }
 }
 
+QString FileErrorReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("de schijf is vol");
+    case EACCES:
+    case EPERM: return QStringLiteral("geen toestemming om hier te schrijven");
+    case EROFS: return QStringLiteral("de schijf is alleen-lezen");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("de map bestaat niet");
+    case EISDIR: return QStringLiteral("er staat een map met die naam");
+    case EFBIG: return QStringLiteral("het bestand wordt te groot");
+    case ENAMETOOLONG: return QStringLiteral("de naam is te lang");
+    case EIO: return QStringLiteral("de schijf geeft een leesfout of schrijffout");
+    default: return QStringLiteral("systeemfout (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 void SaveFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write) {
     if (QFile::exists(fileName) && !(QFile::permissions(fileName) & QFileDevice::WriteOwner))
-        CannotCreate(fileName, QString::fromLocal8Bit(std::strerror(EACCES)));
+        CannotCreate(fileName, QStringLiteral("het bestand is alleen-lezen"));
     RemoveStaleSaveFiles(fileName);
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        CannotCreate(fileName, file.errorString());
+        CannotCreate(fileName, ReasonOf(errno, file));
     write(file); // on an error the temporary file goes with `file`
+    // What is still buffered is written here: a failure of that last write
+    // would otherwise pass unseen, and a cut file be put in place.
+    errno = 0;
+    if (!file.flush())
+        CannotCreate(fileName, ReasonOf(errno, file));
+    errno = 0;
     if (!file.commit())
-        CannotCreate(fileName, file.errorString());
+        CannotCreate(fileName, ReasonOf(errno, file));
 }
 
 void SaveFileSafely(const QString& fileName, const QByteArray& bytes) {
@@ -55,9 +90,11 @@ void SaveFileSafely(const QString& fileName, const QByteArray& bytes) {
 }
 
 void SaveFileSafely(const QString& fileName, const QList<QByteArray>& pieces) {
-    SaveFileSafely(fileName, [&pieces](QIODevice& device) {
-        for (const QByteArray& bytes : pieces)
+    SaveFileSafely(fileName, [&](QIODevice& device) {
+        for (const QByteArray& bytes : pieces) {
+            errno = 0;
             if (device.write(bytes) != bytes.size())
-                throw EWriteError(QStringLiteral("Stream write error"));
+                throw EWriteError(NotSaved(fileName, ReasonOf(errno, static_cast<QFileDevice&>(device))));
+        }
     });
 }

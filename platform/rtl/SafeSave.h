@@ -15,15 +15,21 @@
 
 class QIODevice;
 
-// Writes fileName through write(). Raises EFCreateError ("Cannot create file
-// "<name>". <reason>", naming the file asked for) when the file cannot be
-// made or put in place; an error raised by write() reaches the caller as it
-// is, the old file untouched.
+// Writes fileName through write(). Raises EFCreateError ("Het bestand
+// '<name>' kan niet worden opgeslagen: <reason>.", naming the file asked for
+// and the reason in Dutch) when the file cannot be made or put in place; an
+// error raised by write() reaches the caller as it is, the old file untouched.
 void SaveFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write);
-// The same for bytes at hand; a short write raises EWriteError.
+// The same for bytes at hand; a short write raises EWriteError, worded as
+// above.
 void SaveFileSafely(const QString& fileName, const QByteArray& bytes);
 // The same for bytes in pieces, written one after the other.
 void SaveFileSafely(const QString& fileName, const QList<QByteArray>& pieces);
+
+// Why a file could not be made or written, in Dutch, from the system's error
+// number: "de schijf is vol", "geen toestemming om hier te schrijven", ...;
+// an error without a Dutch text gives the system's own in brackets.
+QString FileErrorReason(int error);
 
 // Removes the temporaries of fileName that killed saves left behind.
 void RemoveStaleSaveFiles(const QString& fileName);

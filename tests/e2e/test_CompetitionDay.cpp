@@ -407,6 +407,7 @@ TEST_F(CompetitionDayTest, TheExportsAndTheResultsListRankAsTheEngineDoes) {
         gui_test::ShowActive(form);
         for (const char* type : {"rbCsv", "rbHtml", "rbExcel"}) {
             gui_test::Click(gui_test::FindControl<QRadioButton>(form, type));
+            dialogs.QueueAnswer(ModalResult::OK); // the word when it is done
             gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Save"));
         }
         gui_test::Click(gui_test::FindControl<QRadioButton>(form, "rbKnsa"));
@@ -414,11 +415,15 @@ TEST_F(CompetitionDayTest, TheExportsAndTheResultsListRankAsTheEngineDoes) {
             gui_test::TypeText(gui_test::FindControl<QLineEdit>(window, "eVerCode"), "12");
             gui_test::Click(gui_test::FindControl<QPushButton>(window, "OKBtn"));
         });
+        dialogs.QueueAnswer(ModalResult::OK);
         gui_test::Click(gui_test::FindControl<QPushButton>(form, "but_Save"));
         EXPECT_TRUE(ask.Shown());
         FreeGlobalUitslagen();
     }
-    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+    // each export said where its files went, nothing else was said
+    ASSERT_EQ(dialogs.MessageCount(), 4) << dialogs.Texts().join(" / ").toStdString();
+    for (const MessageRequest& told : dialogs.Messages())
+        EXPECT_EQ(told.caption, "Exporteren") << told.text.toStdString();
 
     TPrinterChoiceGuard guard{Printer()};
     const QString pdf = dir.File("uitslagen.pdf");

@@ -485,9 +485,10 @@ TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankA
     // grid keeps its row
     ASSERT_NO_FATAL_FAILURE(GoTo("2002"));
     const int notices = dialogs.MessageCount();
-    ModalScript<TSaveTotalResultsForm> exports([](TSaveTotalResultsForm& f) {
+    ModalScript<TSaveTotalResultsForm> exports([this](TSaveTotalResultsForm& f) {
         for (const char* type : {"rbHtml", "rbCsv"}) {
             Click(f, type);
+            dialogs.QueueAnswer(ModalResult::OK); // the word when it is done
             Click(f, "but_Save");
         }
         Click(f, "but_Close");
@@ -495,7 +496,10 @@ TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankA
     ActivateMain();
     Item("miExportResults_")->trigger();
     EXPECT_TRUE(exports.Shown());
-    EXPECT_EQ(dialogs.MessageCount(), notices) << dialogs.Texts().join(" / ").toStdString();
+    // each export said where its files went, nothing else was said
+    EXPECT_EQ(dialogs.MessageCount(), notices + 2) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.Texts().mid(notices).join(" / ").contains("bestanden opgeslagen in de map"))
+        << dialogs.Texts().join(" / ").toStdString();
     EXPECT_EQ(dmBasis->QNAW2->FieldByName("LicNr").AsString().trimmed(), "2002");
     const QStringList ranked = EngineRanking(dvPersoonlijk, "LGS", "A", false);
     EXPECT_EQ(ranked, (QStringList{"Dekker, Dirk", "Fransen, Frank", "Evers, Eva"}));

@@ -77,20 +77,6 @@ TEST_F(KnsaCsvExportTest, AnOrderWithoutClassesOrRowsWritesTheKeyLinesOnly)
     EXPECT_EQ(Written(empty), kKeyLines);
 }
 
-TEST_F(KnsaCsvExportTest, QuotingOfValues)
-{
-    const struct {
-        const char* value;
-        const char* written;
-    } cases[] = {{"De Roos", "De Roos"},
-                 {"a;b", "\"a;b\""},
-                 {"de \"Roos\"", "\"de \"\"Roos\"\"\""},
-                 {"twee\r\nregels", "\"twee\r\nregels\""},
-                 {"", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(KnsaQuoted(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
-}
-
 TEST_F(KnsaCsvExportTest, AFolderThatDoesNotExistFailsWithTheCallersMessage)
 {
     TUitslagen order;

@@ -5,7 +5,12 @@
 #include "exchange/unit_SaveTotalResults.h"
 
 #include "core/scoring/unit_ZQTotalen.h"
+#include "core/store/unitdm_basis.h"
+#include "exchange/unit_ZQCSVImport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/core/CombinedMatch.h"
 #include "tests/support/core/ResultsMatch.h"
+#include "tests/support/core/ShooterBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,9 +272,9 @@ TEST_F(SaveTotalResultsTest, TheHtmlSiteHasPagesAnIndexTheShippedFilesAndTheStyl
         EXPECT_EQ(text.count("<table"), text.count("</table>"));
         EXPECT_FALSE(text.contains("<Co>"));
     }
-    // a team row with its members
+    // a team row with its members, a prize holder's in the winner classes
     const QStringList korps = Lines("LG_KORPS_A.html");
-    EXPECT_TRUE(RowOf(korps, "Bakker").contains("<td width=\"300\" class=\"tnames\">&nbsp;&nbsp;Bakker, Anna</td>"));
+    EXPECT_TRUE(RowOf(korps, "Bakker").contains("<td width=\"300\" class=\"tnamesr\">&nbsp;&nbsp;Bakker, Anna</td>"));
     EXPECT_TRUE(QFile::exists(QDir(out).filePath("results.css")));
     // three passes over 15 blocks
     EXPECT_EQ(progress.started, 45);
@@ -336,8 +341,7 @@ TEST_F(SaveTotalResultsTest, AClassTheMatchLacksEndsTheRunWithAReason)
     const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren mislukt !"));
     EXPECT_FALSE(result.Done());
     EXPECT_EQ(result.State, TFormatResult::TState::Failed);
-    EXPECT_TRUE(result.Message.contains("Klasse 'Z' van discipline 'LG' bestaat niet in de wedstrijd"))
-        << result.Message.toStdString();
+    EXPECT_EQ(result.Message, "Exporteren mislukt !\nKlasse 'Z' niet gevonden!");
     EXPECT_TRUE(Files().isEmpty());
 }
 
@@ -345,6 +349,8 @@ TEST_F(SaveTotalResultsTest, EscapingOfPagesAndScripts)
 {
     EXPECT_EQ(HtmlEscaped("a & b <c> \"d\" 'e'"), "a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;");
     EXPECT_EQ(ScriptEscaped("'s-Hertogenbosch \\ x"), "\\'s-Hertogenbosch \\\\ x");
+    EXPECT_EQ(ScriptEscaped("twee\r\nregels\n\x1f\x7f"), "twee\\r\\nregels\\n\\u001f\\u007f");
+    EXPECT_EQ(ScriptEscaped(QString(QChar(0x2028))), "\\u2028");
     EXPECT_EQ(KindFileCode(dvKampioenschap), "KVX");
 }
 
@@ -460,6 +466,380 @@ TEST_F(SaveTotalResultsTest, AWorkbookThatCannotBeWrittenFailsWithTheCallersMess
     const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
     EXPECT_EQ(result.State, TFormatResult::TState::Failed);
     EXPECT_TRUE(result.Message.startsWith("Exporteren Excel bestand mislukt !\n")) << result.Message.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A fixed-lane card of ten shots of one value (tenths of a ring).
+TNvbShots NvbCardOf(int value)
+{
+    TNvbShots shots;
+    for (int k = 0; k < 10; ++k)
+        shots[size_t(k)].SetShot(value);
+    return shots;
+}
+
+// The cells of a CSV row, read as a spreadsheet reads them: split at ";"
+// outside quotes, quotes removed.
+QStringList CsvCells(const QString& line)
+{
+    QStringList cells;
+    for (const QString& field : SplitCSVLine(line, QLatin1Char(';')))
+        cells << UnquoteCSVValue(field);
+    return cells;
+}
+
+// Rows whose class counts fewer shots than the series they hold: a 24-shot
+// class (its third series of four shots), a fixed-lane row of three cards
+// and a three-position row of 3 x 20 shots. Text and CSV show every series
+// the row holds, each in its own column.
+TEST_F(SaveTotalResultsTest, EverySeriesARowHoldsIsWritten)
+{
+    TKlassenList* vl = match->Klassen().Add();
+    vl->SetCode(QStringLiteral("VL"));
+    vl->SetNaam(QStringLiteral("Vrij"));
+    vl->AddKlasse(QStringLiteral("K"), QStringLiteral("Kort"), 24, 0, 0);
+    vl->AddKlasse(QStringLiteral("E"), QStringLiteral("Een kaart"), 10, 0, 0);
+    combined_test::AddDisciplines(*match, [](TKlassenList* d) { d->AddKlasse("A", "Senioren", 20, 0, 0); });
+    TShooterFields x;
+    x.lic = "40";
+    x.discipline = "VL";
+    x.achter = "Kortschot";
+    x.klPers = "K";
+    x.schotPers = 24;
+    x.schotKorps = 24;
+    StoreShooter(x);
+    ASSERT_TRUE(ShootThroughEngine(*s, "40", "VL", SeriesCard(100, 24)));
+    TShooterFields lanes;
+    lanes.lic = "41";
+    lanes.discipline = "VL";
+    lanes.achter = "Baanvast";
+    lanes.pers = false;
+    lanes.klVB = "E";
+    StoreShooter(lanes);
+    ASSERT_TRUE(s->Naw().Load("41", "VL"));
+    for (int value : {100, 90, 80})
+        s->StoreNvbCard(NvbCardOf(value), 0, true);
+    TShooterFields three;
+    three.lic = "50";
+    three.achter = "Drie";
+    combined_test::PutShooter(three, 20);
+    combined_test::Shoot(*s, "50", {SeriesCard(100, 20), SeriesCard(90, 20), SeriesCard(80, 20)});
+    TVolgordeList& order = engine.Uitslagen().Volgorde();
+    const int vlIndex = order.AddDiscipline(QStringLiteral("VL"));
+    order.AddKlasse(vlIndex, QStringLiteral("K"));
+    order.AddKlasse(vlIndex, QStringLiteral("E"));
+    order.AddKlasse(order.AddDiscipline(QStringLiteral("Z3")), QStringLiteral("A"));
+    engine.SetNewPageByDisciplineVorm(true);
+
+    Export(TResultsFileType::Csv);
+    // place, name, licence, club, series 1..6, total; fixed lanes: the best
+    // card as the total first, then the next cards as series
+    EXPECT_EQ(CsvCells(RowOf(Lines("PERS.csv"), "Kortschot")).mid(4),
+              QStringList({"60", "60", "60", "60", "", "", "240", ""}));
+    EXPECT_EQ(CsvCells(RowOf(Lines("VB.csv"), "Baanvast")).mid(4), QStringList({"100", "90", "80", "", "", "", "", ""}));
+    EXPECT_EQ(CsvCells(RowOf(Lines("PERS.csv"), "Drie, Jan")).mid(4),
+              QStringList({"100", "100", "90", "90", "80", "80", "540", ""}));
+
+    Export(TResultsFileType::Text);
+    EXPECT_EQ(TextCells(RowOf(Lines("VB.txt"), "Baanvast"), {3, 20, 8, 35, 6, 5, 5, 5, 5, 5, 5}).mid(4),
+              QStringList({"100", "90", "80", "", "", "", ""}));
+    EXPECT_EQ(TextCells(RowOf(Lines("PERS.txt"), "Kortschot"), kPersonalWidths).mid(4),
+              QStringList({"60", "60", "60", "60", "", "", "240"}));
+    EXPECT_EQ(TextCells(RowOf(Lines("PERS.txt"), "Drie, Jan"), kPersonalWidths).mid(4),
+              QStringList({"100", "100", "90", "90", "80", "80", "540"}));
+}
+
+// A prize limit of 0 is no limit: every ranked row of the class holds a prize.
+TEST_F(SaveTotalResultsTest, APrizeLimitOfNoneMarksEveryRow)
+{
+    match->Klassen().DisciplineByCode("LG")->KlasseByCode("B")->SetPrijsPers(0);
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Csv);
+    const QStringList lines = Lines("PERS.csv");
+    EXPECT_EQ(CsvCells(RowOf(lines, "Jansen, Hans")).value(0), "* 1");
+    EXPECT_EQ(CsvCells(RowOf(lines, "Hendriks, Gijs")).value(0), "* 2");
+    EXPECT_EQ(CsvCells(RowOf(lines, "Oude, Zo")).value(0), "* 3");
+    // the other classes keep their three
+    EXPECT_EQ(CsvCells(RowOf(lines, "Fransen, Els")).value(0), "4");
+}
+
+// A championship of one common class ("KvX") exports as the list prints it;
+// a class that is truly not in the match is told by the class lookup.
+TEST_F(SaveTotalResultsTest, AOneClassChampionshipIsExportedInEveryType)
+{
+    match->KvX().SetEenKlasse(true);
+    for (const Entry& e : results_match::Entries()) {
+        if (!e.team)
+            continue;
+        TNaw n;
+        ASSERT_TRUE(n.Load(e.lic, "LG"));
+        n.SetKlKvX(TKvXOptions::EenKlasseCode());
+        n.SaveToTable(e.lic, "LG", true);
+        ASSERT_TRUE(s->Naw().Load(e.lic, "LG"));
+        s->StorePscShots(results_match::CardOf(e.series), true);
+    }
+    TVolgordeList& order = engine.Uitslagen().Volgorde();
+    order.AddKlasse(order.IndexOfDiscipline("LG"), TKvXOptions::EenKlasseCode());
+    engine.SetNewPageByDisciplineVorm(true);
+    const QString heading = QStringLiteral("Luchtgeweer    Gemeenschappelijke klasse");
+    for (auto [type, file] : {std::pair{TResultsFileType::Text, "KVX.txt"}, {TResultsFileType::Csv, "KVX.csv"},
+                              {TResultsFileType::Html, "LG_KVX_KvX.html"}}) {
+        SCOPED_TRACE(file);
+        Export(type);
+        QStringDecoder decode("Windows-1252");
+        const QString text = decode(Bytes(file));
+        EXPECT_TRUE(text.contains(heading)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Bakker, Anna"));
+        EXPECT_TRUE(text.contains("Gerritsen, Frank"));
+        EXPECT_FALSE(text.contains("Jansen, Hans")) << "not in the championship";
+    }
+    EXPECT_TRUE(Lines("Items.js").contains("AddItem('LG_KVX_KvX','Gemeenschappelijke klasse','LG_KVX_KvX.html',false,"
+                                           "false,'LG_KVX')"));
+    Export(TResultsFileType::Excel);
+    EXPECT_TRUE(ZipPart(QDir(out).filePath("Uitslagen.xlsx"), "xl/sharedStrings.xml").contains(heading));
+
+    // without the option "KvX" is no class of LG
+    match->KvX().SetEenKlasse(false);
+    QDir(out).removeRecursively();
+    TSteps steps;
+    engine.SetFileType(TResultsFileType::Text);
+    const TFormatResult result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren uitslagen mislukt !"));
+    EXPECT_EQ(result.Message, "Exporteren uitslagen mislukt !\nKlasse 'KvX' niet gevonden!");
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+// A prize-winning team's member rows and a finalist's final row take the
+// winner classes of the row above them; the others the plain classes.
+TEST_F(SaveTotalResultsTest, HtmlRowsUnderAPrizeHolderTakeTheWinnerClasses)
+{
+    TKlassenItem* a = match->Klassen().DisciplineByCode("LG")->KlasseByCode("A");
+    a->SetPrijsKorps(1);
+    a->SetPrijsPers(3);
+    match->DB().SetIncludingFinal(true);
+    ShootFinals();
+    TSaveResultsOptions o;
+    o.LoadFromIni();
+    o.Item(sePosition).SetEnabled(true);
+    o.SaveToIni();
+    Export(TResultsFileType::Html);
+
+    const QStringList korps = Lines("LG_KORPS_A.html");
+    // team 1 of De Roos wins (Bakker a member), team 1 of Willem Tell does not (Evers)
+    const QString winner = RowOf(korps, "Bakker, Anna");
+    EXPECT_TRUE(winner.contains("<td width=\"20\" class=\"pr\"></td>")) << winner.toStdString();
+    EXPECT_TRUE(winner.contains("class=\"tnamesr\">&nbsp;&nbsp;Bakker, Anna</td>")) << winner.toStdString();
+    EXPECT_TRUE(winner.contains("class=\"ttotalsr\">600</td>")) << winner.toStdString();
+    const QString plain = RowOf(korps, "Evers, Dirk");
+    EXPECT_TRUE(plain.contains("class=\"pn\"")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("class=\"tnames\">&nbsp;&nbsp;Evers, Dirk</td>")) << plain.toStdString();
+
+    // Dekker's final (a prize holder) in the winner classes
+    const QStringList pers = Lines("LG_PERS_A.html");
+    const qsizetype dekker = pers.indexOf(RowOf(pers, "Dekker, Cor"));
+    ASSERT_GE(dekker, 0);
+    const QString finalRow = pers.value(dekker + 1);
+    ASSERT_TRUE(finalRow.contains("colspan")) << finalRow.toStdString();
+    EXPECT_TRUE(finalRow.contains("class=\"fs1r\">")) << finalRow.toStdString();
+    EXPECT_TRUE(finalRow.contains("class=\"ftotr\">")) << finalRow.toStdString();
+    EXPECT_FALSE(finalRow.contains("class=\"fs1\">")) << finalRow.toStdString();
+}
+
+// A value holding the separator, quotes or an ampersand stays in its own
+// cell of the results CSV, as in the federation file.
+TEST_F(SaveTotalResultsTest, CsvCellsHoldingTheSeparatorOrQuotesStayWhole)
+{
+    AddClub(QStringLiteral("78"), QStringLiteral("A&B \"quoted\"; x"), QStringLiteral("Ede"));
+    Shoot({"11", "Piet", "Puntkomma", "78", "LG", "B", {90, 90, 90, 90, 90, 90}, false});
+    match->Klassen().DisciplineByCode("LG")->SetNaam(QStringLiteral("Lucht; geweer"));
+    engine.SetNewPageByDisciplineVorm(false);
+    Export(TResultsFileType::Csv);
+    const QStringList lines = Lines("Totaal.csv");
+    const QStringList cells = CsvCells(RowOf(lines, "Puntkomma"));
+    EXPECT_EQ(cells.mid(0, 4), QStringList({"4", "Puntkomma, Piet", "11", "78 A&B \"quoted\"; x - Ede"}));
+    EXPECT_EQ(cells.size(), 12); // 11 cells and the empty one after the last separator
+    EXPECT_TRUE(lines.contains(";\"Lucht; geweer    Senioren B\""));
+}
+
+// Discipline and class codes from a match file, however made, name files
+// inside the export folder only: nothing is written, replaced or removed
+// beside it.
+TEST_F(SaveTotalResultsTest, CodesThatWouldLeaveTheFolderNameFilesInsideIt)
+{
+    TKlassenList* lg = match->Klassen().DisciplineByCode("LG");
+    lg->SetCode(QStringLiteral("../X"));
+    lg->KlasseByCode("B")->SetCode(QStringLiteral("..\\k"));
+    TKlassenList* kg = match->Klassen().DisciplineByCode("KG");
+    kg->SetCode(QStringLiteral("/X"));
+    kg->KlasseByCode("A")->SetCode(QStringLiteral("A\nB"));
+    dmBasis->ExecSQL("UPDATE TotPers SET Klasse = '..\\k' WHERE Klasse = 'B' AND Discipline = 'LG'");
+    dmBasis->ExecSQL("UPDATE TotPers SET Klasse = 'A' || char(10) || 'B' WHERE Discipline = 'KG'");
+    dmBasis->ExecSQL("UPDATE TotPers SET Discipline = '../X' WHERE Discipline = 'LG'");
+    dmBasis->ExecSQL("UPDATE TotPers SET Discipline = '/X' WHERE Discipline = 'KG'");
+    TVolgordeList& order = engine.Uitslagen().Volgorde();
+    order.Clear();
+    order.AddVorm(DisciplineVormToString(dvPersoonlijk));
+    const int d = order.AddDiscipline(QStringLiteral("../X"));
+    order.AddKlasse(d, QStringLiteral("A"));
+    order.AddKlasse(d, QStringLiteral("..\\k"));
+    order.AddKlasse(order.AddDiscipline(QStringLiteral("/X")), QStringLiteral("A\nB"));
+
+    // the export folder inside a folder of the user's, with a file of his
+    // beside it that "../X" would have written over
+    const QString parent = dir.File(QStringLiteral("Export"));
+    out = parent + QStringLiteral("/Text");
+    QDir().mkpath(out);
+    const QString mine = parent + QStringLiteral("/X_PERS_A.txt");
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    engine.SetOutPutDir(out);
+    engine.SetNewPageByDisciplineVorm(true);
+    engine.SetNewPageByDiscipline(true);
+    engine.SetNewPageByKlasse(true);
+    Export(TResultsFileType::Text);
+    EXPECT_EQ(Files(), QStringList({"_X_PERS_A_B.txt", "___X_PERS_A.txt", "___X_PERS____k.txt"}));
+    EXPECT_TRUE(Lines("___X_PERS_A.txt").join('\n').contains("Bakker, Anna"));
+    EXPECT_TRUE(Lines("___X_PERS____k.txt").join('\n').contains("Jansen, Hans"));
+    EXPECT_TRUE(Lines("_X_PERS_A_B.txt").join('\n').contains("Kok, Ids"));
+
+    out = parent + QStringLiteral("/Html");
+    engine.SetOutPutDir(out);
+    Export(TResultsFileType::Html);
+    for (const char* page : {"___X.html", "___X_PERS.html", "___X_PERS_A.html", "___X_PERS____k.html", "_X.html",
+                             "_X_PERS.html", "_X_PERS_A_B.html"})
+        EXPECT_TRUE(Files().contains(page)) << page;
+    EXPECT_TRUE(Lines("Items.js").contains(
+        "AddItem('___X_PERS____k','Senioren B','___X_PERS____k.html',false,false,'___X_PERS')"))
+        << Lines("Items.js").join('\n').toStdString();
+
+    // beside the export folders only the user's file, as it was
+    EXPECT_EQ(QDir(parent).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Html", "Text", "X_PERS_A.txt"}));
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "mine");
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/X.html")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/X_PERS_A\nB.txt")));
+}
+
+// A discipline name with line breaks and control characters keeps every
+// index line of Items.js on its own line.
+TEST_F(SaveTotalResultsTest, AnIndexLineStaysOnItsLine)
+{
+    match->Klassen().DisciplineByCode("LG")->SetNaam(QStringLiteral("Lucht\r\ngeweer\tx\x01"));
+    Export(TResultsFileType::Html);
+    const QStringList index = Lines("Items.js");
+    for (const QString& line : index)
+        EXPECT_TRUE(line.startsWith("AddItem('") && line.endsWith("')")) << line.toStdString();
+    EXPECT_EQ(index.value(0), "AddItem('LG','Lucht\\r\\ngeweer\\u0009x\\u0001','LG.html',true,false,'')");
+}
+
+// Only the personal lists of LG: a run that writes nothing but its files
+// (the interval prize's totals are stored in the match first).
+void PersonalOrderOnly(TVolgordeList& order)
+{
+    order.Clear();
+    order.AddVorm(DisciplineVormToString(dvPersoonlijk));
+    const int lg = order.AddDiscipline(QStringLiteral("LG"));
+    order.AddKlasse(lg, QStringLiteral("A"));
+    order.AddKlasse(lg, QStringLiteral("B"));
+}
+
+// The workbook is put in place whole or not at all: a failure while it is
+// written, or a read-only workbook, leaves the old one as it was, and the
+// message names the file and the reason in Dutch.
+TEST_F(SaveTotalResultsTest, AWorkbookThatFailsLeavesTheOldOneWhole)
+{
+    QDir().mkpath(out);
+    const QString book = QDir(out).filePath("Uitslagen.xlsx");
+    const QByteArray old(4000, 'o');
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    PersonalOrderOnly(engine.Uitslagen().Volgorde());
+    engine.SetFileType(TResultsFileType::Excel);
+    TSteps steps;
+    TFormatResult result;
+    {
+        TFileSizeLimit limit(2048); // the disk fills while the workbook is written
+        ASSERT_TRUE(limit.Set());
+        result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
+    }
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    EXPECT_TRUE(result.Message.startsWith(
+        QStringLiteral("Exporteren Excel bestand mislukt !\nHet bestand '%1' kan niet worden").arg(book)))
+        << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.contains("het bestand wordt te groot")) << result.Message.toStdString();
+    EXPECT_EQ(Bytes("Uitslagen.xlsx"), old);
+    EXPECT_EQ(Files(), QStringList{"Uitslagen.xlsx"});
+
+    ASSERT_TRUE(QFile::setPermissions(book, QFile::ReadOwner));
+    result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(result.Message, QStringLiteral("Exporteren Excel bestand mislukt !\nHet bestand '%1' kan niet worden "
+                                             "opgeslagen: het bestand is alleen-lezen.")
+                                  .arg(book));
+    EXPECT_EQ(Bytes("Uitslagen.xlsx"), old);
+
+    // and a good run replaces it
+    result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren Excel bestand mislukt !"));
+    EXPECT_TRUE(result.Done()) << result.Message.toStdString();
+    EXPECT_TRUE(ZipPart(book, "xl/workbook.xml").contains("<sheet name=\"PERS\""));
+    EXPECT_EQ(Files(), QStringList{"Uitslagen.xlsx"});
+}
+
+// A page that cannot be written (here: the disk allows no more) names the
+// page and the reason in Dutch.
+TEST_F(SaveTotalResultsTest, AFailedPageNamesItsFileAndTheReason)
+{
+    PersonalOrderOnly(engine.Uitslagen().Volgorde());
+    engine.SetFileType(TResultsFileType::Html);
+    TSteps steps;
+    TFormatResult result;
+    {
+        TFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Set());
+        result = RunFileFormat(engine, out, steps, QStringLiteral("Exporteren uitslagen mislukt !"));
+    }
+    EXPECT_EQ(result.State, TFormatResult::TState::Failed);
+    static const QRegularExpression told(
+        QStringLiteral("^Exporteren uitslagen mislukt !\nHet bestand '%1/[^']+\\.html' kan niet worden opgeslagen: "
+                       "het bestand wordt te groot\\.$")
+            .arg(QRegularExpression::escape(out)));
+    EXPECT_TRUE(told.match(result.Message).hasMatch()) << result.Message.toStdString();
+}
+
+// The files of a run, for the word when it is done.
+TEST_F(SaveTotalResultsTest, TheRunKnowsTheFilesItWrote)
+{
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Csv);
+    QStringList written = engine.WrittenFiles();
+    written.sort();
+    QStringList expected;
+    for (const char* name : {"IP.csv", "KORPS.csv", "KVX.csv", "PERS.csv", "VB.csv"})
+        expected << QDir(out).filePath(name);
+    EXPECT_EQ(written, expected);
+
+    QDir(out).removeRecursively();
+    Export(TResultsFileType::Html);
+    written = engine.WrittenFiles();
+    // every page kept, the index, the style sheet and the shipped files; no page removed
+    QStringList files;
+    for (const QString& f : Files())
+        files << QDir(out).filePath(f);
+    written.sort();
+    EXPECT_EQ(written, files);
+
+    Export(TResultsFileType::Excel);
+    EXPECT_EQ(engine.WrittenFiles(), QStringList{QDir(out).filePath("Uitslagen.xlsx")});
 }
 
 } // namespace

@@ -82,6 +82,23 @@ TEST_F(PrintResultsTest, RowsInRankingOrderWithPlacesAndPrizeHoldersInTheirFont)
     EXPECT_EQ(page.FindText("       2")->font.pixelSize(), 33); // 8 points
 }
 
+// A prize limit of 0 is no limit: every ranked row of the class is a prize
+// holder, marked and in the winner font.
+TEST_F(PrintResultsTest, APrizeLimitOfNoneMakesEveryRowAPrizeHolder)
+{
+    match->Klassen().DisciplineByCode("LG")->KlasseByCode("B")->SetPrijsPers(0);
+    print.Print();
+    const TCanvasPage& page = recording.pages[0];
+    for (auto [name, place] : {std::pair{"Jansen, Hans", "* 1"}, {"Hendriks, Gijs", "* 2"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LineOf(page, name).value(0), place);
+        const TCanvasItem* item = page.FindText(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->font.bold() && item->font.italic());
+    }
+    EXPECT_EQ(LineOf(page, "Fransen, Els").value(0), "4"); // LG/A keeps its three
+}
+
 TEST_F(PrintResultsTest, ColumnsInTheirOwnSmallerSizeAreRaisedByAThirdOfTheDifference)
 {
     print.Print();

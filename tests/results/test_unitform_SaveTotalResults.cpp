@@ -94,9 +94,15 @@ TEST_F(SaveTotalResultsFormTest, OpslaanWritesTheCsvFilesOfEachKindIntoTheFolder
     Click(Control<QRadioButton>("rbCsv"));
     Control<QPlainTextEdit>("MemoTopText").setPlainText("Clubkampioenschap");
     const QString folder = Folder();
+    dialogs.QueueAnswer(ModalResult::OK);
     Click(Control<QPushButton>("but_Save"));
-    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
     EXPECT_EQ(FilesIn(folder), (QStringList{"IP.csv", "KORPS.csv", "KVX.csv", "PERS.csv", "VB.csv"}));
+    // the word when it is done: how many files, and where
+    ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Exporteren");
+    EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              QStringLiteral("Er zijn 5 bestanden opgeslagen in de map\n") + QDir::toNativeSeparators(folder));
     QFile pers(folder + "/PERS.csv");
     ASSERT_TRUE(pers.open(QIODevice::ReadOnly));
     const QByteArray text = pers.readAll();
@@ -108,6 +114,27 @@ TEST_F(SaveTotalResultsFormTest, OpslaanWritesTheCsvFilesOfEachKindIntoTheFolder
     EXPECT_TRUE(Control<QCheckBox>("CBNewPageByDisciplineVorm").isEnabled());
     EXPECT_EQ(Control<QLabel>("StatusPanel").text(), " geen actie");
     EXPECT_EQ(Folder(), folder);
+}
+
+// Every type tells, when it is done, the number of files it wrote into the
+// folder: the site its pages, index, style sheet and shipped files.
+TEST_F(SaveTotalResultsFormTest, EveryTypeSaysHowManyFilesItWroteAndWhere)
+{
+    for (const char* button : {"rbHtml", "rbExcel", "rbText"}) {
+        SCOPED_TRACE(button);
+        dialogs.ClearShown();
+        Click(Control<QRadioButton>(button));
+        const QString folder = Folder();
+        dialogs.QueueAnswer(ModalResult::OK);
+        Click(Control<QPushButton>("but_Save"));
+        ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
+        const qsizetype files = FilesIn(folder).size();
+        EXPECT_GT(files, 0);
+        EXPECT_EQ(dialogs.Messages()[0].text,
+                  (files == 1 ? QStringLiteral("Er is 1 bestand opgeslagen in de map\n")
+                              : QStringLiteral("Er zijn %1 bestanden opgeslagen in de map\n").arg(files)) +
+                      QDir::toNativeSeparators(folder));
+    }
 }
 
 TEST_F(SaveTotalResultsFormTest, AnEmptyFolderIsToldAndNothingIsWritten)
@@ -145,9 +172,12 @@ TEST_F(SaveTotalResultsFormTest, TheFederationFileAsksItsInformationFirst)
         EXPECT_EQ(code.text(), "12345678");
         Click(FindControl<QPushButton>(window, "OKBtn"));
     });
+    dialogs.QueueAnswer(ModalResult::OK);
     Click(Control<QPushButton>("but_Save"));
     EXPECT_TRUE(ask.Shown());
-    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+    ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              QStringLiteral("Er is 1 bestand opgeslagen in de map\n") + QDir::toNativeSeparators(Folder()));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("12345678"));

@@ -655,7 +655,9 @@ TEST_F(WedstrijdTest, FailedSaveLeavesTheOldFileIntact)
         m.SaveToFile(QString());
         ADD_FAILURE() << "a read-only file was replaced";
     } catch (const EFCreateError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Cannot create file")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith("Het bestand")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith("kan niet worden opgeslagen: het bestand is alleen-lezen."))
+            << e.Message().toStdString();
     }
     QFile::setPermissions(file, writable);
     EXPECT_EQ(FileBytes(file), before);

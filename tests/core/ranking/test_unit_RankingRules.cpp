@@ -37,6 +37,8 @@ TEST(RankingRules, PlacesMarkPrizeHoldersAndLeaveEqualResultsBlankUnderTheFedera
         {"a prize holder is never the row a blank follows", 10, true,
          {"* 1", "* 2", "* 3", "* 4", "* 5", "* 6", "* 7", "* 8", "* 9", "* 10", "11", "12"}},
         {"no prize holders", 0, false, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+        {"a class without a prize limit: every row", PrizeHoldersOfLimit(0), true,
+         {"* 1", "* 2", "* 3", "* 4", "* 5", "* 6", "* 7", "* 8", "* 9", "* 10", "* 11", "* 12"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +93,15 @@ TEST(RankingRules, PrizeHoldersAreTheClassPrizesOfTheKind)
     EXPECT_EQ(PrizeHolders(dvKampioenschap, &klasse), 5);
     EXPECT_EQ(PrizeHolders(dvIntervalPrijs, &klasse), 0);
     EXPECT_EQ(PrizeHolders(dvPersoonlijk, nullptr), 0);
+    // a limit of 0 is no limit
+    klasse.SetPrijsPers(0);
+    klasse.SetPrijsKorps(0);
+    klasse.SetPrijsVB(0);
+    klasse.SetPrijsKvX(0);
+    for (int kind : {dvPersoonlijk, dvKorps, dvVasteBanen, dvKampioenschap})
+        EXPECT_EQ(PrizeHolders(kind, &klasse), kEveryRowHoldsAPrize) << kind;
+    EXPECT_EQ(PrizeHolders(dvIntervalPrijs, &klasse), 0);
+    EXPECT_EQ(PrizeHoldersOfLimit(1), 1);
 }
 
 TEST(RankingRules, IntervalWinners)
@@ -133,6 +144,11 @@ TEST(RankingRules, PrizeHoldersOfAChampionshipBlock)
         EXPECT_EQ(ChampionshipPrizeHolders(lg, c.klasse, c.eenKlasse), c.expected) << c.klasse;
     // without the option "KvX" is no class of the discipline
     EXPECT_THROW(ChampionshipPrizeHolders(lg, "KvX", false), EKlassenError);
+    // a class without a limit: every row, and so the common class too
+    lg.KlasseByCode("J")->SetPrijsKvX(0);
+    EXPECT_EQ(ChampionshipPrizeHolders(lg, "J", false), kEveryRowHoldsAPrize);
+    EXPECT_EQ(ChampionshipPrizeHolders(lg, "KvX", true), kEveryRowHoldsAPrize);
+    EXPECT_EQ(ChampionshipPrizeHolders(lg, "A", true), 2);
 }
 
 TEST(RankingRules, WhatABlockDoesBeforeItsRows)

@@ -93,6 +93,18 @@ TEST(SettingsRules, DisciplineCodeCheck) {
     EXPECT_EQ(DisciplineCodeError(klassen, 3, existing), ""); // its own code
     EXPECT_EQ(DisciplineCodeError(klassen, 5, ""), "Verkorte naam is verplicht !!");
     EXPECT_EQ(DisciplineCodeError(klassen, 5, "XYZ9"), "");
+    EXPECT_EQ(DisciplineCodeError(klassen, 5, "../X"), CodeCharactersError("../X"));
+}
+
+// A code the exports could make no file name of is refused with one message.
+TEST(SettingsRules, CodesThatCouldNameNoFileAreRefused) {
+    const QString refused = QStringLiteral("Een verkorte naam mag geen /, \\, :, .. of stuurtekens bevatten !");
+    for (const QString& code : {QString("../X"), QString("/X"), QString("..\\k"), QString("A\\B"), QString("C:D"),
+                                QString(".."), QString("A..B"), QString("A\nB"), QString("A\rB"), QString("A\tB"),
+                                QString("A") + QChar(1), QString("A") + QChar(127)})
+        EXPECT_EQ(CodeCharactersError(code), refused) << code.toStdString();
+    for (const QString& code : {QString("LG"), QString("K.G"), QString("A-B"), QString("Zoë"), QString("JAH 2"), QString()})
+        EXPECT_EQ(CodeCharactersError(code), QString()) << code.toStdString();
 }
 
 TEST(SettingsRules, RowsAfterARefill) {

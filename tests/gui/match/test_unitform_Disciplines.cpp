@@ -215,6 +215,58 @@ TEST_F(DisciplinesFormTest, DisciplineCodeCheckOnLeavingAndOnOk) {
     EXPECT_EQ(dialogs.MessageCount(), 2);
 }
 
+// A code with "/", "\", ":" or ".." is refused by the discipline and the
+// class window alike, with one message, and the window stays open on it.
+TEST_F(DisciplinesFormTest, CodesThatCouldNameNoFileAreRefusedInBothWindows) {
+    const QString refused = QStringLiteral("Een verkorte naam mag geen /, \\, :, .. of stuurtekens bevatten !");
+    const QStringList codes = {"../X", "/X", "..\\k", "C:D"};
+    ASSERT_TRUE(Run([&](TfrmDisciplines& form) {
+        QTableWidget* d = Grid(form, "sgDisciplines");
+        QTableWidget* k = Grid(form, "sgKlassen");
+        ClickRow(d, 1);
+        WhenModal<TfrmDiscipline>([&](TfrmDiscipline& dialog) {
+            Activate(dialog);
+            for (const QString& code : codes) {
+                dialogs.ClearShown();
+                Type(dialog, "eCode", code);
+                QTest::keyClick(Find<QLineEdit>(dialog, "eCode"), Qt::Key_Return);
+                ASSERT_EQ(dialogs.MessageCount(), 1) << code.toStdString();
+                EXPECT_EQ(dialogs.Messages()[0].text, refused);
+                EXPECT_EQ(dialogs.Messages()[0].caption, "Waarschuwing");
+                EXPECT_TRUE(dialog.isVisible());
+            }
+            Type(dialog, "eCode", "LG.2");
+            QTest::keyClick(Find<QLineEdit>(dialog, "eCode"), Qt::Key_Return);
+        });
+        for (int i = 0; i < codes.size(); ++i)
+            dialogs.QueueAnswer(ModalResult::OK);
+        Key(d, Qt::Key_F2);
+        EXPECT_EQ(Cell(d, 1, 0), "LG.2");
+
+        ClickRow(k, 1);
+        WhenModal<TfrmKlassenItem>([&](TfrmKlassenItem& dialog) {
+            Activate(dialog);
+            for (const QString& code : codes) {
+                dialogs.ClearShown();
+                Type(dialog, "eCode", code);
+                Click(dialog, "btnOK");
+                ASSERT_EQ(dialogs.MessageCount(), 1) << code.toStdString();
+                EXPECT_EQ(dialogs.Messages()[0].text, refused);
+                EXPECT_TRUE(dialog.isVisible());
+            }
+            Type(dialog, "eCode", "H2");
+            Click(dialog, "btnOK");
+        });
+        for (int i = 0; i < codes.size(); ++i)
+            dialogs.QueueAnswer(ModalResult::OK);
+        Key(k, Qt::Key_F2);
+        EXPECT_EQ(Cell(k, 1, 0), "H2");
+        Click(form, "btnOK");
+    }));
+    EXPECT_EQ(klassen.GetDiscipline(1)->Code(), "LG.2");
+    EXPECT_EQ(klassen.GetDiscipline(1)->GetKlasse(1)->Code(), "H2");
+}
+
 TEST_F(DisciplinesFormTest, DeleteOfADisciplineAsksFirst) {
     const int count = klassen.Count();
     ASSERT_TRUE(Run([&](TfrmDisciplines& form) {

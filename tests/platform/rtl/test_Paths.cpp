@@ -155,6 +155,45 @@ private:
 
 } // namespace
 
+// A code or title that would lead out of the folder, or that no file name
+// can hold, becomes a plain name inside it.
+TEST(Paths, SafeFileNamesStayInsideTheirFolder)
+{
+    TempDir dir;
+    const struct {
+        QString text, name;
+    } cases[] = {
+        {"LG", "LG"},
+        {"Zoë d'Oude", "Zoë d'Oude"},
+        {"../X", "___X"},
+        {"/X", "_X"},
+        {"..\\k", "___k"},
+        {"A\nB", "A_B"},
+        {"C:x", "C_x"},
+        {"a*b?<c>|\"d\"", "a_b__c___d_"},
+        {QString("A") + QChar(127) + QChar(1), "A__"},
+        {"..", "__"},
+        {".", "_"},
+        {" . ", "_"},
+        {"...x", "___x"},
+        {"a..b", "a..b"},
+        {".verborgen", "_verborgen"},
+        {"  LG  ", "LG"},
+        {"", "leeg"},
+        {" \r\n", "leeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString name = SafeFileName(c.text, "leeg");
+        EXPECT_QSTR_EQ(name, c.name);
+        // with an extension or without, the file lies in the folder itself
+        for (const QString& file : {name, name + ".txt"})
+            EXPECT_QSTR_EQ(QFileInfo(QDir::cleanPath(QDir(dir.Path()).filePath(file))).absolutePath(),
+                           QDir::cleanPath(dir.Path()));
+    }
+    EXPECT_QSTR_EQ(SafeFileName(""), "_");
+}
+
 TEST(ProgramFolderTest, ProgramNameAndFolder)
 {
     EXPECT_QSTR_EQ(ProgramFolder(), QCoreApplication::applicationDirPath());

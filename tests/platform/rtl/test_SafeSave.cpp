@@ -3,12 +3,15 @@
 #include "platform/rtl/SafeSave.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,15 +61,16 @@ TEST(SafeSave, AFailingWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Entries(dir), QStringList{"default.zqc"});
 }
 
-TEST(SafeSave, ARefusedFileNamesTheFileAskedFor) {
+TEST(SafeSave, ARefusedFileNamesTheFileAskedForAndTheReasonInDutch) {
     TempDir dir;
     struct Case {
         const char* what;
         QString file;
         bool readOnly;
+        const char* reason;
     } cases[] = {
-        {"read-only", dir.File("alleen-lezen.ini"), true},
-        {"no folder", dir.File("Nergens/default.zqc"), false},
+        {"read-only", dir.File("alleen-lezen.ini"), true, "het bestand is alleen-lezen"},
+        {"no folder", dir.File("Nergens/default.zqc"), false, "de map bestaat niet"},
     };
     for (const Case& c : cases) {
         if (c.readOnly) {
@@ -77,14 +81,64 @@ TEST(SafeSave, ARefusedFileNamesTheFileAskedFor) {
             SaveFileSafely(c.file, QByteArray("nieuw"));
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EFCreateError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(c.file)))
-                << c.what << ": " << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("Het bestand '%1' kan niet worden opgeslagen: %2.").arg(c.file, c.reason))
+                << c.what;
         }
         if (c.readOnly) {
             EXPECT_EQ(Bytes(c.file), "oud");
         }
     }
     EXPECT_EQ(Entries(dir), QStringList{"alleen-lezen.ini"});
+}
+
+// A write that fails half way (here: beyond the size the system allows, as
+// on a full disk) names the file and the reason, and the old file stays:
+// also when the failing part is the last one, still buffered at the end.
+TEST(SafeSave, AWriteThatFailsHalfWayNamesTheFileAndTheReason) {
+    TempDir dir;
+    const QString file = dir.File("pagina.html");
+    const struct {
+        const char* what;
+        QList<QByteArray> pieces;
+    } cases[] = {
+        {"a piece beyond the buffer", {QByteArray(600, 'a'), QByteArray(600, 'b'), QByteArray(70000, 'c')}},
+        {"small pieces, written at the end", {QByteArray(600, 'a'), QByteArray(600, 'b')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(file, "oud");
+        try {
+            TFileSizeLimit limit(1000);
+            ASSERT_TRUE(limit.Set());
+            SaveFileSafely(file, c.pieces);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Het bestand '%1' kan niet worden opgeslagen: het bestand wordt te groot.").arg(file));
+        }
+        EXPECT_EQ(Bytes(file), "oud");
+        EXPECT_EQ(Entries(dir), QStringList{"pagina.html"});
+    }
+}
+
+TEST(SafeSave, ReasonsInDutch) {
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {
+        {ENOSPC, "de schijf is vol"},
+        {EDQUOT, "de schijf is vol"},
+        {EACCES, "geen toestemming om hier te schrijven"},
+        {EPERM, "geen toestemming om hier te schrijven"},
+        {EROFS, "de schijf is alleen-lezen"},
+        {ENOENT, "de map bestaat niet"},
+        {EISDIR, "er staat een map met die naam"},
+        {EFBIG, "het bestand wordt te groot"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileErrorReason(c.error), QString::fromUtf8(c.reason)) << c.error;
+    // one without a Dutch text keeps the system's own
+    EXPECT_EQ(FileErrorReason(EMFILE), QStringLiteral("systeemfout (%1)").arg(QString::fromLocal8Bit(std::strerror(EMFILE))));
 }
 
 TEST(SafeSave, TemporariesOfKilledSavesOfThatFileGoAtItsNextSave) {
