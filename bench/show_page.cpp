@@ -88,19 +88,25 @@ std::vector<TDrawnText> ComposePage(const TUitslagen& results, const QString& fo
     return canvas.Drawn();
 }
 
-// The floor's drawing: each text cleared to the background and drawn plainly.
+// The floor's drawing: each text cleared to the background where it stands
+// and drawn plainly from its top left, in its height and colour.
 void DrawPlainly(QImage& page, const QImage& background, const QFont& font, const std::vector<TDrawnText>& texts)
 {
     QPainter painter(&page);
     QFont face = font;
+    face.setPixelSize(1);
+    int ascent = 0;
     for (const TDrawnText& t : texts) {
         const QRect place(t.topLeft, QSize(t.width, t.height));
-        painter.drawImage(place, background, place);
-        if (face.pixelSize() != t.height)
+        painter.drawImage(place.topLeft(), background, place);
+        if (face.pixelSize() != t.height) {
             face.setPixelSize(t.height);
-        painter.setFont(face);
-        painter.setPen(t.color);
-        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, t.text);
+            painter.setFont(face);
+            ascent = painter.fontMetrics().ascent();
+        }
+        if (painter.pen().color() != t.color)
+            painter.setPen(t.color);
+        painter.drawText(QPoint(t.topLeft.x(), t.topLeft.y() + ascent), t.text);
     }
 }
 
