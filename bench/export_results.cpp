@@ -1,9 +1,9 @@
 // Exporting the results of a match of 5,000 shooters in 20 classes
 // (personal, team, fixed-lane and championship lists of every class) as an
 // HTML site and as the workbook Uitslagen.xlsx. Each floor is the least the
-// export must do: the same ranking queries (every block's query opened and
-// every row made into its texts; the site shows every block on three pages
-// but reads it once), and then the same bytes written: for the site every
+// export must do: the same rows read (every block's ranking query opened
+// and walked to its end; the site shows every block on three pages but reads
+// it once), and then the same bytes written: for the site every
 // file it wrote, each saved safely as the site saves them (one sync each);
 // for the workbook every part of the file deflated again and written into
 // one file, saved safely (one sync). The queries alone are printed beside.
@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 
 #include <zlib.h>
 
@@ -55,12 +56,34 @@ QList<std::pair<QString, QByteArray>> FilesOf(const QString& folder)
     return files;
 }
 
+// Every block's ranking query opened and walked to its end: the rows read.
+int ReadRankingRows(const TVolgordeList& order)
+{
+    TZQTotalen ranking;
+    int rows = 0;
+    for (const QString& name : order.Vormen()) {
+        const int kind = StringToDisciplineVorm(name);
+        for (int d = 0; d < order.DisciplineCount(); ++d)
+            for (int k = 0; k < order.KlassenCount(d); ++k) {
+                ranking.RunQuery(kind, order.GetDiscipline(d), order.GetKlasse(d, k));
+                for (ranking.First(); !ranking.Eof(); ranking.Next())
+                    ++rows;
+            }
+    }
+    return rows;
+}
+
 // Writes the files into the folder as the site does: each saved safely.
 void WriteFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
 {
+    QSet<QString> made;
     for (const auto& [name, bytes] : files) {
         const QString path = QDir(folder).filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString within = QFileInfo(path).absolutePath();
+        if (!made.contains(within)) {
+            QDir().mkpath(within);
+            made.insert(within);
+        }
         SaveFileSafely(path, bytes);
     }
 }
@@ -177,11 +200,11 @@ void BM_ExportResults(benchmark::State& state)
             }
             QDir(floorSite).removeRecursively();
             const bench::Stopwatch siteFloor;
-            bench::RunRankingQueries(order);
+            ReadRankingRows(order);
             WriteFiles(floorSite, siteFiles);
             bench::AddRound("site floor", kShooters, siteFloor, 1);
             const bench::Stopwatch workbookFloor;
-            bench::RunRankingQueries(order);
+            ReadRankingRows(order);
             WriteDeflated(floorBook, parts);
             bench::AddRound("workbook floor", kShooters, workbookFloor, 1);
         }

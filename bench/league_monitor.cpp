@@ -1,7 +1,7 @@
 // One page of the league monitor for a league of 2 x 5 shooters with 60-shot
 // cards: the board laid out and drawn into its back buffer, the league read
 // again at the end of the pass (as every page does). The floor is reading
-// the league plainly: in one read transaction through QtSql, every settings
+// the league plainly: in one read transaction on SQLite itself, every settings
 // row with one SELECT, then each shooter's person and discipline rows and his
 // card with a prepared SELECT each. Beside it, the engine's own reading of the
 // league (LoadLeagueMatch) against the same floor.
@@ -19,8 +19,9 @@
 #include "monitor/unitform_Monitor.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -32,36 +33,41 @@ constexpr int kShooters = 10;
 constexpr int kRounds = 20;
 
 // Every column of every row the statement gives; the rows read.
-int ReadAll(QSqlQuery& q) {
-    if (!q.exec()) return -1;
+int ReadAll(sqlite3_stmt* q) {
     int rows = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(q); ++c) DbSql::ColumnValue(q, c);
         ++rows;
     }
-    q.finish();
+    sqlite3_reset(q);
     return rows;
 }
 
-// The floor: the settings and the ten shooters' rows and cards, plainly.
+// The floor: the settings and the ten shooters' rows and cards, plainly, on
+// SQLite itself.
 int ReadPlain(const QStringList& licences) {
     const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
-    QSqlQuery begin(db), end(db), settings(db), shooter(db), card(db);
-    settings.prepare(QStringLiteral("SELECT \"Section\", \"Key\", \"Value\" FROM \"LigaControl\""));
-    shooter.prepare(QStringLiteral("SELECT * FROM \"SDisciplines\" d JOIN \"SNaw\" n ON n.\"LicNr\" = d.\"LicNr\" "
-                                   "WHERE d.\"LicNr\" = ? AND d.\"Discipline\" = ?"));
-    card.prepare(QStringLiteral("SELECT * FROM \"PSC2\" WHERE \"LicNr\" = ? AND \"Discipline\" = ?"));
-    begin.exec(QStringLiteral("BEGIN DEFERRED"));
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(handle, sql, -1, &q, nullptr);
+        return q;
+    };
+    sqlite3_stmt* settings = prepare("SELECT \"Section\", \"Key\", \"Value\" FROM \"LigaControl\"");
+    sqlite3_stmt* shooter = prepare("SELECT * FROM \"SDisciplines\" d JOIN \"SNaw\" n ON n.\"LicNr\" = d.\"LicNr\" "
+                                    "WHERE d.\"LicNr\" = ? AND d.\"Discipline\" = 'LG'");
+    sqlite3_stmt* card = prepare("SELECT * FROM \"PSC2\" WHERE \"LicNr\" = ? AND \"Discipline\" = 'LG'");
+    sqlite3_exec(handle, "BEGIN DEFERRED", nullptr, nullptr, nullptr);
     int rows = ReadAll(settings);
     for (const QString& licence : licences) {
-        for (QSqlQuery* q : {&shooter, &card}) {
-            q->bindValue(0, licence);
-            q->bindValue(1, QStringLiteral("LG"));
-            rows += ReadAll(*q);
+        const QByteArray key = licence.toUtf8();
+        for (sqlite3_stmt* q : {shooter, card}) {
+            sqlite3_bind_text(q, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            rows += ReadAll(q);
         }
     }
-    end.exec(QStringLiteral("COMMIT"));
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* q : {settings, shooter, card}) sqlite3_finalize(q);
     return rows;
 }
 
