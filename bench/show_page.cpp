@@ -28,6 +28,9 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStaticText>
+
+#include <map>
 
 #include <cstdio>
 
@@ -89,24 +92,28 @@ std::vector<TDrawnText> ComposePage(const TUitslagen& results, const QString& fo
 }
 
 // The floor's drawing: each text cleared to the background where it stands
-// and drawn plainly from its top left, in its height and colour.
+// and drawn plainly from its top left, in its height and colour; a text is
+// laid out once per page and its shadow copies reuse that layout.
 void DrawPlainly(QImage& page, const QImage& background, const QFont& font, const std::vector<TDrawnText>& texts)
 {
     QPainter painter(&page);
     QFont face = font;
-    face.setPixelSize(1);
-    int ascent = 0;
+    std::map<std::pair<int, QString>, QStaticText> laidOut;
     for (const TDrawnText& t : texts) {
         const QRect place(t.topLeft, QSize(t.width, t.height));
         painter.drawImage(place.topLeft(), background, place);
         if (face.pixelSize() != t.height) {
             face.setPixelSize(t.height);
             painter.setFont(face);
-            ascent = painter.fontMetrics().ascent();
         }
         if (painter.pen().color() != t.color)
             painter.setPen(t.color);
-        painter.drawText(QPoint(t.topLeft.x(), t.topLeft.y() + ascent), t.text);
+        auto it = laidOut.find({t.height, t.text});
+        if (it == laidOut.end()) {
+            it = laidOut.emplace(std::pair{t.height, t.text}, QStaticText(t.text)).first;
+            it->second.prepare(QTransform(), face);
+        }
+        painter.drawStaticText(t.topLeft, it->second);
     }
 }
 
