@@ -1,12 +1,12 @@
 // Exporting the results of a match of 5,000 shooters in 20 classes
 // (personal, team, fixed-lane and championship lists of every class) as an
-// HTML site and as the workbook Uitslagen.xlsx. The floor is running the
-// same ranking queries alone: every block's query opened and every row made
-// into its texts, without writing. The HTML site shows every block on three
-// pages (a page per discipline, per kind and per class) but reads it once, so
-// its floor is one round of the queries too; three rounds, the floor of the
-// site while it read every block for each of its pages, are printed beside
-// it to compare with figures of then.
+// HTML site and as the workbook Uitslagen.xlsx. Each floor is the least the
+// export must do: the same rows read (every block's ranking query opened
+// and walked to its end; the site shows every block on three pages but reads
+// it once), and then the same bytes written: for the site every
+// file it wrote, each saved safely as the site saves them (one sync each);
+// for the workbook every part of the file deflated again and written into
+// one file, saved safely (one sync). The queries alone are printed beside.
 //
 // Wall clock, three rounds each; the medians and their ratios are printed at
 // the end (the aim: each export adds no more than three times its floor).
@@ -17,8 +17,14 @@
 #include "bench/RankingQueries.h"
 #include "exchange/unit_SaveTotalResults.h"
 
+#include "platform/rtl/SafeSave.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
+
+#include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +43,113 @@ void EnableColumns(TSaveResultsOptions& options)
     options.SaveToIni();
 }
 
+// The files of a folder by their path within it, with their bytes.
+QList<std::pair<QString, QByteArray>> FilesOf(const QString& folder)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            files.append({QDir(folder).relativeFilePath(f.fileName()), f.readAll()});
+    }
+    return files;
+}
+
+// Every block's ranking query opened and walked to its end: the rows read.
+int ReadRankingRows(const TVolgordeList& order)
+{
+    TZQTotalen ranking;
+    int rows = 0;
+    for (const QString& name : order.Vormen()) {
+        const int kind = StringToDisciplineVorm(name);
+        for (int d = 0; d < order.DisciplineCount(); ++d)
+            for (int k = 0; k < order.KlassenCount(d); ++k) {
+                ranking.RunQuery(kind, order.GetDiscipline(d), order.GetKlasse(d, k));
+                for (ranking.First(); !ranking.Eof(); ranking.Next())
+                    ++rows;
+            }
+    }
+    return rows;
+}
+
+// Writes the files into the folder as the site does: each saved safely.
+void WriteFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
+{
+    QSet<QString> made;
+    for (const auto& [name, bytes] : files) {
+        const QString path = QDir(folder).filePath(name);
+        const QString within = QFileInfo(path).absolutePath();
+        if (!made.contains(within)) {
+            QDir().mkpath(within);
+            made.insert(within);
+        }
+        SaveFileSafely(path, bytes);
+    }
+}
+
+quint16 Le16(const QByteArray& b, qsizetype at) { return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8); }
+quint32 Le32(const QByteArray& b, qsizetype at) { return quint32(Le16(b, at)) | quint32(Le16(b, at + 2)) << 16; }
+
+// The parts of a zip file, inflated: name and bytes.
+QList<std::pair<QByteArray, QByteArray>> ZipParts(const QByteArray& zip)
+{
+    QList<std::pair<QByteArray, QByteArray>> parts;
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06"));
+    if (end < 0)
+        return parts;
+    qsizetype at = Le32(zip, end + 16);
+    for (int n = Le16(zip, end + 10); n > 0; --n) {
+        const int method = Le16(zip, at + 10);
+        const quint32 packed = Le32(zip, at + 20), size = Le32(zip, at + 24);
+        const int nameLength = Le16(zip, at + 28);
+        const QByteArray name = zip.mid(at + 46, nameLength);
+        const qsizetype local = Le32(zip, at + 42);
+        const qsizetype data = local + 30 + Le16(zip, local + 26) + Le16(zip, local + 28);
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        if (method == 0) {
+            bytes = zip.mid(data, packed);
+        } else {
+            z_stream z{};
+            inflateInit2(&z, -MAX_WBITS);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(bytes.data());
+            z.avail_out = size;
+            inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+        }
+        parts.append({name, bytes});
+        at += 46 + nameLength + Le16(zip, at + 30) + Le16(zip, at + 32);
+    }
+    return parts;
+}
+
+// The floor of the workbook: every part deflated as the workbook's library
+// does (zlib's default level) with its checksum, in one file saved safely.
+qsizetype WriteDeflated(const QString& file, const QList<std::pair<QByteArray, QByteArray>>& parts)
+{
+    QByteArray out;
+    for (const auto& [name, bytes] : parts) {
+        z_stream z{};
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        QByteArray packed(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        z.avail_in = uInt(bytes.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = uInt(packed.size());
+        deflate(&z, Z_FINISH);
+        packed.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+        out += name;
+        out += QByteArray::number(quint64(crc));
+        out += packed;
+    }
+    SaveFileSafely(file, out);
+    return out.size();
+}
+
 void BM_ExportResults(benchmark::State& state)
 {
     const bench::Match match(kShooters, kClasses);
@@ -46,6 +159,8 @@ void BM_ExportResults(benchmark::State& state)
     EnableColumns(engine.SaveResultsOptions());
     const QString html = match.File(QStringLiteral("html"));
     const QString excel = match.File(QStringLiteral("excel"));
+    const QString floorSite = match.File(QStringLiteral("floor-html"));
+    const QString floorBook = match.File(QStringLiteral("floor.xlsx"));
     TFormatProgress progress;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -55,10 +170,6 @@ void BM_ExportResults(benchmark::State& state)
                 return;
             }
             bench::AddRound("queries", kShooters, queries, 1);
-            const bench::Stopwatch threeTimes;
-            for (int pass = 0; pass < 3; ++pass)
-                bench::RunRankingQueries(order);
-            bench::AddRound("queries x 3", kShooters, threeTimes, 1);
 
             QDir(html).removeRecursively();
             engine.SetFileType(TResultsFileType::Html);
@@ -77,10 +188,31 @@ void BM_ExportResults(benchmark::State& state)
                 state.SkipWithError("an export wrote nothing");
                 return;
             }
+
+            // the floors: the queries, then the same bytes written
+            const auto siteFiles = FilesOf(html);
+            QFile book(QDir(excel).filePath("Uitslagen.xlsx"));
+            book.open(QIODevice::ReadOnly);
+            const auto parts = ZipParts(book.readAll());
+            if (parts.isEmpty()) {
+                state.SkipWithError("the workbook could not be read back");
+                return;
+            }
+            QDir(floorSite).removeRecursively();
+            const bench::Stopwatch siteFloor;
+            ReadRankingRows(order);
+            WriteFiles(floorSite, siteFiles);
+            bench::AddRound("site floor", kShooters, siteFloor, 1);
+            const bench::Stopwatch workbookFloor;
+            ReadRankingRows(order);
+            WriteDeflated(floorBook, parts);
+            bench::AddRound("workbook floor", kShooters, workbookFloor, 1);
         }
     }
-    const double floor = bench::MedianOf("queries", kShooters);
-    state.counters["ratio workbook"] = floor > 0 ? bench::MedianOf("workbook", kShooters) / floor : 0;
+    const double siteFloor = bench::MedianOf("site floor", kShooters);
+    const double bookFloor = bench::MedianOf("workbook floor", kShooters);
+    state.counters["ratio site"] = siteFloor > 0 ? bench::MedianOf("HTML site", kShooters) / siteFloor : 0;
+    state.counters["ratio workbook"] = bookFloor > 0 ? bench::MedianOf("workbook", kShooters) / bookFloor : 0;
 }
 
 } // namespace
@@ -89,8 +221,9 @@ BENCHMARK(BM_ExportResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
+    bench::PrintRatios("HTML site", "site floor", "site");
+    bench::PrintRatios("workbook", "workbook floor", "workbook");
     bench::PrintRatios("HTML site", "queries", "site");
-    bench::PrintRatios("HTML site", "queries x 3", "site");
     bench::PrintRatios("workbook", "queries", "workbook");
     return 0;
 }

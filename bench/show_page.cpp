@@ -2,12 +2,16 @@
 // read through the ranking query and drawn on a 1920 x 1080 page with its
 // background picture (a photograph-sized file stretched over the page), both
 // header lines and 40 rows of eleven columns, each text with three shadow
-// copies. The floor is reading the same rows alone: the list's query opened
-// and each row made into its texts, as the show reads them.
+// copies. The floor is the least the page must do: the same rows read (the
+// list's query opened and each row made into its texts, as the show reads
+// them) and the same texts, shadow copies included, drawn with a bare
+// QPainter in the same font, height, colour and place, each first cleared to
+// the background where it stands (the stretched picture kept, as the show
+// keeps it). Reading the rows alone is printed beside.
 //
 // Wall clock, seven rounds each; the medians and their ratio are printed at
-// the end (the aim: composing a page costs no more than three times reading
-// its rows), and the part of the background alone (its picture decoded and
+// the end (the aim: composing a page costs no more than three times its
+// floor), and the part of the background alone (its picture decoded and
 // stretched once while the file stays as it was, and put back into the page,
 // which held the previous round's page, where that page's texts stood).
 
@@ -24,6 +28,9 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStaticText>
+
+#include <map>
 
 #include <cstdio>
 
@@ -61,12 +68,12 @@ int ReadRows()
     return rows;
 }
 
-int ComposePage(const TUitslagen& results, const QString& folder, QImage& page)
+std::vector<TDrawnText> ComposePage(const TUitslagen& results, const QString& folder, QImage& page)
 {
     TZQTotalen row, next;
     TRankedWalk walk(row, next);
     if (!walk.Open(dvPersoonlijk, QStringLiteral("LG"), QStringLiteral("A")))
-        return 0;
+        return {};
     TShowScreenSettings settings;
     const TShowItems items = Columns();
     const TShowLayout layout = CalcShowLayout(kScreen.height(), kShooters, settings);
@@ -81,7 +88,33 @@ int ComposePage(const TUitslagen& results, const QString& folder, QImage& page)
     int rows = 0;
     while (rows < kShooters && walk.Next())
         canvas.DrawRow(++rows, rules.Row(row, next, items), items);
-    return int(canvas.Drawn().size());
+    return canvas.Drawn();
+}
+
+// The floor's drawing: each text cleared to the background where it stands
+// and drawn plainly from its top left, in its height and colour; a text is
+// laid out once per page and its shadow copies reuse that layout.
+void DrawPlainly(QImage& page, const QImage& background, const QFont& font, const std::vector<TDrawnText>& texts)
+{
+    QPainter painter(&page);
+    QFont face = font;
+    std::map<std::pair<int, QString>, QStaticText> laidOut;
+    for (const TDrawnText& t : texts) {
+        const QRect place(t.topLeft, QSize(t.width, t.height));
+        painter.drawImage(place.topLeft(), background, place);
+        if (face.pixelSize() != t.height) {
+            face.setPixelSize(t.height);
+            painter.setFont(face);
+        }
+        if (painter.pen().color() != t.color)
+            painter.setPen(t.color);
+        auto it = laidOut.find({t.height, t.text});
+        if (it == laidOut.end()) {
+            it = laidOut.emplace(std::pair{t.height, t.text}, QStaticText(t.text)).first;
+            it->second.prepare(QTransform(), face);
+        }
+        painter.drawStaticText(t.topLeft, it->second);
+    }
 }
 
 void BM_ComposeShowPage(benchmark::State& state)
@@ -107,7 +140,11 @@ void BM_ComposeShowPage(benchmark::State& state)
     results.Layout().SetShadowMidRight(true);
     results.Layout().SetShadowLowerMid(true);
     QImage page;
-    int texts = 0;
+    const QImage background = photo.scaled(kScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage floorPage = background;
+    const QFont font = results.Layout().DefaultFont().ToQFont();
+    std::vector<TDrawnText> drawn;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const bench::Stopwatch reading;
@@ -117,13 +154,18 @@ void BM_ComposeShowPage(benchmark::State& state)
             }
             bench::AddRound("read the rows", kShooters, reading, 1);
             const bench::Stopwatch composing;
-            texts = ComposePage(results, folder, page);
+            drawn = ComposePage(results, folder, page);
             bench::AddRound("compose the page", kShooters, composing, 1);
+            const bench::Stopwatch plain;
+            ReadRows();
+            DrawPlainly(floorPage, background, font, drawn);
+            bench::AddRound("read and draw plainly", kShooters, plain, 1);
         }
     }
+    const int texts = int(drawn.size());
     state.counters["texts drawn"] = texts;
     const double own = bench::MedianOf("compose the page", kShooters);
-    const double floor = bench::MedianOf("read the rows", kShooters);
+    const double floor = bench::MedianOf("read and draw plainly", kShooters);
     state.counters["ratio"] = floor > 0 ? own / floor : 0;
 }
 
@@ -135,7 +177,8 @@ int main(int argc, char** argv)
 {
     if (!bench::RunOffscreen(argc, argv))
         return 1;
+    bench::PrintRatios("compose the page", "read and draw plainly", "page");
     bench::PrintRatios("compose the page", "read the rows", "page");
-    bench::PrintRatios("the background alone", "read the rows", "page");
+    bench::PrintRatios("the background alone", "read and draw plainly", "page");
     return 0;
 }

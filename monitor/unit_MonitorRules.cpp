@@ -35,6 +35,7 @@ TMonitorResultItem MonitorItemOf(const TLeagueShooterData& d, const TLigaPositio
 
 TMonitorMatch LoadLeagueMatch(TLigaControl& control, TSchutter& schutter) {
     TMonitorMatch match;
+    const TLeagueReadRun read(schutter);
     match.Settings = LoadLigaSettings(control, TLigaSettings::MonitorDefaults());
     int row = 1;
     const int pairs = std::clamp(match.Settings.ShootersPerTeam, 0, 100);

@@ -4,6 +4,8 @@
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/store/unit_LigaControl.h"
+#include "core/store/unit_StoreSupport.h"
+#include "platform/db/DbDatabase.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/NumberText.h"
 
@@ -79,6 +81,7 @@ TLigaSettings LoadLigaSettings(TLigaControl& control, const TLigaSettings& defau
     using namespace liga;
     TLigaSettings s = defaults;
     TLigaTableRun run(control);
+    const TLigaControl::TRowsRead rows(control);
     auto key = [](const char* k) { return QLatin1String(k); };
     s.ShootersPerTeam = control.ReadInteger(kOptions, key("ShootersPerTeam"), defaults.ShootersPerTeam);
     for (const TPointKey& p : kPointKeys) {
@@ -222,6 +225,24 @@ TLeagueShooterData ReadLeagueShooter(TSchutter& s, const QString& license, const
     return d;
 }
 
+TLeagueReadRun::TLeagueReadRun(TSchutter& s) {
+    TTable* naw = s.Naw().NawTable();
+    TDatabase* db = naw ? naw->Database() : nullptr;
+    if (db && db->Connected() && !db->InTransaction())
+        fRead = std::make_unique<TTransaction>(*db, TTransaction::TKind::Deferred);
+    fOpen = std::make_unique<store::TTablesKeptOpen>(
+        std::initializer_list<TTable*>{naw, s.Naw().DisciplinesTable(), s.Psc().Table()});
+}
+
+TLeagueReadRun::~TLeagueReadRun() {
+    fOpen.reset();
+    try {
+        // a read changes nothing: its end only releases the snapshot
+        if (fRead) fRead->Commit();
+    } catch (...) {
+    }
+}
+
 // ------------------------------------------------------------ the evaluation
 
 TPrintLiga TPrintLiga::FromSettings(const TLigaSettings& settings) {
@@ -244,6 +265,7 @@ TPrintLiga TPrintLiga::FromSettings(const TLigaSettings& settings) {
 }
 
 void TPrintLiga::EvaluateLiga(TSchutter& s) {
+    const TLeagueReadRun read(s);
     for (TPrintLigaTeam* team : {&TeamA, &TeamB})
         for (TPrintLigaShooter& shooter : team->Shooters) {
             shooter.Total = 0;

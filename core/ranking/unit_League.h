@@ -15,10 +15,15 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 class TLigaControl;
 class TSchutter;
+class TTransaction;
+namespace store {
+class TTablesKeptOpen;
+}
 
 namespace liga {
 inline const QString kOptions = QStringLiteral("Options");
@@ -140,6 +145,22 @@ struct TLeagueShooterData {
 // Reads licence and discipline through the totals facade `s` (cleared
 // first): the entry, the name and the card's sums.
 TLeagueShooterData ReadLeagueShooter(TSchutter& s, const QString& license, const QString& discipline);
+
+// One read of a whole league: while it lives the match's database reads in
+// one read transaction (a snapshot of a moment, the lock taken once instead
+// of per statement) and the shooters' tables and cards stay open, so a
+// shooter costs his look-ups alone. Ends the transaction it began.
+class TLeagueReadRun {
+public:
+    explicit TLeagueReadRun(TSchutter& s);
+    ~TLeagueReadRun();
+    TLeagueReadRun(const TLeagueReadRun&) = delete;
+    TLeagueReadRun& operator=(const TLeagueReadRun&) = delete;
+
+private:
+    std::unique_ptr<TTransaction> fRead;
+    std::unique_ptr<store::TTablesKeptOpen> fOpen;
+};
 
 // ------------------------------------------------------------ the evaluation
 struct TPrintLigaShooter {

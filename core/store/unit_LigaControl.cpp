@@ -4,6 +4,7 @@
 #include "core/store/unit_BaseSchutter.h"
 #include "core/store/unit_StoreSupport.h"
 #include "core/store/unitdm_basis.h"
+#include "platform/db/DbQuery.h"
 
 using store::TIndexSwitch;
 using store::TTableOpener;
@@ -74,7 +75,41 @@ void TLigaControl::CloseTable() {
     if (TTable* t = Table()) t->Close();
 }
 
+QString TLigaControl::RowKey(const QString& Section, const QString& Key) {
+    // as the key field stores it, and its look-up compares it
+    return DbValues::StoredText(Section.trimmed(), 30) + QLatin1Char('\n') + DbValues::StoredText(Key.trimmed(), 30);
+}
+
+TLigaControl::TRowsRead::TRowsRead(TLigaControl& control) : fControl(control) {
+    fControl.fRows.reset();
+    TTable* t = control.Table();
+    if (!t) return;
+    TQuery query;
+    query.SetDatabase(&store::DatabaseOf(*t));
+    query.SetSQL(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                     .arg(DbValues::QuoteIdent(kSection), DbValues::QuoteIdent(kKey), DbValues::QuoteIdent(kValue),
+                          DbValues::QuoteIdent(t->TableName())));
+    query.Open();
+    auto rows = std::make_unique<QHash<QString, std::array<QString, 3>>>();
+    for (; !query.Eof(); query.Next()) {
+        const std::array<QString, 3> row{query.Fields(0).AsString(), query.Fields(1).AsString(), query.Fields(2).AsString()};
+        rows->insert(row[0] + QLatin1Char('\n') + row[1], row);
+    }
+    fControl.fRows = std::move(rows);
+}
+
 bool TLigaControl::Locate(const QString& Section, const QString& Key) {
+    if (fRows) {
+        const auto it = fRows->constFind(RowKey(Section, Key));
+        if (it == fRows->constEnd()) {
+            Clear();
+            return false;
+        }
+        fSection = (*it)[0];
+        fKey = (*it)[1];
+        fValue = (*it)[2];
+        return true;
+    }
     TTable* t = Table();
     if (!t) return false;
     TTableOpener open(*t);
@@ -108,6 +143,7 @@ int TLigaControl::ReadInteger(const QString& Section, const QString& Key, int De
 }
 
 void TLigaControl::Store(const QString& Section, const QString& Key) {
+    fRows.reset();
     if (TTable* t = Table()) StoreKeyValue(*t, Section, Key, fValue);
 }
 

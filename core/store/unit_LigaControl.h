@@ -13,9 +13,11 @@
 #include "platform/db/DbTable.h"
 #include "core/model/unit_QXShootingShots.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 
 // Defines the key/value layout (Section 30, Key 30, Value 100, primary on
 // Section;Key) on the table and creates it, unless it exists and !Force.
@@ -60,13 +62,30 @@ public:
     void WriteString(const QString& Section, const QString& Key, const QString& Value);
     void WriteInteger(const QString& Section, const QString& Key, int Value);
 
+    // Reads every row with one statement while it lives: Locate, ReadString
+    // and ReadInteger answer from what it read (as the table would), for a
+    // run of many keys such as the league's settings. A write ends it.
+    class TRowsRead {
+    public:
+        explicit TRowsRead(TLigaControl& control);
+        ~TRowsRead() { fControl.fRows.reset(); }
+        TRowsRead(const TRowsRead&) = delete;
+        TRowsRead& operator=(const TRowsRead&) = delete;
+
+    private:
+        TLigaControl& fControl;
+    };
+
 private:
     TTable* Table() const;
+    static QString RowKey(const QString& Section, const QString& Key);
 
     QPointer<TDataSet> fDataSource;
     QString fSection;
     QString fKey;
     QString fValue;
+    // section and key as stored -> the row's section, key and value
+    std::unique_ptr<QHash<QString, std::array<QString, 3>>> fRows;
 };
 
 class TFinalControl {

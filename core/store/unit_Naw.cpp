@@ -31,6 +31,10 @@ struct TNaw::TStep {
     QVariantList OldKey;
     bool KeyChange = false;
     bool NewerStored = false;
+    // The row of Key was looked up just before, with nothing moved since:
+    // Stored tells whether it exists (and the table stands on it).
+    bool KeyLookedUp = false;
+    bool Stored = false;
 };
 
 // ================================================================ TNaw
@@ -414,10 +418,13 @@ TNaw::TStep TNaw::PlanDiscipline(const QString& OldLicentie, const QString& OldD
     return step;
 }
 
-void TNaw::WritePerson(const TStep& step, bool SetInvDatumNow) {
+void TNaw::WritePerson(const TStep& step, rtl::TDateTime invDatum) {
     TTable& t = Naw();
     // the row under the old key takes the new key and replaces the row that had it
-    EditRowForKey(t, step.Key, step.KeyChange ? step.OldKey : QVariantList());
+    if (step.KeyLookedUp && !step.KeyChange)
+        step.Stored ? t.Edit() : t.Append();
+    else
+        EditRowForKey(t, step.Key, step.KeyChange ? step.OldKey : QVariantList());
     SetText(t, kLicNr, step.Key.first().toString());
     SetText(t, QStringLiteral("Naam"), Naam());
     SetText(t, QStringLiteral("AchterNaam"), AchterNaam());
@@ -434,13 +441,13 @@ void TNaw::WritePerson(const TStep& step, bool SetInvDatumNow) {
     SetText(t, QStringLiteral("Opm"), Opm());
     SetText(t, QStringLiteral("INetSite"), INetSite());
     SetText(t, QStringLiteral("EMail"), EMail());
-    t.FieldByName(kInvDatum).SetAsDateTime(SetInvDatumNow ? rtl::Now() : fInvDatumNaw);
+    t.FieldByName(kInvDatum).SetAsDateTime(invDatum);
     if (TField* f = t.FindField(QStringLiteral("Geslacht"))) f->SetAsString(GetGeslachtText());
     if (TField* f = t.FindField(QStringLiteral("Tussenvoegsel"))) f->SetAsString(Tussenvoegsel());
     t.Post();
 }
 
-void TNaw::WriteDiscipline(const TStep& step, bool SetInvDatumNow) {
+void TNaw::WriteDiscipline(const TStep& step, rtl::TDateTime invDatum) {
     TTable& t = Disc();
     EditRowForKey(t, step.Key, step.KeyChange ? step.OldKey : QVariantList());
     SetText(t, kLicNr, step.Key[0].toString());
@@ -469,7 +476,7 @@ void TNaw::WriteDiscipline(const TStep& step, bool SetInvDatumNow) {
     SetBool(t, QStringLiteral("KorpsIng"), KorpsIng());
     SetBool(t, QStringLiteral("VBIng"), VBIng());
     SetBool(t, QStringLiteral("KvXIng"), KvXIng());
-    t.FieldByName(kInvDatum).SetAsDateTime(SetInvDatumNow ? rtl::Now() : fInvDatum);
+    t.FieldByName(kInvDatum).SetAsDateTime(invDatum);
     t.Post();
 }
 
@@ -490,18 +497,24 @@ void TNaw::SaveToTable(const QString& OldLicentie, const QString& OldDiscipline,
 
     // Decide first, write after: when a stored row under the old key is
     // newer than the object, nothing is written and nothing is deleted.
-    const TStep person = PlanPerson(OldLicentie);
+    TStep person = PlanPerson(OldLicentie);
     // The person row is written when its data changed and also when the
     // licence moves or the person has no row yet: a discipline row without
     // its person would not show in any list.
-    const bool writePerson = fModifiedNaw || person.KeyChange || !naw.FindKey(person.Key);
+    if (!person.KeyChange) {
+        person.Stored = naw.FindKey(person.Key);
+        person.KeyLookedUp = true;
+    }
+    const bool writePerson = fModifiedNaw || person.KeyChange || !person.Stored;
     const TStep discipline = PlanDiscipline(OldLicentie, OldDiscipline);
     if ((writePerson && person.NewerStored) || discipline.NewerStored) {
         tx.Commit();
         return;
     }
-    if (writePerson) WritePerson(person, SetInvDatumNow);
-    WriteDiscipline(discipline, SetInvDatumNow);
+    // both rows carry the same moment
+    const rtl::TDateTime now = SetInvDatumNow ? rtl::Now() : 0;
+    if (writePerson) WritePerson(person, SetInvDatumNow ? now : fInvDatumNaw);
+    WriteDiscipline(discipline, SetInvDatumNow ? now : fInvDatum);
     tx.Commit();
 }
 
@@ -512,7 +525,7 @@ void TNaw::SaveNawToTable(const QString& OldLicentie, bool SetInvDatumNow) {
     TTransaction tx(store::DatabaseOf(naw));
     store::TPrimaryIndexSwitch index(naw);
     const TStep person = PlanPerson(OldLicentie);
-    if (!person.NewerStored) WritePerson(person, SetInvDatumNow);
+    if (!person.NewerStored) WritePerson(person, SetInvDatumNow ? rtl::Now() : fInvDatumNaw);
     tx.Commit();
 }
 
@@ -522,7 +535,7 @@ void TNaw::SaveDisciplineToTable(const QString& OldLicentie, const QString& OldD
     TTransaction tx(store::DatabaseOf(disc));
     store::TPrimaryIndexSwitch index(disc);
     const TStep discipline = PlanDiscipline(OldLicentie, OldDiscipline);
-    if (!discipline.NewerStored) WriteDiscipline(discipline, SetInvDatumNow);
+    if (!discipline.NewerStored) WriteDiscipline(discipline, SetInvDatumNow ? rtl::Now() : fInvDatum);
     tx.Commit();
 }
 

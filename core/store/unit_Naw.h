@@ -170,8 +170,8 @@ private:
     void TrimNames();
     TStep PlanPerson(const QString& OldLicentie);
     TStep PlanDiscipline(const QString& OldLicentie, const QString& OldDiscipline);
-    void WritePerson(const TStep& step, bool SetInvDatumNow);
-    void WriteDiscipline(const TStep& step, bool SetInvDatumNow);
+    void WritePerson(const TStep& step, rtl::TDateTime invDatum);
+    void WriteDiscipline(const TStep& step, rtl::TDateTime invDatum);
     void ReadPersonRow(TTable& table);
     void ReadDisciplineRow(TTable& table);
 

@@ -3,6 +3,8 @@
 #include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QHash>
+#include <QList>
 #include <QtGlobal>
 
 namespace store {
@@ -58,16 +60,31 @@ void AddShotFieldDefs(TFieldDefs& defs, int count, const QString& xPrefix, const
     }
 }
 
+namespace {
+
+// "S12", "OX12": the names of a card's fields, made once (a card has
+// hundreds, each asked for at every read and store).
+const QString& NumberedName(const QString& prefix, int n) {
+    thread_local QHash<QString, QList<QString>> names;
+    QList<QString>& list = names[prefix];
+    while (list.size() <= n) list.append(prefix + QString::number(list.size()));
+    return list[n];
+}
+
+const QString kShotPrefix = QStringLiteral("S");
+
+} // namespace
+
 void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
-    shot.SetShot(table.FieldByName(QStringLiteral("S%1").arg(n)).AsInteger());
-    shot.SetXOffset(table.FieldByName(xPrefix + QString::number(n)).AsInteger());
-    shot.SetYOffset(table.FieldByName(yPrefix + QString::number(n)).AsInteger());
+    shot.SetShot(table.FieldByName(NumberedName(kShotPrefix, n)).AsInteger());
+    shot.SetXOffset(table.FieldByName(NumberedName(xPrefix, n)).AsInteger());
+    shot.SetYOffset(table.FieldByName(NumberedName(yPrefix, n)).AsInteger());
 }
 
 void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
-    table.FieldByName(QStringLiteral("S%1").arg(n)).SetAsInteger(shot.Shot());
-    table.FieldByName(xPrefix + QString::number(n)).SetAsInteger(shot.XOffset());
-    table.FieldByName(yPrefix + QString::number(n)).SetAsInteger(shot.YOffset());
+    table.FieldByName(NumberedName(kShotPrefix, n)).SetAsInteger(shot.Shot());
+    table.FieldByName(NumberedName(xPrefix, n)).SetAsInteger(shot.XOffset());
+    table.FieldByName(NumberedName(yPrefix, n)).SetAsInteger(shot.YOffset());
 }
 
 int DeleteWhere(TTable& table, const QString& where, const QVariantMap& params) {

@@ -150,8 +150,15 @@ TField& TDataSet::FieldByName(const QString& name) {
 }
 
 TField* TDataSet::FindField(const QString& name) {
-    const auto it = fFieldIndex.constFind(name.toLower());
-    return it == fFieldIndex.constEnd() ? nullptr : fFields[size_t(it.value())].get();
+    if (fFields.empty()) return nullptr;
+    auto spelled = fFieldBySpelling.constFind(name);
+    if (spelled == fFieldBySpelling.constEnd()) {
+        const auto it = fFieldIndex.constFind(name.toLower());
+        // names come from the program's code: a handful per table, but keep it bounded
+        if (fFieldBySpelling.size() >= 4 * fFieldIndex.size() + 64) fFieldBySpelling.clear();
+        spelled = fFieldBySpelling.insert(name, it == fFieldIndex.constEnd() ? -1 : it.value());
+    }
+    return spelled.value() < 0 ? nullptr : fFields[size_t(spelled.value())].get();
 }
 
 QStringList TDataSet::FieldNames() const {
@@ -184,15 +191,20 @@ void TDataSet::SetFieldValue(int, const QVariant&) {
 
 void TDataSet::SetupFields(const TFieldDefs& defs) {
     ClearFields();
-    for (int i = 0; i < defs.Count(); ++i) {
-        fFields.push_back(std::make_unique<TField>(this, i, defs[i]));
-        fFieldIndex.insert(defs[i].Name.toLower(), i);
-    }
+    bool sameNames = fSpellingFields.size() == defs.Count();
+    for (int i = 0; i < defs.Count() && sameNames; ++i) sameNames = fSpellingFields[i] == defs[i].Name;
+    fFields.reserve(size_t(defs.Count()));
+    for (int i = 0; i < defs.Count(); ++i) fFields.push_back(std::make_unique<TField>(this, i, defs[i]));
+    // a table opened again has the same fields: its names are not lower-cased again
+    if (sameNames) return;
+    fFieldIndex.clear();
+    fFieldBySpelling.clear();
+    for (int i = 0; i < defs.Count(); ++i) fFieldIndex.insert(defs[i].Name.toLower(), i);
+    fSpellingFields = defs.Names();
 }
 
 void TDataSet::ClearFields() {
     fFields.clear();
-    fFieldIndex.clear();
 }
 
 void TDataSet::EnableControls() {

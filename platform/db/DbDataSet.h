@@ -169,7 +169,12 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TField>> fFields;
-    QHash<QString, int> fFieldIndex;   // lower-case name -> index
+    QHash<QString, int> fFieldIndex;   // lower-case name -> index, of fSpellingFields
+    // The names as callers spell them -> index (-1: no such field), so that a
+    // name asked for again is neither lower-cased nor searched again. Kept
+    // across Close/Open while the fields stay the same (a table opened anew).
+    QHash<QString, int> fFieldBySpelling;
+    QStringList fSpellingFields;
     QHash<QString, QString> fLabels;
     QHash<QString, bool> fVisible;
     int fDisableCount = 0;

@@ -59,6 +59,7 @@ constexpr qint64 kGiveWayUs = 2500;
 constexpr qint64 kContendedUs = 2000000;
 
 QAtomicInt gConnectionCounter;
+QAtomicInteger<quint64> gLayoutGenerations;
 QAtomicInt gSessionCounter;
 
 QString NewConnectionName() {
@@ -68,6 +69,10 @@ QString NewConnectionName() {
 using DbValues::QuoteIdent;
 
 } // namespace
+
+quint64 TDatabase::NewLayoutGeneration() {
+    return gLayoutGenerations.fetchAndAddRelaxed(1) + 1;
+}
 
 // ================================================================ TSession
 
@@ -131,7 +136,8 @@ QList<TDatabase*> TSession::Databases() const {
 
 // ================================================================ TDatabase
 
-TDatabase::TDatabase(QObject* parent) : QObject(parent), fConnectionName(NewConnectionName()) {}
+TDatabase::TDatabase(QObject* parent)
+    : QObject(parent), fConnectionName(NewConnectionName()), fLayoutGeneration(NewLayoutGeneration()) {}
 
 TDatabase::~TDatabase() {
     // a ROLLBACK that fails while closing must not end the program here
@@ -359,21 +365,110 @@ void TDatabase::ForgetStatements() {
 void TDatabase::ForgetLayouts() {
     fSchemaCheckedInTransaction = false;
     fLayouts.clear();
-    for (auto& q : fTableStatements) q->finish();
     fTableStatements.clear();
-    ++fLayoutGeneration;
+    fLayoutGeneration = NewLayoutGeneration();
 }
 
-std::shared_ptr<QSqlQuery> TDatabase::TableStatement(const QString& table, quint64 generation, const QString& shape,
-                                                     const std::function<QString()>& sql) {
-    const QString key = QString::number(generation) + QLatin1Char('\t') + table.toLower() + QLatin1Char('\t') + shape;
-    if (auto it = fTableStatements.constFind(key); it != fTableStatements.constEnd()) return it.value();
+TSqliteStatement& TDatabase::TableStatement(const QString& table, quint64 generation, const QString& shape,
+                                            const std::function<QString()>& sql) {
+    CheckConnected();
+    // the table as its caller spells it: another spelling only prepares a statement more
+    QString key = shape;
+    key += QLatin1Char('\t');
+    key += table;
+    key += QLatin1Char('\t');
+    key += QString::number(generation);
+    if (auto it = fTableStatements.constFind(key); it != fTableStatements.constEnd()) return **it;
     // bounded: tables that keep changing other fields make new shapes
     if (fTableStatements.size() >= 1000) fTableStatements.clear();
-    auto q = PrepareOnce(sql());
-    fTableStatements.insert(key, q);
-    return q;
+    sqlite3* handle = HandleOf(fConnectionName);
+    if (!handle) throw EDatabaseError(QStringLiteral("De database is niet geopend."));
+    auto statement = std::make_shared<TSqliteStatement>(handle, sql());
+    fTableStatements.insert(key, statement);
+    return *statement;
 }
+
+// ================================================================ TSqliteStatement
+
+namespace {
+
+[[noreturn]] void FailOn(sqlite3* connection, int code, const QString& table) {
+    const QString text = QString::fromUtf8(sqlite3_errmsg(connection));
+    TDatabase::Fail(QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError,
+                              QString::number(code & 0xff)),
+                    table);
+}
+
+} // namespace
+
+TSqliteStatement::TSqliteStatement(sqlite3* connection, const QString& sql) {
+    const int rc = sqlite3_prepare16_v3(connection, sql.utf16(), int(sql.size() * sizeof(char16_t)),
+                                        SQLITE_PREPARE_PERSISTENT, &fStatement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(fStatement);
+        fStatement = nullptr;
+        FailOn(connection, rc, QString());
+    }
+}
+
+TSqliteStatement::~TSqliteStatement() {
+    sqlite3_finalize(fStatement);
+}
+
+void TSqliteStatement::Bind(int index, const QVariant& value) {
+    const int i = index + 1;
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(fStatement, i);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong: case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char:
+    case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Bool:
+        sqlite3_bind_int64(fStatement, i, value.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(fStatement, i, qint64(value.toULongLong()));
+        return;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(fStatement, i, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(fStatement, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        sqlite3_bind_text16(fStatement, i, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QVariant bound = DbSql::BindValue(value);
+        const QString text = bound.toString();
+        sqlite3_bind_text16(fStatement, i, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+bool TSqliteStatement::Step(const QString& table) {
+    const int rc = sqlite3_step(fStatement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(fStatement);
+    FailOn(sqlite3_db_handle(fStatement), rc, table);
+}
+
+int TSqliteStatement::ColumnCount() const { return sqlite3_column_count(fStatement); }
+
+QVariant TSqliteStatement::Column(int column) const { return DbSql::ColumnValue(fStatement, column); }
+
+void TSqliteStatement::Reset() { sqlite3_reset(fStatement); }
+
+qint64 TSqliteStatement::LastInsertRowId() const { return sqlite3_last_insert_rowid(sqlite3_db_handle(fStatement)); }
+
+int TSqliteStatement::Changes() const { return sqlite3_changes(sqlite3_db_handle(fStatement)); }
 
 bool TDatabase::IsBusy(const QSqlError& error) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -970,6 +1065,22 @@ TParsedSql ParseParams(const QString& sql) {
         }
     }
     return out;
+}
+
+QVariant ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
 }
 
 QVariant BindValue(const QVariant& value) {

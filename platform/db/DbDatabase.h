@@ -39,6 +39,36 @@
 class TDataSet;
 class TDatabase;
 class QSqlError;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A statement prepared on the connection's SQLite handle itself, for the
+// tables' own statements that run per row: values are bound and read without
+// the copies QtSql makes (a text read as UTF-16 first, every bound value kept
+// in a list). Owned by its database, which finalises it before it closes.
+class TSqliteStatement {
+public:
+    TSqliteStatement(sqlite3* connection, const QString& sql);
+    ~TSqliteStatement();
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+    // Binds the value as QtSql would (NULL, integer, double, blob, text).
+    void Bind(int index, const QVariant& value);
+    // The next row: false at the end. A failure resets the statement and
+    // raises EDatabaseError as TDatabase::Fail words it.
+    bool Step(const QString& table = QString());
+    int ColumnCount() const;
+    // The column of the current row, as the driver gives it (NULL as a null text).
+    QVariant Column(int column) const;
+    // Releases the statement's rows and locks; the bindings are kept.
+    void Reset();
+    qint64 LastInsertRowId() const;
+    int Changes() const;
+
+private:
+    sqlite3_stmt* fStatement = nullptr;
+};
 
 // The session of a program instance: its private folder (for temporary
 // files) and the network-control folder (kept for the settings; the engine
@@ -201,9 +231,10 @@ public:
     // LayoutGeneration of the caller's layout, and every schema change
     // starts a new one. So a table opened again reuses its statements and a
     // wide table's long column lists are neither built nor parsed again.
-    std::shared_ptr<QSqlQuery> TableStatement(const QString& table, quint64 generation, const QString& shape,
-                                              const std::function<QString()>& sql);
-    // Changes whenever kept layouts are dropped.
+    // Run it at once and reset it: it is the database's, and dropped with the layouts.
+    TSqliteStatement& TableStatement(const QString& table, quint64 generation, const QString& shape,
+                                     const std::function<QString()>& sql);
+    // Changes whenever kept layouts are dropped; never the same for two databases.
     quint64 LayoutGeneration() const { return fLayoutGeneration; }
     // Throws EDatabaseError for a failed statement, with a Dutch message
     // (key violation, locked database, missing value) and the engine's text.
@@ -264,8 +295,9 @@ private:
     // lock), so the layouts are not checked again statement by statement.
     bool fSchemaCheckedInTransaction = false;
     void ForgetLayouts();
-    quint64 fLayoutGeneration = 1;
-    QHash<QString, std::shared_ptr<QSqlQuery>> fTableStatements;
+    quint64 fLayoutGeneration;
+    static quint64 NewLayoutGeneration();
+    QHash<QString, std::shared_ptr<TSqliteStatement>> fTableStatements;
 };
 
 // Commits at Commit(), rolls back when it goes out of scope uncommitted. Inside
@@ -315,4 +347,8 @@ struct TParsedSql {
 TParsedSql ParseParams(const QString& sql);
 // The value as bound to SQLite (bool 0/1, dates as ISO text).
 QVariant BindValue(const QVariant& value);
+// A column of the row the statement stands on, as Qt's SQLite driver gives
+// it, the text made from SQLite's own UTF-8 at once (the driver has SQLite
+// make a UTF-16 copy first, which a long list feels).
+QVariant ColumnValue(sqlite3_stmt* statement, int column);
 } // namespace DbSql

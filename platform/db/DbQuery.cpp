@@ -23,25 +23,6 @@ sqlite3_stmt* StatementOf(const QSqlQuery& q) {
     return nullptr;
 }
 
-// A column of the row the statement stands on, as Qt's SQLite driver gives
-// it, the text made from SQLite's own UTF-8 at once (the driver has SQLite
-// make a UTF-16 copy first, which a long list feels).
-QVariant ColumnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB: {
-        const char* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
-    }
-    default: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
-    }
-    }
-}
-
 } // namespace
 
 // ================================================================ TParam
@@ -189,7 +170,7 @@ void TQuery::DoOpen() {
                             continue;
                         }
                     }
-                    next.append(ColumnValue(statement, c));
+                    next.append(DbSql::ColumnValue(statement, c));
                 }
                 fRows.append(std::move(next));
             }

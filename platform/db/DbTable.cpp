@@ -78,13 +78,19 @@ void TTable::DoOpen() {
     fLayoutGeneration = db.LayoutGeneration();
     SetupFields(fFieldDefs);
     BuildOrder();
-    QStringList cols{QStringLiteral("rowid")};
-    fHasAutoInc = false;
-    for (const TFieldDef& f : fFieldDefs) {
-        cols << QuoteIdent(f.Name);
-        fHasAutoInc = fHasAutoInc || f.DataType == TFieldType::ftAutoInc;
+    // a table opened again on the same layout (once per card or shooter) keeps its column list
+    if (fSelectListGeneration != fLayoutGeneration || fSelectListTable != fTableName || fSelectListDb != &db) {
+        QStringList cols{QStringLiteral("rowid")};
+        fHasAutoInc = false;
+        for (const TFieldDef& f : fFieldDefs) {
+            cols << QuoteIdent(f.Name);
+            fHasAutoInc = fHasAutoInc || f.DataType == TFieldType::ftAutoInc;
+        }
+        fSelectList = cols.join(QStringLiteral(", "));
+        fSelectListGeneration = fLayoutGeneration;
+        fSelectListTable = fTableName;
+        fSelectListDb = &db;
     }
-    fSelectList = cols.join(QStringLiteral(", "));
     fBuffer = QVector<QVariant>(fFieldDefs.Count());
     fChanged = QVector<bool>(fFieldDefs.Count(), false);
     fState = TDataSetState::dsBrowse;
@@ -96,7 +102,7 @@ void TTable::DoOpen() {
     }
 }
 
-std::shared_ptr<QSqlQuery> TTable::Statement(const QString& shape, const std::function<QString()>& sql) {
+TSqliteStatement& TTable::Statement(const QString& shape, const std::function<QString()>& sql) {
     return fDatabase->TableStatement(fTableName, fLayoutGeneration, shape, sql);
 }
 
@@ -159,6 +165,13 @@ void TTable::BuildOrder() {
     }
     order.append({QStringLiteral("rowid"), -1, false, false});
     fOrder = order;
+    // the ORDER BY of a walk forwards and of one backwards, made once per order
+    for (const bool forward : {true, false}) {
+        QStringList parts;
+        for (const OrderCol& col : fOrder)
+            parts << col.Sql + (forward != col.Desc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        (forward ? fOrderForward : fOrderBackward) = parts.join(QStringLiteral(", "));
+    }
 }
 
 void TTable::SetIndexName(const QString& name) {
@@ -260,36 +273,39 @@ QVariant TTable::StoredKeyValue(int orderIndex, const QVariant& value) const {
 
 QVector<QVector<QVariant>> TTable::Select(const QString& where, const QVariantList& binds, const QString& orderBy,
                                          int limit) {
-    auto q = Statement(QLatin1Char('S') + where + QLatin1Char('\n') + orderBy, [&] {
+    QString shape = QStringLiteral("S");
+    shape += where;
+    shape += QLatin1Char('\n');
+    shape += orderBy;
+    TSqliteStatement& q = Statement(shape, [&] {
         QString sql = QStringLiteral("SELECT ") + fSelectList + QStringLiteral(" FROM ") + QuoteIdent(fTableName);
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
         if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
         return sql + QStringLiteral(" LIMIT ?");
     });
     int i = 0;
-    for (const QVariant& v : binds) q->bindValue(i++, v);
-    q->bindValue(i, limit);
-    TDatabase::Exec(*q, fTableName);
+    for (const QVariant& v : binds) q.Bind(i++, v);
+    q.Bind(i, limit);
     QVector<QVector<QVariant>> rows;
     const int n = fFieldDefs.Count() + 1;
-    while (q->next()) {
-        QVector<QVariant> row(n);
-        for (int c = 0; c < n; ++c) row[c] = q->value(c);
-        rows.append(row);
+    try {
+        while (q.Step(fTableName)) {
+            QVector<QVariant> row(n);
+            for (int c = 0; c < n; ++c) row[c] = q.Column(c);
+            rows.append(std::move(row));
+        }
+    } catch (...) {
+        q.Reset();
+        throw;
     }
-    q->finish();
+    q.Reset();
     return rows;
 }
 
 QVector<QVector<QVariant>> TTable::Probe(const QVector<QVariant>& key, int n, bool forward, bool inclusive, int limit,
                                         bool equalOnly) {
     const Condition extra = ExtraConditions();
-    QStringList orderParts;
-    for (const OrderCol& col : fOrder) {
-        const bool walkAsc = forward != col.Desc;
-        orderParts << col.Sql + (walkAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    }
-    const QString orderBy = orderParts.join(QStringLiteral(", "));
+    const QString& orderBy = forward ? fOrderForward : fOrderBackward;
     QVector<QVector<QVariant>> out;
     // one level: the extra conditions, equal leading fields and one more condition
     auto run = [&](int equalCount, const QString& last, const QVariantList& lastBinds, bool emptyMatchesNull) {
@@ -568,9 +584,7 @@ bool TTable::Locate(const QString& fields, const QVariantList& values, TLocateOp
             }
         }
     }
-    QStringList orderParts;
-    for (const OrderCol& col : fOrder) orderParts << col.Sql + (col.Desc ? QStringLiteral(" DESC") : QString());
-    const auto rows = Select(parts.join(QStringLiteral(" AND ")), binds, orderParts.join(QStringLiteral(", ")), 1);
+    const auto rows = Select(parts.join(QStringLiteral(" AND ")), binds, fOrderForward, 1);
     if (rows.isEmpty()) return false;
     Load(rows.first());
     fEof = fBof = false;
@@ -747,7 +761,7 @@ void TTable::Post() {
                 binds << fBuffer[i];
             }
         }
-        auto q = Statement(shape, [&] {
+        TSqliteStatement& q = Statement(shape, [&] {
             QStringList cols, values;
             for (int i = 0; i < fFieldDefs.Count(); ++i) {
                 const TFieldDef& def = fFieldDefs[i];
@@ -760,10 +774,10 @@ void TTable::Post() {
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(QuoteIdent(fTableName), cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
         });
-        for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-        TDatabase::Exec(*q, fTableName);
-        fRowId = q->lastInsertId().toLongLong();
-        q->finish();
+        for (int i = 0; i < binds.size(); ++i) q.Bind(i, binds[i]);
+        q.Step(fTableName);
+        fRowId = q.LastInsertRowId();
+        q.Reset();
         fHasRow = true;
         if (fHasAutoInc) ReadRowId(fRowId, false);
     } else if (fState == TDataSetState::dsEdit) {
@@ -776,18 +790,18 @@ void TTable::Post() {
                 shape[i + 1] = QLatin1Char('1');
                 binds << fBuffer[i];
             }
-            auto q = Statement(shape, [&] {
+            TSqliteStatement& q = Statement(shape, [&] {
                 QStringList sets;
                 for (int i = 0; i < fFieldDefs.Count(); ++i)
                     if (fChanged[i]) sets << QuoteIdent(fFieldDefs[i].Name) + QStringLiteral(" = ?");
                 return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                     .arg(QuoteIdent(fTableName), sets.join(QStringLiteral(", ")));
             });
-            for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-            q->bindValue(int(binds.size()), fRowId);
-            TDatabase::Exec(*q, fTableName);
-            const int affected = q->numRowsAffected();
-            q->finish();
+            for (int i = 0; i < binds.size(); ++i) q.Bind(i, binds[i]);
+            q.Bind(int(binds.size()), fRowId);
+            q.Step(fTableName);
+            const int affected = q.Changes();
+            q.Reset();
             if (affected == 0)
                 throw EDatabaseError(
                     QStringLiteral("Het record in tabel '%1' is intussen door een ander programma verwijderd.")

@@ -166,7 +166,7 @@ private:
     // The prepared statement of this table for a shape of statement (which
     // conditions and order, which fields an update sets), kept by the
     // database for the layout this table was opened with.
-    std::shared_ptr<QSqlQuery> Statement(const QString& shape, const std::function<QString()>& sql);
+    TSqliteStatement& Statement(const QString& shape, const std::function<QString()>& sql);
     void Load(const QVector<QVariant>& row);
     void SetNoRow();
     QVector<QVariant> CurrentKey() const;
@@ -185,7 +185,12 @@ private:
     QString fIndexName;
     QString fIndexFieldNames;
     QVector<OrderCol> fOrder;
+    QString fOrderForward;
+    QString fOrderBackward;
     QString fSelectList;
+    quint64 fSelectListGeneration = 0;
+    QString fSelectListTable;
+    const TDatabase* fSelectListDb = nullptr;
     quint64 fLayoutGeneration = 0;
     bool fHasAutoInc = false;
 

@@ -46,8 +46,12 @@ Decimal ToDecimal(double value, int precision, int decimals)
     // First the value with `precision` significant digits (correctly rounded,
     // as the old run-time's scaling to a whole number did), ...
     precision = std::clamp(precision, 1, kMaxDigits);
+    // (to_chars writes what "%.*e" writes, without printf's locale and stream
+    // machinery, which a list of numbers feels)
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                       std::chars_format::scientific, precision - 1);
+    *written.ptr = '\0';
     // "d.ddde+XX"
     d.digits.push_back(buffer[0]);
     const char* p = buffer + 1;

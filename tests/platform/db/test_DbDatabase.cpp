@@ -227,6 +227,36 @@ TEST_F(DatabaseTest, AWriteLockOfAnotherProgramMakesUsWaitNotFail) {
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
+TEST_F(DatabaseTest, ATableTellsAKeyViolationAndALockThatOutlastsTheTimeoutInDutch) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    Add(t, "1", "GK", 1);
+    try {
+        Add(t, "1", "GK", 1);
+        FAIL() << "a second row with the same key was stored";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Dubbele sleutel: in tabel 'Scores' bestaat al een record met deze sleutel."))
+            << e.Message().toStdString();
+    }
+    t.Cancel();
+    db.SetBusyTimeout(50);
+    {
+        LockHolder other(db.FileName());
+        try {
+            t.First();
+            FAIL() << "the lock should have stopped the read";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().startsWith("De database is in gebruik door een ander programma en bleef te lang bezet."))
+                << e.Message().toStdString();
+        }
+    }
+    // the statement that failed runs again once the lock is gone
+    t.First();
+    EXPECT_EQ(t.FieldByName("LicNr").AsString(), "1");
+    EXPECT_EQ(t.RecordCount(), 2);
+}
+
 TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutAsksWhetherToTryAgain) {
     TTable t;
     MakeScores(t);

@@ -587,3 +587,51 @@ TEST_F(TableTest, AKeptLayoutFollowsEverySchemaChangeOfThisProgramOrAnother) {
         }
     }
 }
+
+TEST_F(TableTest, FieldsAreFoundInAnySpellingAcrossReopensAndNewLayouts) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    for (int round = 0; round < 2; ++round) {
+        // a spelling asked for again answers as the first time
+        for (const char* name : {"Naam", "naam", "NAAM", "nAaM"}) EXPECT_EQ(t.FieldByName(name).Index(), 4) << name;
+        EXPECT_EQ(t.FindField("Gem."), &t.Fields(3));
+        EXPECT_EQ(t.FindField("Bestaat"), nullptr);
+        EXPECT_THROW(t.FieldByName("bestaat"), EDatabaseError);
+    }
+    // a closed table has no fields, whatever was asked before
+    t.Close();
+    EXPECT_EQ(t.FindField("Naam"), nullptr);
+    EXPECT_THROW(t.FieldByName("naam"), EDatabaseError);
+    t.Open();
+    EXPECT_EQ(t.FieldByName("NAAM").Index(), 4);
+
+    // the same table made again with other fields: the names point at the new ones
+    t.Close();
+    TFieldDefs fields;
+    fields.Add("Naam", TFieldType::ftString, 10);
+    fields.Add("Bestaat", TFieldType::ftInteger);
+    db.CreateTable("Scores", fields, TIndexDefs());
+    t.Open();
+    EXPECT_EQ(t.FieldByName("naam").Index(), 0);
+    EXPECT_EQ(t.FieldByName("BESTAAT").Index(), 1);
+    EXPECT_EQ(t.FindField("Gem."), nullptr);
+    EXPECT_EQ(t.FindField("LicNr"), nullptr);
+}
+
+TEST_F(TableTest, AQueryReopenedOnOtherColumnsFindsItsOwnFields) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    Add(t, "1", "GK", 7, "Jan");
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("SELECT Naam, Nummer FROM Scores");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("nummer").AsInteger(), 7);
+    EXPECT_EQ(q.FieldByName("NAAM").AsString(), "Jan");
+    q.SetSQL("SELECT Nummer AS Naam FROM Scores");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("naam").AsString(), "7");
+    EXPECT_EQ(q.FindField("Nummer"), nullptr);
+}
