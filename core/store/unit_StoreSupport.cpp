@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace store {
 
 TTableOpener::TTableOpener(TTable& table) : fTable(table), fOpened(!table.Active()) {
@@ -65,9 +67,13 @@ void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, con
 }
 
 void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
-    table.FieldByName(QStringLiteral("S%1").arg(n)).SetAsInteger(shot.Shot());
-    table.FieldByName(xPrefix + QString::number(n)).SetAsInteger(shot.XOffset());
-    table.FieldByName(yPrefix + QString::number(n)).SetAsInteger(shot.YOffset());
+    const bool editing = table.State() == TDataSetState::dsEdit;
+    for (const auto& [name, value] : {std::pair{QStringLiteral("S%1").arg(n), shot.Shot()},
+                                      std::pair{xPrefix + QString::number(n), shot.XOffset()},
+                                      std::pair{yPrefix + QString::number(n), shot.YOffset()}}) {
+        TField& field = table.FieldByName(name);
+        if (!editing || field.Value().isNull() || field.AsInteger() != value) field.SetAsInteger(value);
+    }
 }
 
 int DeleteWhere(TTable& table, const QString& where, const QVariantMap& params) {
