@@ -785,11 +785,20 @@ void TfrmFinaleMain::SettingsExecute() {
     TKlassen none;
     TFinaleConfig chosen = fConfig;
     if (!TfrmConfigureFinale::Execute(chosen, match ? match->Klassen() : none, this)) return;
+    const bool otherFinal = chosen.Discipline() != fConfig.Discipline() || chosen.Klasse() != fConfig.Klasse();
+    // the field being typed in belongs to this final: its text is taken first,
+    // and afterwards it shows the other final's shot like every field
+    QLineEdit* typing = otherFinal ? fFocused : nullptr;
+    if (typing) LeaveField(typing);
     // another final leaves this one as closing the program does: stored
     // under its own discipline and class, or after asking
-    if (chosen.Discipline() != fConfig.Discipline() || chosen.Klasse() != fConfig.Klasse()) ApplyClosingRule();
+    if (otherFinal) ApplyClosingRule();
     fConfig = chosen;
     ApplyConfiguration();
+    if (typing && typing->hasFocus()) {
+        fFocused = typing;
+        typing->setStyleSheet(QString::fromLatin1(kFocusStyle));
+    }
 }
 
 void TfrmFinaleMain::ShootersExecute() {

@@ -164,9 +164,14 @@ TEST_F(FinaleWindowTest, SwitchingToAnotherFinalInTheSettingsStoresOrAsksFirst) 
         Open();
         TriggerAction(*form, "mnuAutoFill");
         Shot(1, 1).setFocus();
-        Keys("93\r");
+        Keys("93");   // still in the field
         if (c.answer != ModalResult::None) dialogs.QueueAnswer(c.answer);
         chooseClass("Senioren B");
+        // the field shows the shot of the other final, and leaving it stores nothing there
+        EXPECT_EQ(Shot(1, 1).text(), "");
+        EXPECT_EQ(form->FocusedField(), &Shot(1, 1));
+        QTest::keyClick(&Shot(1, 1), Qt::Key_Tab);
+        EXPECT_EQ(form->Run()->Lane(1).Shot(1).Shot(), TShotItem::NoShot);
         EXPECT_EQ(TFinaleConfig::Global().Klasse(), "B");
         EXPECT_EQ(dialogs.Texts(), c.autoSave ? QStringList() : QStringList{"Finale data opslaan"});
         // stored under the final it was typed in, not under the new one
