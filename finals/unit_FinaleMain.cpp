@@ -340,7 +340,7 @@ void TfrmFinaleMain::SetTabOrder() {
     std::vector<std::pair<int, QWidget*>> order;
     const int dir = fConfig.InvoerRichting();
     for (int lane = 1; lane <= kLanes; ++lane) {
-        order.emplace_back(TabPositionOfPreTotal(lane), fComponents.PreTotal(lane));
+        order.emplace_back(TabPositionOfPreTotal(dir, lane), fComponents.PreTotal(lane));
         for (int shot = 1; shot <= 10; ++shot)
             order.emplace_back(TabPositionOfShot(dir, lane, shot), fComponents.Shot(shot, lane));
         for (int n = 1; n <= 2; ++n) order.emplace_back(TabPositionOfEqual(lane, n), fComponents.Equal(n, lane));
@@ -594,10 +594,11 @@ void TfrmFinaleMain::LeaveField(QLineEdit* edit) {
     }
     if (lane == 0) return;
     Guarded([&] {
-        if (fRun->TakeFieldText(lane, shot, equal, edit->text())) RefreshLane(lane);
+        const int dir = fConfig.InvoerRichting();
+        const bool store = !equal && fConfig.AutoSave() &&
+                           IsLastFieldOfDirection(dir, lane, shot, LastLaneOfDirection(dir, fRun->Shooters()));
+        if (fRun->LeaveField(lane, shot, equal, edit->text(), store)) RefreshLane(lane);
         edit->setText(ShotRealToStr((equal ? fRun->Lane(lane).Equal(shot) : fRun->Lane(lane).Shot(shot)).ShotReal()));
-        if (!equal && fConfig.AutoSave() && IsLastFieldOfDirection(fConfig.InvoerRichting(), lane, shot))
-            fRun->StoreFinal();
     });
 }
 
@@ -782,8 +783,22 @@ void TfrmFinaleMain::ResendShotExecute(int shot) {
 void TfrmFinaleMain::SettingsExecute() {
     TWedstrijd* match = TWedstrijd::Current();
     TKlassen none;
-    if (!TfrmConfigureFinale::Execute(fConfig, match ? match->Klassen() : none, this)) return;
+    TFinaleConfig chosen = fConfig;
+    if (!TfrmConfigureFinale::Execute(chosen, match ? match->Klassen() : none, this)) return;
+    const bool otherFinal = chosen.Discipline() != fConfig.Discipline() || chosen.Klasse() != fConfig.Klasse();
+    // the field being typed in belongs to this final: its text is taken first,
+    // and afterwards it shows the other final's shot like every field
+    QLineEdit* typing = otherFinal ? fFocused : nullptr;
+    if (typing) LeaveField(typing);
+    // another final leaves this one as closing the program does: stored
+    // under its own discipline and class, or after asking
+    if (otherFinal) ApplyClosingRule();
+    fConfig = chosen;
     ApplyConfiguration();
+    if (typing && typing->hasFocus()) {
+        fFocused = typing;
+        typing->setStyleSheet(QString::fromLatin1(kFocusStyle));
+    }
 }
 
 void TfrmFinaleMain::ShootersExecute() {

@@ -77,9 +77,10 @@ public:
     void StoreFinalExecute();
     void Simulate(bool on);
     void RefreshAll();
-    // Before the window closes or another match opens: the final is stored
-    // with AutoSave, otherwise after "Finale data opslaan" is answered Yes;
-    // nothing while no final is configured.
+    // Before the window closes, another match opens or "Instellingen" chooses
+    // another final: the final is stored with AutoSave, otherwise after
+    // "Finale data opslaan" is answered Yes; nothing while no final is
+    // configured.
     void ApplyClosingRule();
 
     QWidget* pnlTop;

@@ -6,22 +6,31 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <deque>
+#include <functional>
+
 class TFinalControl;
 class TShotItem;
 
-// One batch at a time. BeginWrite waits up to 2000 ms (processing the
-// program's events) while another batch runs, and then gives up: false, the
-// batch is skipped. EndWrite clears the mark.
+// One batch at a time, in the order the batches were started. A batch
+// started while another is being written (a timer or a click reached through
+// the events processed meanwhile) waits in a queue and is written as soon as
+// the running one ends: the hall display never misses a shot.
 class TFinalWriteGuard {
 public:
-    static constexpr qint64 WaitMs = 2000;
-    bool BeginWrite();
-    void EndWrite() { fBusy = false; }
-    void Reset() { fBusy = false; }
+    // Writes the batch now, or queues it behind the running one (false).
+    // The batch that runs also writes every batch queued meanwhile, in order;
+    // a failing batch does not keep the later ones from being written, and
+    // the first error passes on when the queue is empty.
+    bool Run(std::function<void()> batch);
+    // Forgets the queue and the running mark.
+    void Reset();
     bool Busy() const { return fBusy; }
+    int Queued() const { return int(fQueue.size()); }
 
 private:
     bool fBusy = false;
+    std::deque<std::function<void()>> fQueue;
 };
 
 // The display settings of the control window.
@@ -40,7 +49,8 @@ struct TDisplaySettings {
 // The colour value of red, green and blue (red in the low byte).
 quint32 ColorValue(int red, int green, int blue);
 
-// Each action is one batch inside the guard: false when it was skipped.
+// Each action is one batch inside the guard, written in one transaction so
+// the display reads all its rows or none: false when it waits in the queue.
 // Errors of the table pass on after the guard is cleared.
 class TFinalDisplay {
 public:
@@ -59,8 +69,7 @@ public:
     bool SendShot(int lane, int shotNr, const TShotItem& shot);
 
 private:
-    template <typename F>
-    bool Batch(F&& write);
+    bool Batch(std::function<void()> write);
     void Counter(bool standby, bool start, bool stop);
     void Colours(const TDisplaySettings& s);
 

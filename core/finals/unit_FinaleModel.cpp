@@ -227,7 +227,7 @@ TShotKeyResult ShotKeyPress(const QString& current, QChar key, bool isShotField)
     return r;
 }
 
-int TabPositionOfPreTotal(int lane) { return lane - 1; }
+int TabPositionOfPreTotal(int direction, int lane) { return direction == irBenedenBoven ? 8 - lane : lane - 1; }
 
 int TabPositionOfShot(int direction, int lane, int shot) {
     switch (direction) {
@@ -239,12 +239,23 @@ int TabPositionOfShot(int direction, int lane, int shot) {
 
 int TabPositionOfEqual(int lane, int number) { return 88 + (lane - 1) * 2 + (number - 1); }
 
-bool IsLastFieldOfDirection(int direction, int lane, int shot) {
+int LastLaneOfDirection(int direction, const TShooterList& shooters) {
+    const bool up = direction == irBenedenBoven;
+    int last = 0;
+    for (int i = 0; i < shooters.Count(); ++i) {
+        const int lane = shooters.Items(i).Baan;
+        if (!shooters.Items(i).IsEmpty()) last = last == 0 ? lane : up ? std::min(last, lane) : std::max(last, lane);
+    }
+    if (last == 0) return up ? 1 : TShooterList::LaneCount;
+    return last;
+}
+
+bool IsLastFieldOfDirection(int direction, int lane, int shot, int lastLane) {
     switch (direction) {
     case irLinksRechts: return shot == 10;
     case irRechtsLinks: return shot == 1;
-    case irBovenBeneden: return lane == 8;
-    case irBenedenBoven: return lane == 1;
+    case irBovenBeneden: return lane >= lastLane;
+    case irBenedenBoven: return lane <= lastLane;
     default: return false;
     }
 }

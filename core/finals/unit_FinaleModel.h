@@ -138,14 +138,19 @@ struct TShotKeyResult {
 // of the hand entry; "," and "." both stand for the decimal separator.
 TShotKeyResult ShotKeyPress(const QString& current, QChar key, bool isShotField);
 
-// Tab positions of the fields: pre-totals of lanes 1..8 first (0..7), then
-// the shots as the direction says; tie-break fields follow the shots in lane
-// order. shot 1..10.
+// Tab positions of the fields: the pre-totals first (0..7: lanes 1..8, lanes
+// 8..1 "beneden naar boven"), then the shots as the direction says;
+// tie-break fields follow the shots in lane order. shot 1..10.
 int TabPositionOfShot(int direction, int lane, int shot);
-int TabPositionOfPreTotal(int lane);
+int TabPositionOfPreTotal(int direction, int lane);
 int TabPositionOfEqual(int lane, int number);
-// The shot field whose exit stores the final (AutoSave).
-bool IsLastFieldOfDirection(int direction, int lane, int shot);
+// The lane whose fields end the input when it runs down or up the lanes: the
+// last occupied lane that way (lane 8 or lane 1 while none is occupied).
+int LastLaneOfDirection(int direction, const TShooterList& shooters);
+// The shot field whose exit stores the final (AutoSave): shot 10 or shot 1
+// across the lanes, a field of lastLane or of an empty lane after it down or
+// up the lanes.
+bool IsLastFieldOfDirection(int direction, int lane, int shot, int lastLane);
 
 // The start switch: any first character followed by "simulate", any case.
 bool IsSimulateArgument(const QString& argument);

@@ -2,11 +2,15 @@
 
 #include "core/finals/unit_FinaleData.h"
 #include "core/store/unit_BaseSchutter.h"
+#include "core/store/unit_StoreSupport.h"
 #include "core/store/unit_Totals.h"
 #include "core/store/unitdm_basis.h"
+#include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
+#include "platform/interact/Dialogs.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 QString Joined(const QString& a, const QString& sep, const QString& b) {
@@ -27,6 +31,9 @@ bool TFinaleRun::StoreFinal() {
         TTable* t;
         ~Closer() { t->Close(); }
     } closer{table};
+    // the eight lanes in one transaction: a display or ZQ reading meanwhile,
+    // or a store cut short, never sees lanes of two different stores
+    TTransaction transaction(store::DatabaseOf(*table));
     for (int lane = 1; lane <= 8; ++lane) {
         const TShooterItem& s = Lane(lane);
         fFinale.Clear();
@@ -40,15 +47,23 @@ bool TFinaleRun::StoreFinal() {
         fFinale.Shot(12) = s.Equal(2);
         fFinale.Store(fConfig.Discipline(), fConfig.Klasse(), lane);
     }
+    transaction.Commit();
     return true;
 }
 
 void TFinaleRun::LoadFinal(const QString& matchKey) {
     const QString key = matchKey + QChar(1) + fConfig.Discipline() + QChar(1) + fConfig.Klasse();
+    // the same final again (a new title, another input direction): the lanes
+    // hold what was typed since the last store, which the table does not
+    if (key == fLoadedKey && fConfig.Configured()) return;
     if (key != fLoadedKey) ClearAllLanes();
-    fLoadedKey = key;
     auto* table = qobject_cast<TTable*>(fFinale.DataSource());
-    if (!table || !fConfig.Configured()) return;
+    if (!table || !fConfig.Configured()) {
+        fLoadedKey = key;
+        return;
+    }
+    // known as loaded only once it is: a load that fails is made again
+    fLoadedKey.clear();
     table->Open();
     struct Closer {
         TTable* t;
@@ -76,10 +91,20 @@ void TFinaleRun::LoadFinal(const QString& matchKey) {
         s.Equal(2) = fFinale.Shot(12);
         s.Recalc();
     }
+    fLoadedKey = key;
 }
 
 bool TFinaleRun::PlaceFinalist(int lane, const QString& license, const QString& discipline) {
     if (!dmBasis) return false;
+    // one shooter on two lanes would stand twice in the final and its ranking
+    const QString key = TBaseSchutter::KeyForm(license);
+    for (int other = 1; other <= 8; ++other)
+        if (other != lane && !key.trimmed().isEmpty() && TBaseSchutter::KeyForm(Lane(other).License) == key) {
+            MessageDlg(QStringLiteral("Waarschuwing"),
+                       QStringLiteral("De schutter met licentie %1 staat al op baan %2.").arg(key.trimmed()).arg(other),
+                       MsgIcon::Warning);
+            return false;
+        }
     TTotPers tot;
     const bool opened = tot.OpenTable();
     const bool found = tot.Find(license, discipline);
@@ -113,9 +138,15 @@ int TFinaleRun::AutoFill() {
     for (q.First(); !q.Eof() && rows.size() < 8; q.Next())
         rows.emplace_back(q.FieldByName(QStringLiteral("Licentie")).AsString(),
                           q.FieldByName(QStringLiteral("Discipline")).AsString());
+    // the lanes filled here are taken over whole: a candidate that moves from
+    // lane 2 to lane 1 does not stand on lane 2 any more
+    std::vector<QString> before;
+    for (size_t i = 0; i < rows.size(); ++i) before.push_back(std::exchange(Lane(int(i) + 1).License, QString()));
     int placed = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (PlaceFinalist(int(i) + 1, rows[i].first, rows[i].second)) ++placed;
+        else Lane(int(i) + 1).License = before[i];
+    }
     return placed;
 }
 
@@ -143,6 +174,16 @@ bool TFinaleRun::TakeFieldText(int lane, int shot, bool equal, const QString& te
     s.Recalc();
     fDisplay.SendShot(lane, shot, item);
     return true;
+}
+
+bool TFinaleRun::LeaveField(int lane, int shot, bool equal, const QString& text, bool storeFinal) {
+    auto* table = qobject_cast<TTable*>(fFinale.DataSource());
+    if (!storeFinal || !table || !fConfig.Configured()) return TakeFieldText(lane, shot, equal, text);
+    TTransaction transaction(store::DatabaseOf(*table));
+    const bool changed = TakeFieldText(lane, shot, equal, text);
+    StoreFinal();
+    transaction.Commit();
+    return changed;
 }
 
 void TFinaleRun::TakeReaderShot(int lane, int shot, bool equal, double rings, int x, int y) {

@@ -64,6 +64,9 @@ public:
     // Leaving a field with its text: true when the shot changed (then it is
     // recalculated and sent). equal: a tie-break field.
     bool TakeFieldText(int lane, int shot, bool equal, const QString& text);
+    // Leaving a field: TakeFieldText and, with storeFinal, StoreFinal, both
+    // in one transaction, so the shot costs one write to disk.
+    bool LeaveField(int lane, int shot, bool equal, const QString& text, bool storeFinal);
     // A shot of the card reader into a field.
     void TakeReaderShot(int lane, int shot, bool equal, double rings, int x, int y);
     // One pass over FinalData.

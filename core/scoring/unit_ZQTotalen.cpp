@@ -44,11 +44,13 @@ QString PersFinalSelect() {
     QString columns;
     for (int n = 1; n <= 12; ++n) columns += QStringLiteral(", f.S%1 AS S%1").arg(n);
     // Without a Finale row FinTot stays NULL: such a shooter has no final.
+    // The final is the one of the shooter's own class: a shooter placed in
+    // the final of another class as well is listed once, with this one.
     return QStringLiteral("SELECT CASE WHEN f.Baan IS NULL THEN NULL ELSE (tp.Totaal * 10 + ") +
            shots.join(QStringLiteral(" + ")) + QStringLiteral(") / 10.0 END AS FinTot") + columns +
            QStringLiteral(", ") + kPersColumns +
            QStringLiteral(" FROM TotPers tp LEFT JOIN Finale f ON (f.License = tp.LicNr AND f.Discipline = "
-                          "tp.Discipline) JOIN SNaw n ON (n.LicNr = tp.LicNr) "
+                          "tp.Discipline AND f.Klasse = tp.Klasse) JOIN SNaw n ON (n.LicNr = tp.LicNr) "
                           "LEFT JOIN VER2 v ON (v.VerCode = n.VerCode)");
 }
 

@@ -272,7 +272,8 @@ void TZQFinale::Store(const QString& Discipline, const QString& Klasse, int Baan
     // right-aligned in 8 as every licence key, so the ranking with the final
     // finds it; an empty lane stays empty and is read back empty
     fLicense = fLicense.trimmed().isEmpty() ? QString() : TBaseSchutter::KeyForm(fLicense);
-    if (!t->IsEmpty() && t->FindKey({Discipline, Klasse, Baan})) {
+    const bool found = !t->IsEmpty() && t->FindKey({Discipline, Klasse, Baan});
+    if (found) {
         t->Edit();
     } else {
         t->Insert();
@@ -280,8 +281,12 @@ void TZQFinale::Store(const QString& Discipline, const QString& Klasse, int Baan
         t->FieldByName(QStringLiteral("Klasse")).SetAsString(Klasse);
         t->FieldByName(QStringLiteral("Baan")).SetAsInteger(Baan);
     }
-    t->FieldByName(QStringLiteral("PreTotal")).SetAsFloat(fPreTotal);
-    t->FieldByName(QStringLiteral("License")).SetAsString(fLicense);
+    // a row that is there gets only what differs from it: a new shot writes
+    // its own three columns, and a lane without news is not written at all
+    TField& preTotal = t->FieldByName(QStringLiteral("PreTotal"));
+    if (!found || preTotal.Value().isNull() || preTotal.AsFloat() != fPreTotal) preTotal.SetAsFloat(fPreTotal);
+    TField& license = t->FieldByName(QStringLiteral("License"));
+    if (!found || license.AsString() != fLicense) license.SetAsString(fLicense);
     for (int n = 1; n <= ShotCount; ++n)
         store::WriteShot(*t, n, fShots[size_t(n - 1)], QStringLiteral("X"), QStringLiteral("Y"));
     t->Post();

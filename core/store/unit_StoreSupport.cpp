@@ -7,6 +7,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace store {
 
 TTableOpener::TTableOpener(TTable& table) : fTable(table), fOpened(!table.Active()) {
@@ -82,9 +84,13 @@ void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, con
 }
 
 void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix) {
-    table.FieldByName(NumberedName(kShotPrefix, n)).SetAsInteger(shot.Shot());
-    table.FieldByName(NumberedName(xPrefix, n)).SetAsInteger(shot.XOffset());
-    table.FieldByName(NumberedName(yPrefix, n)).SetAsInteger(shot.YOffset());
+    const bool editing = table.State() == TDataSetState::dsEdit;
+    for (const auto& [name, value] : {std::pair{NumberedName(kShotPrefix, n), shot.Shot()},
+                                      std::pair{NumberedName(xPrefix, n), shot.XOffset()},
+                                      std::pair{NumberedName(yPrefix, n), shot.YOffset()}}) {
+        TField& field = table.FieldByName(name);
+        if (!editing || field.Value().isNull() || field.AsInteger() != value) field.SetAsInteger(value);
+    }
 }
 
 int DeleteWhere(TTable& table, const QString& where, const QVariantMap& params) {

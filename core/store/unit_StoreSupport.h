@@ -74,6 +74,8 @@ TDatabase& DatabaseOf(TTable& table);
 // and yPrefix + n ("OX1"/"OY1" on the score tables, "X1"/"Y1" on Finale).
 void AddShotFieldDefs(TFieldDefs& defs, int count, const QString& xPrefix, const QString& yPrefix);
 void ReadShot(TTable& table, int n, TShotItem& shot, const QString& xPrefix, const QString& yPrefix);
+// A row being edited gets only the values that differ from it, so an
+// unchanged shot costs its row no write.
 void WriteShot(TTable& table, int n, const TShotItem& shot, const QString& xPrefix, const QString& yPrefix);
 
 // Runs "DELETE FROM table WHERE where" with bound values on the table's

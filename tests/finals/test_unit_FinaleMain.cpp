@@ -116,6 +116,91 @@ TEST_F(FinaleWindowTest, EnterMovesAsEachInputDirectionSays) {
     }
 }
 
+TEST_F(FinaleWindowTest, OkInTheSettingsKeepsTheShotsTypedSinceTheLastStore) {
+    Open();
+    TriggerAction(*form, "mnuAutoFill");
+    QTest::mouseClick(form->ControlRoom()->btnSave, Qt::LeftButton);
+    ASSERT_EQ(Value("SELECT COUNT(*) FROM Finale").toInt(), 8);
+    // three shots typed, not yet stored
+    Shot(1, 1).setFocus();
+    Keys("95\r-2\r87\r");
+    ASSERT_EQ(FocusName(), "edShot1Shooter4");
+    ASSERT_EQ(form->Run()->Lane(2).Shot(1).Shot(), 102);
+    // a new title and another input direction for the same final
+    ModalScript<TfrmConfigureFinale> dialog([&](TfrmConfigureFinale& f) {
+        TypeText(*f.edTitle, "Finale LG A - middag");
+        Choose(*f.cbInvoerRichting, "links naar rechts");
+        QTest::mouseClick(&FindControl<QPushButton>(f, "btnOK"), Qt::LeftButton);
+    });
+    TriggerAction(*form, "mnuSettings");
+    Activate(*form);
+    EXPECT_EQ(Shot(1, 1).text(), "9,5");
+    EXPECT_EQ(Shot(1, 2).text(), "10,2");
+    EXPECT_EQ(Shot(1, 3).text(), "8,7");
+    EXPECT_EQ(Label("stTotalShooter3"), "599,7 ");
+    EXPECT_EQ(Control("Display", "Title"), "Finale LG A - middag");
+    EXPECT_EQ(TFinaleConfig::Global().InvoerRichting(), irLinksRechts);
+    // the next store holds them
+    QTest::mouseClick(form->ControlRoom()->btnSave, Qt::LeftButton);
+    EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Baan = 1").toInt(), 95);
+    EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Baan = 3").toInt(), 87);
+}
+
+TEST_F(FinaleWindowTest, SwitchingToAnotherFinalInTheSettingsStoresOrAsksFirst) {
+    struct Case { bool autoSave; ModalResult answer; bool stored; };
+    const std::vector<Case> cases{
+        {true, ModalResult::None, true}, {false, ModalResult::Yes, true}, {false, ModalResult::No, false}};
+    auto chooseClass = [&](const QString& klasse) {
+        ModalScript<TfrmConfigureFinale> dialog([&](TfrmConfigureFinale& f) {
+            Choose(*f.cbKlasse, klasse);
+            QTest::mouseClick(&FindControl<QPushButton>(f, "btnOK"), Qt::LeftButton);
+        });
+        TriggerAction(*form, "mnuSettings");
+        Activate(*form);
+    };
+    for (const Case& c : cases) {
+        WriteConfig("LG", "A", c.autoSave);
+        dialogs.ClearShown();
+        Open();
+        TriggerAction(*form, "mnuAutoFill");
+        Shot(1, 1).setFocus();
+        Keys("93");   // still in the field
+        if (c.answer != ModalResult::None) dialogs.QueueAnswer(c.answer);
+        chooseClass("Senioren B");
+        // the field shows the shot of the other final, and leaving it stores nothing there
+        EXPECT_EQ(Shot(1, 1).text(), "");
+        EXPECT_EQ(form->FocusedField(), &Shot(1, 1));
+        QTest::keyClick(&Shot(1, 1), Qt::Key_Tab);
+        EXPECT_EQ(form->Run()->Lane(1).Shot(1).Shot(), TShotItem::NoShot);
+        EXPECT_EQ(TFinaleConfig::Global().Klasse(), "B");
+        EXPECT_EQ(dialogs.Texts(), c.autoSave ? QStringList() : QStringList{"Finale data opslaan"});
+        // stored under the final it was typed in, not under the new one
+        EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Klasse = 'A' AND Baan = 1").toInt(), c.stored ? 93 : 0)
+            << c.autoSave;
+        EXPECT_TRUE(form->Run()->Lane(1).IsEmpty());
+        // and back: the final comes back as it was stored
+        if (!c.autoSave) dialogs.QueueAnswer(ModalResult::No);
+        chooseClass("Senioren A");
+        EXPECT_EQ(Shot(1, 1).text(), c.stored ? "9,3" : "") << c.autoSave;
+        EXPECT_EQ(Label("lblShooter1"), c.stored ? " Baan 1 - Bakker, Anna [1]  De Roos - Ede [12]" : " Baan 1");
+        dmBasis->ExecSQL("DELETE FROM Finale");
+        form.reset();
+    }
+}
+
+TEST_F(FinaleWindowTest, LeavingTheLastOccupiedLaneStoresTheFinal) {
+    Open();
+    TriggerAction(*form, "mnuAutoFill");   // six finalists: lanes 7 and 8 stay empty
+    Shot(1, 1).setFocus();
+    Keys("91\r92\r93\r94\r95\r");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Finale").toInt(), 0);
+    Keys("96\r");   // leaving lane 6
+    ASSERT_EQ(FocusName(), "edShot1Shooter7");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Finale").toInt(), 8);
+    EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Baan = 6").toInt(), 96);
+    EXPECT_EQ(Value("SELECT S1 FROM Finale WHERE Baan = 1").toInt(), 91);
+}
+
 TEST_F(FinaleWindowTest, WithoutAFinalNothingShowsAndNothingIsStored) {
     WriteConfig("", "", true);
     Open();

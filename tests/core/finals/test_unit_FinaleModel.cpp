@@ -166,11 +166,31 @@ TEST(FinaleModel, TabOrderPerDirection) {
         EXPECT_EQ(*seen.rbegin(), 87);
     }
     EXPECT_EQ(TabPositionOfEqual(1, 1), 88);
-    EXPECT_TRUE(IsLastFieldOfDirection(irBovenBeneden, 8, 3));
-    EXPECT_FALSE(IsLastFieldOfDirection(irBovenBeneden, 7, 10));
-    EXPECT_TRUE(IsLastFieldOfDirection(irBenedenBoven, 1, 3));
-    EXPECT_TRUE(IsLastFieldOfDirection(irLinksRechts, 4, 10));
-    EXPECT_TRUE(IsLastFieldOfDirection(irRechtsLinks, 4, 1));
+    // the pre-totals come first, in the direction's order of the lanes
+    for (int dir = 0; dir < 4; ++dir)
+        for (int lane = 1; lane <= 8; ++lane)
+            EXPECT_EQ(TabPositionOfPreTotal(dir, lane), dir == irBenedenBoven ? 8 - lane : lane - 1)
+                << dir << " " << lane;
+}
+
+TEST(FinaleModel, TheLastOccupiedLaneEndsTheInput) {
+    TShooterList lanes;
+    // no finalist: lane 8 down, lane 1 up
+    EXPECT_EQ(LastLaneOfDirection(irBovenBeneden, lanes), 8);
+    EXPECT_EQ(LastLaneOfDirection(irBenedenBoven, lanes), 1);
+    for (int lane : {2, 3, 6}) lanes.FindByLane(lane)->License = QStringLiteral("       %1").arg(lane);
+    EXPECT_EQ(LastLaneOfDirection(irBovenBeneden, lanes), 6);
+    EXPECT_EQ(LastLaneOfDirection(irBenedenBoven, lanes), 2);
+    struct Case { int direction, lane, shot, lastLane; bool last; };
+    const std::vector<Case> cases{
+        {irBovenBeneden, 8, 3, 8, true},  {irBovenBeneden, 7, 10, 8, false}, {irBovenBeneden, 6, 4, 6, true},
+        {irBovenBeneden, 5, 10, 6, false}, {irBovenBeneden, 7, 1, 6, true},  {irBenedenBoven, 1, 3, 1, true},
+        {irBenedenBoven, 2, 3, 2, true},  {irBenedenBoven, 3, 3, 2, false}, {irLinksRechts, 4, 10, 6, true},
+        {irLinksRechts, 6, 9, 6, false},  {irRechtsLinks, 4, 1, 6, true},   {irRechtsLinks, 8, 2, 8, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLastFieldOfDirection(c.direction, c.lane, c.shot, c.lastLane), c.last)
+            << c.direction << " lane " << c.lane << " shot " << c.shot;
 }
 
 TEST(FinaleModel, SimulateArgument) {

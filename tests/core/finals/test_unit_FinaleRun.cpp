@@ -3,11 +3,14 @@
 
 #include "core/scoring/unit_ZQTotalen.h"
 #include "core/store/unit_BaseSchutter.h"
+#include "platform/db/DbDatabase.h"
 #include "platform/db/DbQuery.h"
 #include "platform/db/DbTable.h"
 #include "platform/interact/EventLoop.h"
 #include "tests/support/core/FinalDataRows.h"
 #include "tests/support/core/ResultsMatch.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,14 @@ TEST_F(FinaleRunTest, LanesOfAnotherFinalAreNotCarriedOver) {
     run->AutoFill();
     run->LoadFinal("other match");
     EXPECT_TRUE(run->Lane(1).IsEmpty());
+
+    // the same final applied again keeps the shots typed since the last store
+    run->AutoFill();
+    ASSERT_TRUE(run->StoreFinal());
+    run->TakeFieldText(2, 1, false, "9,4");
+    config.SetInvoerRichting(irBenedenBoven);
+    run->LoadFinal("other match");
+    EXPECT_EQ(run->Lane(2).Shot(1).Shot(), 94);
 }
 
 TEST_F(FinaleRunTest, DisplayRowsOfEachActionInTheirOrder) {
@@ -210,22 +221,64 @@ TEST_F(FinaleRunTest, AShotTypedIsSentValueLastAndEmptiedSendsMinusTen) {
     EXPECT_EQ(Control("Data", "Shot8"), "-10");
 }
 
-TEST_F(FinaleRunTest, ANestedBatchWaitsTwoSecondsAndIsSkipped) {
-    int pumps = 0;
-    SetProcessMessagesForTests([&] {
-        ++pumps;
-        clock.Advance(500);
+TEST_F(FinaleRunTest, ABatchStartedWhileAnotherIsWrittenIsWrittenAfterIt) {
+    run->AutoFill();
+    dmBasis->ExecSQL("DELETE FROM FinalControl");
+    // the engine's events reach a timer's shot while a typed shot is written;
+    // a wait would see the clock run
+    SetProcessMessagesForTests([&] { clock.Advance(500); });
+    QStringList writes;
+    bool overlapped = false;
+    dmBasis->Database1->SetStatementObserverForTests([&](const QString& sql) {
+        if (!sql.contains("FinalControl") || sql.startsWith("SELECT")) return;
+        writes << sql;
+        if (!overlapped) {
+            overlapped = true;
+            run->TakeReaderShot(2, 1, false, 9.7, 120, -40);
+            run->TakeFieldText(4, 1, false, "8,6");
+        }
     });
-    ASSERT_TRUE(run->Guard().BeginWrite());
-    EXPECT_FALSE(run->Display().Start());
-    EXPECT_EQ(pumps, 4);
-    EXPECT_TRUE(ControlRows().isEmpty());
-    run->Guard().EndWrite();
-    EXPECT_TRUE(run->Display().Start());
+    EXPECT_TRUE(run->TakeFieldText(1, 1, false, "10,2"));
+    dmBasis->Database1->SetStatementObserverForTests({});
+    SetProcessMessagesForTests({});
+    EXPECT_FALSE(run->Guard().Busy());
+    EXPECT_EQ(run->Guard().Queued(), 0);
+    // every shot reached the display, each value after its number and position
+    EXPECT_EQ(Control("Data", "Shot1"), "102");
+    EXPECT_EQ(Control("Data", "Shot2"), "97");
+    EXPECT_EQ(Control("Data", "XOffset2"), "120");
+    EXPECT_EQ(Control("Data", "Shot4"), "86");
+    // in the order they were started: lane 1, lane 2, lane 4
+    QStringList lanes;
+    const QRegularExpression shotKey("'Shot(\\d)'");
+    for (const QString& w : writes)
+        if (const auto m = shotKey.match(w); m.hasMatch()) lanes << m.captured(1);
+    EXPECT_EQ(lanes, (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(writes.size(), 12);
+
     // a failing batch leaves the guard free
     dmBasis->ExecSQL("DROP TABLE FinalControl");
     EXPECT_ANY_THROW(run->Display().Start());
     EXPECT_FALSE(run->Guard().Busy());
+}
+
+TEST_F(FinaleRunTest, EachBatchIsOneTransaction) {
+    run->AutoFill();
+    TDatabase& db = *dmBasis->Database1;
+    int commits = 0, writesAlone = 0;
+    db.SetStatementObserverForTests([&](const QString& sql) {
+        if (sql.startsWith("COMMIT")) ++commits;
+        if ((sql.startsWith("UPDATE") || sql.startsWith("INSERT")) && !db.InTransaction()) ++writesAlone;
+    });
+    run->TakeFieldText(3, 2, false, "9,9");
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Control("Data", "Shot3"), "99");
+    TDisplaySettings settings;
+    run->Display().Prepare("LG", "A", settings);   // 32 rows
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(writesAlone, 0);
+    db.SetStatementObserverForTests({});
+    EXPECT_EQ(Control("Data", "Shot3"), "-10");
 }
 
 TEST_F(FinaleRunTest, ElectronicShotsFillOnlyEmptyShots) {
@@ -283,6 +336,95 @@ TEST_F(FinaleRunTest, ResultListRanksAndShowsBarrageOnlyWhenShot) {
     EXPECT_EQ(list.Rows[0].Shots[0], "10,9");
     EXPECT_TRUE(list.ShowBarrage);
     EXPECT_EQ(run->Shooters().Items(0).Baan, 1);   // sorted back by lane
+}
+
+TEST_F(FinaleRunTest, TheFinalIsStoredInOneTransaction) {
+    run->AutoFill();
+    ASSERT_TRUE(run->StoreFinal());
+    TDatabase& db = *dmBasis->Database1;
+    int commits = 0, writesAlone = 0, updates = 0;
+    db.SetStatementObserverForTests([&](const QString& sql) {
+        if (sql.startsWith("COMMIT")) ++commits;
+        if (sql.startsWith("UPDATE")) ++updates;
+        if ((sql.startsWith("UPDATE") || sql.startsWith("INSERT")) && !db.InTransaction()) ++writesAlone;
+    });
+    for (int lane = 1; lane <= 6; ++lane) run->Lane(lane).Shot(1).SetShot(100 + lane);
+    ASSERT_TRUE(run->StoreFinal());
+    db.SetStatementObserverForTests({});
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(writesAlone, 0);
+    EXPECT_EQ(updates, 6);   // the lanes that changed; lanes 7 and 8 are not written
+    EXPECT_EQ(Value("SELECT SUM(S1) FROM Finale WHERE S1 > 0").toInt(), 621);
+
+    // a store that fails at lane 5 leaves the stored final as it was: no lanes
+    // of two stores side by side
+    dmBasis->ExecSQL("CREATE TRIGGER StopAtFive BEFORE UPDATE ON Finale WHEN NEW.Baan = 5 "
+                     "BEGIN SELECT RAISE(ABORT, 'lane 5'); END");
+    for (int lane = 1; lane <= 6; ++lane) run->Lane(lane).Shot(2).SetShot(90 + lane);
+    EXPECT_ANY_THROW(run->StoreFinal());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Finale WHERE S2 > 0").toInt(), 0);
+    EXPECT_EQ(Value("SELECT SUM(S1) FROM Finale WHERE S1 > 0").toInt(), 621);
+    EXPECT_FALSE(dmBasis->Database1->InTransaction());
+}
+
+TEST_F(FinaleRunTest, ALicenceStandsOnOneLaneOfTheFinal) {
+    ASSERT_TRUE(run->PlaceFinalist(3, "2", "LG"));
+    ASSERT_TRUE(run->PlaceFinalist(3, "2", "LG"));   // chosen again for its own lane
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_FALSE(run->PlaceFinalist(5, "  2", "LG"));
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages().last().text, "De schutter met licentie 2 staat al op baan 3.");
+    EXPECT_EQ(dialogs.Messages().last().icon, MsgIcon::Warning);
+    EXPECT_TRUE(run->Lane(5).IsEmpty());
+    EXPECT_EQ(run->Lane(3).Naam, "Claassen, Bert");
+
+    // filling the lanes afresh moves Claassen from lane 3 to lane 2 without a word
+    EXPECT_EQ(run->AutoFill(), 6);
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(run->Lane(2).Naam, "Claassen, Bert");
+    EXPECT_EQ(run->Lane(3).Naam, "Dekker, Cor");
+    // a finalist put on lane 8 by hand keeps it: the fill leaves his lane 1 as it was
+    run->ClearLane(1);
+    run->Lane(8).License = TBaseSchutter::KeyForm("1");
+    run->Lane(8).Naam = "Bakker, Anna";
+    dialogs.QueueAnswer(ModalResult::OK);
+    EXPECT_EQ(run->AutoFill(), 5);
+    EXPECT_EQ(dialogs.Messages().last().text, "De schutter met licentie 1 staat al op baan 8.");
+    EXPECT_TRUE(run->Lane(1).IsEmpty());
+}
+
+TEST_F(FinaleRunTest, AFinalistOfTwoFinalsStandsOnceInTheRankingOfHisClass) {
+    // Dekker (LG/A) shoots the final of LG/A and, found with the full search,
+    // the final of LG/B
+    run->AutoFill();
+    for (int j = 1; j <= 10; ++j) run->Lane(3).Shot(j).SetShot(100);
+    ASSERT_TRUE(run->StoreFinal());
+    TFinaleConfig b = config;
+    b.SetKlasse("B");
+    TFinaleRun other(b);
+    ASSERT_TRUE(other.PlaceFinalist(1, "3", "LG"));
+    ASSERT_TRUE(other.PlaceFinalist(2, "7", "LG"));
+    for (int j = 1; j <= 10; ++j) other.Lane(1).Shot(j).SetShot(109);
+    ASSERT_TRUE(other.StoreFinal());
+
+    match->DB().SetIncludingFinal(true);
+    auto ranking = [](const QString& klasse) {
+        TZQTotalen t;
+        t.RunQuery(dvPersoonlijk, "LG", klasse);
+        QStringList rows;
+        for (t.First(); !t.Eof(); t.Next()) {
+            t.ReadRow(dvPersoonlijk);
+            rows << t.LicNr().trimmed() + "=" + t.FinalSum();
+        }
+        return rows;
+    };
+    const QStringList a = ranking("A");
+    EXPECT_EQ(a.filter(QRegularExpression("^3=")), (QStringList{"3=100,0"}));
+    EXPECT_EQ(a.size(), 6);
+    const QStringList bRows = ranking("B");
+    EXPECT_EQ(bRows.size(), 2);
+    EXPECT_TRUE(bRows.filter(QRegularExpression("^3=")).isEmpty());
 }
 
 TEST_F(FinaleRunTest, TheRankingWithTheFinalReadsTheStoredFinal) {
