@@ -10,6 +10,7 @@
 #include "capture/unit_CaptureCommands.h"
 #include "core/model/unit_PrintOptions.h"
 #include "core/store/unit_Naw.h"
+#include "core/store/unitdm_basis.h"
 #include "platform/print/Printer.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/CommandFrame.h"
