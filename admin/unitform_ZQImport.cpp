@@ -31,8 +31,7 @@ bool TZQImportForm::ImportCSV() {
         if (!result.Message.isEmpty()) MessageDlg(QStringLiteral("Fout"), result.Message, MsgIcon::Error, mbOK);
         return false;
     }
-    if (run.Skipped() > 0)
-        MessageDlg(QStringLiteral("Importeren CSV bestand"), run.SkippedText(), MsgIcon::Information, mbOK);
+    MessageDlg(QStringLiteral("Importeren CSV bestand"), run.EndText(), MsgIcon::Information, mbOK);
     return true;
 }
 
@@ -56,6 +55,8 @@ bool TZQImportForm::ImportZQv2() {
         if (!result.Message.isEmpty()) MessageDlg(QStringLiteral("Fout"), result.Message, MsgIcon::Error, mbOK);
         return false;
     }
+    if (!run.EndText().isEmpty())
+        MessageDlg(QStringLiteral("Importeren Zequor gegevens"), run.EndText(), MsgIcon::Information, mbOK);
     if (OnAfterImport) OnAfterImport();
     return true;
 }

@@ -394,7 +394,8 @@ void TPrintKorps3H::DrawTable(TCanvas& canvas, TSchutter& s) const {
     const int xl = x1 + T(22.0 * wd / 100) + T(12.0 * wd / 100);
     const int xe = x2 - T(10.0 * wd / 100);
     const int xt = xe + T(8.0 * wd / 100);
-    const int k = std::max(1, 3 * s.Naw().SchotKorps() / 10);
+    // the series of a card of at most TPSC::ShotCount shots per position
+    const int k = std::max(1, 3 * std::clamp(s.Naw().SchotKorps(), 0, int(TPSC::ShotCount)) / 10);
     const int cw = (xe - xl) / (k + 1);
     const int seriesSize = k < 14 ? 10 : 8;
     auto column = [&](int serie) { return xl + serie * cw; };

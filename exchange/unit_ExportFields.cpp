@@ -86,7 +86,9 @@ void TExportFieldChoice::Load(const QString& iniFile, const QString& section, co
     const TIniFile ini(iniFile);
     includeHeaders = ini.ReadBool(section, QStringLiteral("IncludingHeaders"), includeHeaders);
     separator = ini.ReadString(section, QStringLiteral("Separator"), separator);
-    const int count = ini.ReadInteger(section, QStringLiteral("FieldCount"), 0);
+    // a chosen field is a key of the section, so there are never more than its keys
+    const int count = std::clamp(ini.ReadInteger(section, QStringLiteral("FieldCount"), 0), 0,
+                                 int(ini.ReadSection(section).size()));
     fields.clear();
     for (int n = 0; n < count; ++n) {
         const QString name = ini.ReadString(section, QStringLiteral("Field%1").arg(n), QString());

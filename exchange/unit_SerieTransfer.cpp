@@ -103,6 +103,12 @@ TSerieTransfer::TOutcome TSerieTransfer::TransferRow(const QString& licence, con
         fFailures.remove(key);
         return TOutcome::Gone;
     }
+    // a licence longer than the key would be cut onto another shooter's card
+    const QString refusal = TBaseSchutter::LicenceRefusal(licence);
+    if (!refusal.isEmpty()) {
+        LogFailure(key, refusal, licence, discipline);
+        return TOutcome::BadLicence;
+    }
     TNaw& naw = fSchutter.Naw();
     if (!naw.Load(licence, discipline)) {
         LogFailure(key, QStringLiteral("Onbekende schutter !"), licence, discipline);

@@ -28,6 +28,7 @@ public:
     enum class TOutcome {
         Transferred,      // stored, printed and marked
         Gone,             // the row is no longer there, complete and unprinted: nothing to do
+        BadLicence,       // the licence is empty or too long for the key: stays unprinted
         UnknownShooter,   // stays unprinted
         NoClass,          // stays unprinted
         Rewritten,        // stored, but the bridge wrote a new series meanwhile: stays unprinted

@@ -116,6 +116,7 @@ void TZQCSVImport::Open() {
     Lines = text.split(QLatin1Char('\n'));
     // the line break after the last line ends it; it starts no empty line
     if (!Lines.isEmpty() && Lines.last().isEmpty()) Lines.removeLast();
+    for (QString& line : Lines) line = ImportText(line);
     Prepare();
     Loaded = true;
     First();
@@ -184,8 +185,10 @@ QString TZQCSVShooterImport::NameFilter() const {
 }
 
 void TZQCSVShooterImport::Run(const QString& fileName, TFormatProgress& progress) {
-    fImported = 0;
-    fSkipped = 0;
+    fNew = fUpdated = 0;
+    fSkippedLines = TNamedCount(kSkippedNamed);
+    fRenamed = TNamedCount();
+    fCuts = TCutValues();
     if (!fReader.Loaded) {
         fReader.FileName = fileName;
         fReader.Open();
@@ -201,7 +204,8 @@ void TZQCSVShooterImport::Run(const QString& fileName, TFormatProgress& progress
     store::TTableOpener openDisc(*naw.DisciplinesTable());
     // every row or none: a failure or a cancel leaves the shooters as they were
     TTransaction tx(store::DatabaseOf(nawTable));
-    progress.Start(fReader.DataRowCount());
+    fRead = fReader.DataRowCount();
+    progress.Start(fRead);
     int done = 0;
     for (fReader.First(); !fReader.IsPastEnd(); fReader.Next()) {
         CheckCancelled(progress);
@@ -211,34 +215,53 @@ void TZQCSVShooterImport::Run(const QString& fileName, TFormatProgress& progress
     tx.Commit();
 }
 
+namespace {
+
+QString FullName(const TNaw& naw) { return (naw.Naam() + QLatin1Char(' ') + naw.AchterNaam()).simplified(); }
+
+} // namespace
+
 void TZQCSVShooterImport::ImportRow(int licenceColumn) {
     QString licence = UnquoteCSVValue(fReader.FieldMaps[size_t(licenceColumn)]->Value).trimmed();
-    while (licence.size() > 1 && licence.startsWith(QLatin1Char('0'))) licence.remove(0, 1);
     // an empty licence would merge every such row into one shooter, a longer
     // one would be cut onto another shooter's
-    if (licence.isEmpty() || licence.size() > 8) {
-        ++fSkipped;
+    if (!TBaseSchutter::LicenceRefusal(licence).isEmpty()) {
+        fSkippedLines.Add(QString::number(fReader.CurrentRow + 1));
         return;
     }
+    while (licence.size() > 1 && licence.startsWith(QLatin1Char('0'))) licence.remove(0, 1);
     TNaw& naw = fImport.Naw();
     fImport.ClearShooter();
     // a shooter of this discipline keeps what the file does not give; a
     // person known from another discipline keeps his person data
-    if (!naw.Load(licence, fDiscipline)) naw.LoadNaw(licence);
+    const bool known = naw.Load(licence, fDiscipline) || naw.LoadNaw(licence);
+    const QString storedName = FullName(naw);
     naw.SetLicentie(licence);
     naw.SetDiscipline(fDiscipline);
     for (size_t i = 0; i < fReader.FieldMaps.size(); ++i) {
         const TZQCSVFieldMap& map = *fReader.FieldMaps[i];
         ApplyCSVField(naw, map.FieldType, UnquoteCSVValue(map.Value));
     }
+    fImport.CheckShooterCuts(fCuts);
+    if (known && FullName(naw) != storedName)
+        fRenamed.Add(QStringLiteral("%1: \"%2\" wordt \"%3\"").arg(licence, storedName, FullName(naw)));
     naw.SaveToTable(QString(), QString(), true);
-    ++fImported;
+    ++(known ? fUpdated : fNew);
 }
 
-QString TZQCSVShooterImport::SkippedText() const {
-    if (fSkipped == 0) return QString();
-    return QStringLiteral("%1 schutter(s) geïmporteerd.\n%2 regel(s) overgeslagen: de licentie is leeg of langer dan "
-                          "8 tekens.")
-        .arg(fImported)
-        .arg(fSkipped);
+QString TZQCSVShooterImport::EndText() const {
+    QStringList lines{QStringLiteral("%1 regel(s) gelezen: %2 nieuw opgeslagen, %3 bijgewerkt, %4 overgeslagen.")
+                          .arg(fRead)
+                          .arg(fNew)
+                          .arg(fUpdated)
+                          .arg(Skipped())};
+    if (Skipped() > 0)
+        lines << QStringLiteral("Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel %1.")
+                     .arg(fSkippedLines.Names(QStringLiteral(", ")));
+    if (fRenamed.Count() > 0)
+        lines << QStringLiteral("%1 bekende licentie(s) met een andere naam bijgewerkt: %2")
+                     .arg(fRenamed.Count())
+                     .arg(fRenamed.Names(QStringLiteral("; ")));
+    if (fCuts.Count() > 0) lines << fCuts.Text();
+    return lines.join(QLatin1Char('\n'));
 }

@@ -102,9 +102,14 @@ protected:
 
 // The import run: every data row of an opened reader into the shooters of
 // one discipline, in one transaction. A row whose licence is empty, or longer
-// than 8 characters without its leading zeros, is skipped and counted.
+// than 8 characters without its leading zeros, is skipped and counted. A row
+// whose licence is stored already (in any discipline) counts as updated, else
+// as new.
 class TZQCSVShooterImport : public TFileFormat {
 public:
+    // The skipped rows whose line numbers the end of a run names.
+    static constexpr int kSkippedNamed = 10;
+
     TZQCSVShooterImport(TZQCSVImport& reader, const QString& discipline, TZQImport& import);
     QString Name() const override { return QStringLiteral("CSV formaat"); }
     TFormatDirection Direction() const override { return TFormatDirection::Import; }
@@ -112,10 +117,16 @@ public:
     // fileName: the file to read when the reader has none loaded yet.
     void Run(const QString& fileName, TFormatProgress& progress) override;
 
-    int Imported() const { return fImported; }
-    int Skipped() const { return fSkipped; }
-    // The message of the end of a run with skipped rows; empty when none were.
-    QString SkippedText() const;
+    int Read() const { return fRead; }
+    int New() const { return fNew; }
+    int Updated() const { return fUpdated; }
+    int Imported() const { return fNew + fUpdated; }
+    int Skipped() const { return fSkippedLines.Count(); }
+    const TCutValues& Cuts() const { return fCuts; }
+    // The message of the end of a run: the rows read, stored as new, updated
+    // and skipped, the lines of the first skipped rows, the first known
+    // licences whose name changed, and the values cut to their field.
+    QString EndText() const;
 
 private:
     void ImportRow(int licenceColumn);
@@ -123,6 +134,10 @@ private:
     TZQCSVImport& fReader;
     QString fDiscipline;
     TZQImport& fImport;
-    int fImported = 0;
-    int fSkipped = 0;
+    int fRead = 0;
+    int fNew = 0;
+    int fUpdated = 0;
+    TNamedCount fSkippedLines{kSkippedNamed};   // line numbers from 1, a header line counted
+    TNamedCount fRenamed;
+    TCutValues fCuts;
 };

@@ -1,11 +1,14 @@
 #include "exchange/unit_ZQv2Import.h"
 
+#include "core/store/unit_Shots.h"
 #include "core/store/unit_StoreSupport.h"
 #include "platform/db/DbDatabase.h"
 #include "platform/db/DbTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,24 +17,6 @@ struct TNawField {
     const char* Name;
     T (TNaw::*Get)() const;
     void (TNaw::*Set)(const T&);
-};
-
-// The person's text fields the import writes (the licence is the key).
-const TNawField<QString> kPersonTexts[] = {
-    {"AchterNaam", &TNaw::AchterNaam, &TNaw::SetAchterNaam}, {"Naam", &TNaw::Naam, &TNaw::SetNaam},
-    {"Adres", &TNaw::Adres, &TNaw::SetAdres},                {"PostCode", &TNaw::PostCode, &TNaw::SetPostCode},
-    {"Plaats", &TNaw::Plaats, &TNaw::SetPlaats},             {"TelNr", &TNaw::TelNr, &TNaw::SetTelNr},
-    {"BankRekNr", &TNaw::BankRekNr, &TNaw::SetBankRekNr},    {"VerCode", &TNaw::VerCode, &TNaw::SetVerCode},
-    {"VerNaam", &TNaw::VerNaam, &TNaw::SetVerNaam},          {"Regio", &TNaw::Regio, &TNaw::SetRegio},
-    {"District", &TNaw::District, &TNaw::SetDistrict},       {"INetSite", &TNaw::INetSite, &TNaw::SetINetSite},
-    {"EMail", &TNaw::EMail, &TNaw::SetEMail},                {"Opm", &TNaw::Opm, &TNaw::SetOpm},
-};
-
-const TNawField<QString> kKlasseTexts[] = {
-    {"KlPers", &TNaw::KlPers, &TNaw::SetKlPers},
-    {"KlKorps", &TNaw::KlKorps, &TNaw::SetKlKorps},
-    {"KlVB", &TNaw::KlVB, &TNaw::SetKlVB},
-    {"KlKvX", &TNaw::KlKvX, &TNaw::SetKlKvX},
 };
 
 const TNawField<int> kNumbers[] = {
@@ -72,7 +57,7 @@ QString Name(const char* name) { return QString::fromLatin1(name); }
 
 // Text of a source field: trailing blanks removed, as a stored text is.
 QString Text(const TSourceTable& t, int row, const char* field) {
-    QString s = t.Value(row, Name(field)).toString();
+    QString s = ImportText(t.Value(row, Name(field)).toString());
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
     return s;
 }
@@ -82,7 +67,15 @@ QString WithoutLeadingBlanks(QString s) {
     return s;
 }
 
-int Number(const TSourceTable& t, int row, const char* field) { return t.Value(row, Name(field)).toInt(); }
+// A number of the discipline row; a shot count at most what a card holds.
+int Number(const TSourceTable& t, int row, const char* field) {
+    const int value = t.Value(row, Name(field)).toInt();
+    const QLatin1String name(field);
+    if (name == QLatin1String("SchotPers") || name == QLatin1String("SchotKorps"))
+        return std::clamp(value, 0, int(TPSC::ShotCount));
+    if (name == QLatin1String("SchotVB")) return std::clamp(value, 0, int(TNVB::ShotCount));
+    return value;
+}
 
 bool Flag(const TSourceTable& t, int row, const char* field) {
     const QVariant v = t.Value(row, Name(field));
@@ -120,7 +113,7 @@ private:
 void TZQ2Naw::ReadNaw(const TSourceTable& t, int row) {
     Licentie = WithoutLeadingBlanks(Text(t, row, "LicNr"));
     Texts.clear();
-    for (const auto& f : kPersonTexts) Texts.insert(Name(f.Name), Text(t, row, f.Name));
+    for (const auto& f : NawPersonTexts()) Texts.insert(Name(f.Name), Text(t, row, f.Name));
     Texts[QStringLiteral("VerCode")] = WithoutLeadingBlanks(Texts.value(QStringLiteral("VerCode")));
     GebDatum = SourceDateTime(t.Value(row, QStringLiteral("GebDatum")));
     InvDatumNaw = SourceDateTime(t.Value(row, QStringLiteral("InvDatum")));
@@ -137,21 +130,21 @@ void TZQ2Naw::ClearDiscipline() {
 void TZQ2Naw::ReadDiscipline(const TSourceTable& t, int row) {
     ClearDiscipline();
     Discipline = Text(t, row, "Discipline");
-    for (const auto& f : kKlasseTexts) KlasseTexts.insert(Name(f.Name), Text(t, row, f.Name));
+    for (const auto& f : NawKlasseTexts()) KlasseTexts.insert(Name(f.Name), Text(t, row, f.Name));
     for (const auto& f : kNumbers) Numbers.insert(Name(f.Name), Number(t, row, f.Name));
     for (const auto& f : kFlags) Flags.insert(Name(f.Name), Flag(t, row, f.Name));
     InvDatum = SourceDateTime(t.Value(row, QStringLiteral("InvDatum")));
 }
 
 void TZQ2Naw::WriteNaw(TNaw& target, bool overwrite) const {
-    for (const auto& f : kPersonTexts)
+    for (const auto& f : NawPersonTexts())
         if (overwrite || (target.*f.Get)().isEmpty()) (target.*f.Set)(Texts.value(Name(f.Name)));
     if (overwrite || target.GebDatum() == 0) target.SetGebDatum(GebDatum);
     if (overwrite) target.SetInvDatumNaw(InvDatumNaw);
 }
 
 void TZQ2Naw::WriteDiscipline(TNaw& target, bool overwrite) const {
-    for (const auto& f : kKlasseTexts)
+    for (const auto& f : NawKlasseTexts())
         if (overwrite || (target.*f.Get)().isEmpty()) (target.*f.Set)(KlasseTexts.value(Name(f.Name)));
     for (const auto& f : kNumbers) {
         const int stored = (target.*f.Get)();
@@ -168,7 +161,9 @@ void TZQ2Naw::WriteDiscipline(TNaw& target, bool overwrite) const {
 }
 
 void TZQ2JRes::Read(const TSourceTable& t, int row) {
-    Licentie = TBaseSchutter::KeyForm(Text(t, row, "LicNr"));
+    const QString licence = Text(t, row, "LicNr");
+    Refusal = TBaseSchutter::LicenceRefusal(licence);
+    Licentie = TBaseSchutter::KeyForm(licence);
     Discipline = Text(t, row, "Discipline");
     Naam = Text(t, row, "Naam");
     InvDatum = SourceDateTime(t.Value(row, QStringLiteral("InvDatum")));
@@ -223,6 +218,8 @@ void TZQv2Import::Step(TFormatProgress& progress) {
 
 void TZQv2Import::Run(const QString& fileName, TFormatProgress& progress) {
     fDone = fShooters = fYearResults = fClubs = 0;
+    fRefused = TNamedCount();
+    fCuts = TCutValues();
     if (fileName.trimmed().isEmpty() || !QFileInfo(fileName).isDir())
         throw Exception(QStringLiteral("De map '%1' bestaat niet.").arg(QDir::toNativeSeparators(fileName)));
     const TdmZQImport source(fileName);
@@ -262,15 +259,24 @@ void TZQv2Import::Run(const QString& fileName, TFormatProgress& progress) {
 
 void TZQv2Import::ImportShooters(const TSourceTable& naw, const TSourceTable& disciplines, TFormatProgress& progress) {
     // the discipline rows of each licence, in their order
+    // (a licence too long for the key would be cut onto another shooter's)
     QHash<QString, QList<int>> byLicence;
-    for (int r = 0; r < disciplines.RecordCount(); ++r)
-        byLicence[TBaseSchutter::KeyForm(Text(disciplines, r, "LicNr"))] << r;
+    for (int r = 0; r < disciplines.RecordCount(); ++r) {
+        const QString licence = Text(disciplines, r, "LicNr");
+        const QString refusal = TBaseSchutter::LicenceRefusal(licence);
+        if (refusal.isEmpty())
+            byLicence[TBaseSchutter::KeyForm(licence)] << r;
+        else
+            Refuse(disciplines, r, refusal);
+    }
     TZQ2Naw source;
     for (int r = 0; r < naw.RecordCount(); ++r) {
         source.ReadNaw(naw, r);
+        const QString refusal = TBaseSchutter::LicenceRefusal(source.Licentie);
+        if (!refusal.isEmpty()) Refuse(naw, r, refusal);
         // a person without a discipline row of his own is not written: no
         // list would show him, and no other shooter's discipline is his
-        if (!source.Licentie.isEmpty())
+        else
             for (int d : byLicence.value(TBaseSchutter::KeyForm(source.Licentie))) {
                 source.ReadDiscipline(disciplines, d);
                 if (source.Discipline.isEmpty()) continue;
@@ -298,6 +304,7 @@ void TZQv2Import::ImportShooter(const TZQ2Naw& source) {
     } else if (fImport.ConvertKlasseInfo) {
         source.WriteDiscipline(target, false);
     }
+    fImport.CheckShooterCuts(fCuts);
     // the same key as old key: the rows stay where they are
     target.SaveToTable(target.Licentie(), target.Discipline(), false);
     ++fShooters;
@@ -308,7 +315,8 @@ void TZQv2Import::ImportYearResults(const TSourceTable& table, TFormatProgress& 
     TZQ2JRes source;
     for (int r = 0; r < table.RecordCount(); ++r) {
         source.Read(table, r);
-        if (source.Licentie.trimmed().isEmpty() || source.Discipline.isEmpty()) {
+        if (!source.Refusal.isEmpty()) Refuse(table, r, source.Refusal);
+        if (!source.Refusal.isEmpty() || source.Discipline.isEmpty()) {
             Step(progress);
             continue;
         }
@@ -328,6 +336,7 @@ void TZQv2Import::ImportYearResults(const TSourceTable& table, TFormatProgress& 
             }
         }
         if (overwrite || source.InvDatum > target.InvDatum()) target.SetInvDatum(source.InvDatum);
+        fCuts.Check(target.Licentie(), *target.Table(), QStringLiteral("Naam"), target.Naam());
         target.SaveToTable(target.Licentie(), target.Discipline(), false);
         ++fYearResults;
         Step(progress);
@@ -347,8 +356,24 @@ void TZQv2Import::ImportClubs(const TSourceTable& table, TFormatProgress& progre
         QString naamPlaats, district, regio;
         const bool stored = target.Lookup(source.VerCode, naamPlaats, district, regio);
         source.Write(target, ConvertOverwrites(fImport.Mode, stored, source.InvDatum, target.InvDatum()));
+        for (const auto& f : kVerTexts)
+            fCuts.Check(source.VerCode, *target.Table(), QString::fromLatin1(f.Name), (target.*f.Get)());
         target.SaveToTable(stored ? source.VerCode : QString(), false);
         ++fClubs;
         Step(progress);
     }
+}
+
+void TZQv2Import::Refuse(const TSourceTable& table, int row, const QString& refusal) {
+    fRefused.Add(QStringLiteral("%1 rij %2: %3").arg(table.Name).arg(row + 1).arg(refusal));
+}
+
+QString TZQv2Import::EndText() const {
+    QStringList parts;
+    if (fRefused.Count() > 0)
+        parts << QStringLiteral("%1 rij(en) overgeslagen:\n%2")
+                     .arg(fRefused.Count())
+                     .arg(fRefused.Names(QStringLiteral("\n")));
+    if (fCuts.Count() > 0) parts << fCuts.Text();
+    return parts.join(QLatin1Char('\n'));
 }

@@ -59,6 +59,7 @@ public:
         int Schoten = 0;
     };
     QString Licentie;   // in its stored form
+    QString Refusal;    // why the licence is refused; empty when it is taken
     QString Discipline;
     QString Naam;
     rtl::TDateTime InvDatum = 0;
@@ -97,6 +98,12 @@ public:
     int ShootersImported() const { return fShooters; }
     int YearResultsImported() const { return fYearResults; }
     int ClubsImported() const { return fClubs; }
+    // Source rows whose licence was refused (empty, or too long for the key).
+    int Refused() const { return fRefused.Count(); }
+    const TCutValues& Cuts() const { return fCuts; }
+    // What the end of a run tells: the refused rows and the cut values, the
+    // first few named; empty when there were none.
+    QString EndText() const;
 
 private:
     void ImportShooters(const TSourceTable& naw, const TSourceTable& disciplines, TFormatProgress& progress);
@@ -104,10 +111,13 @@ private:
     void ImportYearResults(const TSourceTable& jres, TFormatProgress& progress);
     void ImportClubs(const TSourceTable& ver, TFormatProgress& progress);
     void Step(TFormatProgress& progress);
+    void Refuse(const TSourceTable& table, int row, const QString& refusal);
 
     TZQImport& fImport;
     int fDone = 0;
     int fShooters = 0;
     int fYearResults = 0;
     int fClubs = 0;
+    TNamedCount fRefused;
+    TCutValues fCuts;
 };

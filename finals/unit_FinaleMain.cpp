@@ -405,6 +405,9 @@ void TfrmFinaleMain::OpenRecordedMatch() {
         }
     }
     fRun = std::make_unique<TFinaleRun>(fConfig);
+    fRun->OnRefusedRow = [](const QString& message) {
+        MessageDlg(QStringLiteral("Waarschuwing"), message, MsgIcon::Warning);
+    };
     AfterMatchOpened();
 }
 

@@ -15,12 +15,26 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QString kCommon = QStringLiteral("Common");
 
 QString Side(bool home) { return home ? QStringLiteral("Home") : QStringLiteral("Out"); }
+
+// One past the highest n of the sections prefix + n in the file; 0 when none.
+int MemberSectionsEnd(const TIniFile& ini, const QString& prefix)
+{
+    int end = 0;
+    for (const QString& name : ini.ReadSections()) {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        bool ok = false;
+        const int n = name.mid(prefix.size()).toInt(&ok);
+        if (ok && n >= 0 && n < std::numeric_limits<int>::max()) end = std::max(end, n + 1);
+    }
+    return end;
+}
 
 void ReadTeam(TSpecialTeam& team, const TIniFile& ini, bool home)
 {
@@ -31,7 +45,10 @@ void ReadTeam(TSpecialTeam& team, const TIniFile& ini, bool home)
         PadBlanks(team.VerCode, 8, true);
     else
         team.VerCode.clear();
-    const int count = std::max(0, ini.ReadInteger(section, QStringLiteral("Shooters"), 0));
+    // the count is bounded by the last member section the file holds: a
+    // count no file could fill would keep the window busy for hours
+    const int count = std::clamp(ini.ReadInteger(section, QStringLiteral("Shooters"), 0), 0,
+                                 MemberSectionsEnd(ini, section + QStringLiteral("Shooter")));
     team.Members.clear();
     for (int n = 0; n < count; ++n) {
         TTeamShooterItem item;

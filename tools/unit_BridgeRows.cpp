@@ -59,10 +59,9 @@ int ParseNumber(const QString& text, const QString& what) {
     return value;
 }
 
-void CheckKey(const QString& licence, const QString& discipline, const QString& givenLicence,
-              const QString& givenDiscipline) {
-    if (licence.isEmpty() || licence.size() > 8)
-        throw Exception(QStringLiteral("Een licentie heeft 1 tot 8 tekens: '%1'").arg(givenLicence));
+void CheckKey(const QString& licence, const QString& discipline, const QString& givenDiscipline) {
+    const QString refusal = TBaseSchutter::LicenceRefusal(licence);
+    if (!refusal.isEmpty()) throw Exception(refusal);
     if (discipline.isEmpty() || discipline.size() > 6)
         throw Exception(QStringLiteral("Een discipline heeft 1 tot 6 tekens: '%1'").arg(givenDiscipline));
 }
@@ -151,8 +150,8 @@ QString SerieDataSchema() {
 void WriteSerieRow(const QString& databaseOrFolder, const TSerieRow& row) {
     const QString licence = row.Licence.trimmed();
     const QString discipline = row.Discipline.trimmed();
-    CheckKey(licence, discipline, row.Licence, row.Discipline);
-    QVariantList values{licence.rightJustified(8, QLatin1Char(' ')), discipline, row.Complete ? 1 : 0,
+    CheckKey(licence, discipline, row.Discipline);
+    QVariantList values{TBaseSchutter::KeyForm(licence), discipline, row.Complete ? 1 : 0,
                         row.Printed ? 1 : 0, row.SerieNr};
     AppendShots(values, row);
     ReplaceRow(databaseOrFolder, QStringLiteral("SerieData"), SerieDataSchema(),
@@ -192,7 +191,7 @@ void CreateFinalData(const QString& databaseOrFolder) {
 void WriteFinalRow(const QString& databaseOrFolder, const TFinalRow& row) {
     const QString licence = row.Licence.trimmed();
     const QString discipline = row.Discipline.trimmed();
-    CheckKey(licence, discipline, row.Licence, row.Discipline);
+    CheckKey(licence, discipline, row.Discipline);
     QVariantList values{TBaseSchutter::KeyForm(licence), discipline, row.SerieNr};
     AppendShots(values, row);
     ReplaceRow(databaseOrFolder, QStringLiteral("FinalData"), FinalDataSchema(),

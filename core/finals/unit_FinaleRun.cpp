@@ -243,6 +243,18 @@ TImportResult TFinaleRun::ImportElectronic() {
     bool changed = false;
     TFinalData row;
     for (const auto& [lic, disc] : keys) {
+        // a licence longer than the key would be cut onto another finalist's
+        const QString refusal = TBaseSchutter::LicenceRefusal(lic);
+        if (!refusal.isEmpty()) {
+            const QString key = lic + QLatin1Char('|') + disc;
+            if (!fRefusedRows.contains(key)) {
+                fRefusedRows.insert(key);
+                if (OnRefusedRow)
+                    OnRefusedRow(QStringLiteral("Een rij van FinalData (discipline %1) wordt overgeslagen. %2")
+                                     .arg(disc.trimmed(), refusal));
+            }
+            continue;
+        }
         row.Load(lic, disc);
         changed |= MergeFinalData(fShooters, row, fConfig.Discipline(), [this](int lane, int nr, bool equal) {
             TShooterItem& s = Lane(lane);

@@ -8,6 +8,7 @@
 #include "core/finals/unit_FinaleModel.h"
 #include "core/store/unit_LigaControl.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -69,8 +70,11 @@ public:
     bool LeaveField(int lane, int shot, bool equal, const QString& text, bool storeFinal);
     // A shot of the card reader into a field.
     void TakeReaderShot(int lane, int shot, bool equal, double rings, int x, int y);
-    // One pass over FinalData.
+    // One pass over FinalData. A row whose licence is empty or too long for
+    // the key is left alone and told once through OnRefusedRow.
     TImportResult ImportElectronic();
+    // The Dutch message of a FinalData row that is refused.
+    std::function<void(const QString& message)> OnRefusedRow;
     // Sends final shot j of lanes 1 to 8.
     void ResendShot(int j);
 
@@ -89,6 +93,7 @@ private:
     TFinalDisplay fDisplay;
     TDisplaySettings fSettings;
     QString fLoadedKey;
+    QSet<QString> fRefusedRows;   // the rows told through OnRefusedRow
 };
 
 // The shot merge of one FinalData row into the lanes of the final:

@@ -158,6 +158,18 @@ void TBaseSchutter::RequireLicentie(const QString& licentie) {
                                             "met zijn licentienummer opgeslagen of opgezocht."));
 }
 
+QString TBaseSchutter::LicenceRefusal(const QString& value) {
+    // measured as KeyForm cuts: in upper case, where a letter can grow
+    QString rest = value.trimmed().toUpper();
+    qsizetype zeros = 0;
+    while (zeros < rest.size() - 1 && rest[zeros] == QLatin1Char('0')) ++zeros;
+    rest.remove(0, zeros);
+    if (rest.isEmpty()) return QStringLiteral("De licentie is leeg.");
+    if (rtl::CharCount(rest) > 8)
+        return QStringLiteral("De licentie '%1' is langer dan 8 tekens.").arg(value.trimmed());
+    return QString();
+}
+
 QString TBaseSchutter::FromKeyForm(const QString& stored) {
     qsizetype i = 0;
     while (i < stored.size() && stored[i] == QLatin1Char(' ')) ++i;

@@ -79,6 +79,12 @@ public:
     // Raises EDatabaseError with a Dutch message when the licence is empty (or
     // only blanks): no row is stored or looked up without a licence.
     static void RequireLicentie(const QString& licentie);
+    // Why a licence from outside the program (a file, a table an outside
+    // program fills, the command line) is refused, in Dutch; empty when it is
+    // taken. It is taken when KeyForm keeps it whole: 1 to 8 characters once
+    // the blanks around it and its leading zeros are gone. A longer one would
+    // be cut onto another shooter's key.
+    static QString LicenceRefusal(const QString& value);
     // A loaded key without its leading blanks (one blank becomes empty).
     static QString FromKeyForm(const QString& stored);
     // A discipline as stored: at most 6 characters, upper case, no trailing

@@ -99,7 +99,7 @@ TEST_F(ImportMenuTest, TheCsvDialogMapsTheColumnsAndTheRunStoresTheShooters) {
         Choose(FindControl<QComboBox>(form, "cbFieldType1"), "Licentie");
         Choose(FindControl<QComboBox>(form, "cbFieldType2"), "Achternaam");
         Choose(FindControl<QComboBox>(form, "cbFieldType3"), "Plaats");
-        dialogs.QueueAnswer(ModalResult::OK);   // the count of skipped rows at the end
+        dialogs.QueueAnswer(ModalResult::OK);   // the counts at the end
         Click(import);
     });
     frame.Execute("ImportCsv");
@@ -107,12 +107,56 @@ TEST_F(ImportMenuTest, TheCsvDialogMapsTheColumnsAndTheRunStoresTheShooters) {
     EXPECT_EQ(frame.events, QStringList{"reopen"});
     ASSERT_EQ(dialogs.MessageCount(), 3);
     EXPECT_EQ(dialogs.Messages()[2].caption, "Importeren CSV bestand");
-    EXPECT_TRUE(dialogs.Messages()[2].text.startsWith(QString::fromUtf8("2 schutter(s) geïmporteerd.\n1 regel(s)")));
+    EXPECT_EQ(dialogs.Messages()[2].text, "3 regel(s) gelezen: 2 nieuw opgeslagen, 0 bijgewerkt, 1 overgeslagen.\n"
+                                          "Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel 3.");
     EXPECT_EQ(Naw("AchterNaam", "123"), QString::fromUtf8("Müller"));
     EXPECT_EQ(Naw("Plaats", "123"), "'s-Hertogenbosch");
     EXPECT_EQ(Naw("AchterNaam", "124"), "D'Hondt; Anna");
     EXPECT_EQ(Value("SELECT \"Discipline\" FROM \"SDisciplines\" WHERE \"LicNr\" = '     124'").toString(),
               disciplineCode);
+}
+
+TEST_F(ImportMenuTest, TheEndOfACsvImportAlwaysTellsReadNewUpdatedSkippedRenamedAndCut) {
+    const QString disciplineName = match->Klassen().GetDiscipline(1)->Naam();
+    const QString disciplineCode = match->Klassen().GetDiscipline(1)->Code();
+    AddShooter({"21234", disciplineCode, "Jan", "de Vries", "12"});
+    AddShooter({"500", disciplineCode, "Els", "Smit", "12"});
+    // no header; a known licence with another name, a known one unchanged,
+    // a new one with an IBAN too long for its field, two licences refused
+    WriteCsv("21234;Noor;Dam;NL1\r\n500;Els;Smit;\r\n600;Sam;Bos;NL91ABNA0417164300\r\n"
+             "123456789;Te;Lang;\r\n;Geen;Licentie;\r\n");
+    auto run = [&] {
+        ModalScript<TfrmImportCSVFile> dialog([&](TfrmImportCSVFile& form) {
+            TypeText(FindControl<QLineEdit>(form, "feCSVFile"), dir.File("leden.csv"));
+            Click(FindControl<QPushButton>(form, "btnOpen"));
+            Choose(FindControl<QComboBox>(form, "cbDiscipline"), disciplineName);
+            Choose(FindControl<QComboBox>(form, "cbFieldType1"), "Licentie");
+            Choose(FindControl<QComboBox>(form, "cbFieldType2"), "Naam");
+            Choose(FindControl<QComboBox>(form, "cbFieldType3"), "Achternaam");
+            Choose(FindControl<QComboBox>(form, "cbFieldType4"), "Rekeningnummer");
+            dialogs.QueueAnswer(ModalResult::OK);
+            Click(FindControl<QPushButton>(form, "btnImport"));
+        });
+        frame.Execute("ImportCsv");
+        EXPECT_TRUE(dialog.Shown());
+    };
+    run();
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Importeren CSV bestand");
+    EXPECT_EQ(dialogs.Messages()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              "5 regel(s) gelezen: 1 nieuw opgeslagen, 2 bijgewerkt, 2 overgeslagen.\n"
+              "Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel 4, 5.\n"
+              "1 bekende licentie(s) met een andere naam bijgewerkt: 21234: \"Jan de Vries\" wordt \"Noor Dam\"\n"
+              "1 waarde(n) ingekort tot de lengte van hun veld: 600 BankRekNr");
+    EXPECT_EQ(Naw("AchterNaam", "21234"), "Dam");
+    EXPECT_EQ(Naw("BankRekNr", "600"), "NL91ABNA0417164");
+
+    // the same file again: nothing new, and still told
+    run();
+    ASSERT_EQ(dialogs.MessageCount(), 2);
+    EXPECT_TRUE(dialogs.Messages()[1].text.startsWith(
+        "5 regel(s) gelezen: 0 nieuw opgeslagen, 3 bijgewerkt, 2 overgeslagen.\n"));
 }
 
 TEST_F(ImportMenuTest, AFileThatCannotBeOpenedIsToldAndTheDialogStaysAsTyped) {
@@ -184,4 +228,36 @@ TEST_F(ImportMenuTest, TheOlderVersionDialogKeepsItsChoicesAndAMissingTableImpor
                   .arg(QDir::toNativeSeparators(source)));
     EXPECT_EQ(Naw("Naam", "900"), "");
     EXPECT_TRUE(frame.events.isEmpty());
+}
+
+TEST_F(ImportMenuTest, TheEndOfAnOlderVersionImportTellsTheRefusedRows) {
+    const QString source = dir.File("vorige");
+    const QString hostile = "21234   " + QString(32, QLatin1Char('X'));
+    {
+        QDir().mkpath(source);
+        TDatabase db;
+        db.SetDirectory(source);
+        db.Open();
+        TTable naw, disc;
+        for (TTable* t : {&naw, &disc}) t->SetDatabase(&db);
+        TNaw(&naw, &disc).CreateTables(true, true);
+        db.ExecSQL("INSERT INTO \"SNaw\" (\"LicNr\", \"Naam\") VALUES (:l, 'Lang')", {{"l", hostile}});
+        db.ExecSQL("INSERT INTO \"SDisciplines\" (\"LicNr\", \"Discipline\") VALUES (:l, 'LG')", {{"l", hostile}});
+        db.Close();
+    }
+    ModalScript<TImportZQv2Form> dialog([&](TImportZQv2Form& form) {
+        TypeText(FindControl<QLineEdit>(form, "deDatabaseDir"), QDir::toNativeSeparators(source));
+        if (!FindControl<QCheckBox>(form, "CBConvertNaw").isChecked()) Click(FindControl<QCheckBox>(form, "CBConvertNaw"));
+        dialogs.QueueAnswer(ModalResult::OK);
+        Click(FindControl<QPushButton>(form, "btnOK"));
+    });
+    frame.Execute("ImportVersion2");
+    EXPECT_TRUE(dialog.Shown());
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_EQ(dialogs.Messages()[0].caption, "Importeren Zequor gegevens");
+    EXPECT_EQ(dialogs.Messages()[0].text, "2 rij(en) overgeslagen:\n"
+                                          "SDisciplines rij 1: De licentie '" + hostile + "' is langer dan 8 tekens.\n"
+                                          "SNaw rij 1: De licentie '" + hostile + "' is langer dan 8 tekens.");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM \"SNaw\"").toInt(), 0);
+    EXPECT_EQ(frame.events, QStringList{"reopen"});
 }

@@ -10,6 +10,7 @@
 #include "capture/unit_CaptureCommands.h"
 #include "core/model/unit_PrintOptions.h"
 #include "core/store/unit_Naw.h"
+#include "core/store/unitdm_basis.h"
 #include "platform/print/Printer.h"
 #include "tests/platform/print/PrintTestSupport.h"
 #include "tests/support/CommandFrame.h"
@@ -173,6 +174,23 @@ TEST_F(ThreePositionFormTest, TheTeamTableHasAColumnPerSeriesAtItsSize) {
         // no empty value among the series (components of 10 keep three empty fields)
         for (const QString& text : texts) EXPECT_FALSE(text.startsWith("-")) << text.toStdString();
     }
+}
+
+TEST_F(ThreePositionFormTest, ATeamShotCountBeyondACardDrawsTheColumnsOfAFullCard) {
+    for (const char* m : {"1", "2", "3"}) {
+        const QString lic = QString("70") + m;
+        TShooterFields x;
+        x.AsTeamMember(lic, 1, "70");
+        x.achter = "Lid" + lic;
+        combined_test::PutShooter(x, 60);
+        combined_test::Shoot(*s, lic, {Card(60, 100), Card(60, 90), Card(60, 80)});
+    }
+    // a count no card holds, as an older data folder could bring it
+    dmBasis->Database1->ExecSQL("UPDATE \"SDisciplines\" SET \"SchotKorps\" = 700000 WHERE \"LicNr\" = '     701'");
+    TPrintKorps3H form;
+    const QStringList texts = Record(form, "701").Texts();
+    EXPECT_TRUE(texts.contains("18"));
+    EXPECT_FALSE(texts.contains("19"));
 }
 
 TEST_F(ThreePositionFormTest, BothFormsInPdf) {

@@ -300,11 +300,14 @@ TEST_F(CompetitionDayTest, ACardFromTheCardReaderTakesItsPlaceInTheRanking) {
         const char* types[] = {"Licentie", "Naam", "Achternaam", "Verenigingscode"};
         for (int i = 0; i < 4; ++i)
             gui_test::Choose(gui_test::FindControl<QComboBox>(f, QString("cbFieldType%1").arg(i + 1)), types[i]);
+        dialogs.QueueAnswer(ModalResult::OK);   // the counts at the end
         gui_test::Click(gui_test::FindControl<QPushButton>(f, "btnImport"));
     });
     frame.Execute("ImportCsv");
     EXPECT_TRUE(import.Shown());
-    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();   // nothing skipped
+    ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(", 0 overgeslagen.")) << dialogs.Messages()[0].text.toStdString();
+    dialogs.ClearShown();
     EXPECT_EQ(Value("SELECT count(*) FROM SDisciplines WHERE Discipline = 'LG' AND LicNr IN ('      42', '      43')")
                   .toInt(),
               2);

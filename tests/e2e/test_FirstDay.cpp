@@ -404,12 +404,15 @@ TEST_F(FirstDayTest, TheNextEveningTheCardsComeFromTheMachinesAndTheExportsRankA
         const char* types[] = {"Licentie", "Naam", "Achternaam", "Verenigingscode"};
         for (int i = 0; i < 4; ++i)
             Choose(FindControl<QComboBox>(f, QString("cbFieldType%1").arg(i + 1)), types[i]);
+        dialogs.QueueAnswer(ModalResult::OK);   // the counts at the end
         Click(f, "btnImport");
     });
     ActivateMain();
     Item("miCSVImport")->trigger();
     EXPECT_TRUE(import.Shown());
-    EXPECT_EQ(dialogs.MessageCount(), 0) << dialogs.Texts().join(" / ").toStdString();
+    ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(", 0 overgeslagen.")) << dialogs.Messages()[0].text.toStdString();
+    dialogs.ClearShown();
     EXPECT_EQ(form->findChild<QLabel*>("StatusPanel1")->text(), " Aantal getoonde schutters = 3");
     // a file holds no class: each member gets class A in the editor (Ctrl+E)
     for (const char* licence : {"2001", "2002", "2003"}) {

@@ -155,6 +155,18 @@ TEST_F(ScreenExportTest, ChoiceIsKeptPerListInExportFieldsIni) {
     EXPECT_FALSE(TIniFile(ExportFieldsIniFile()).SectionExists("QVER2"));
 }
 
+TEST_F(ScreenExportTest, AFieldCountBeyondTheSectionReadsOnlyTheFieldsItHas) {
+    TExportFieldChoice{false, ";", {"LicNr", "Naam"}}.Save(ExportFieldsIniFile(), "QNAW2");
+    // the count alone would walk two thousand million keys
+    for (const char* count : {"2147483647", "-1"}) {
+        SCOPED_TRACE(count);
+        TIniFile(ExportFieldsIniFile()).WriteString("QNAW2", "FieldCount", count);
+        TExportFieldChoice back;
+        back.Load(ExportFieldsIniFile(), "QNAW2");
+        EXPECT_EQ(back.fields, QString(count) == "-1" ? QStringList() : QStringList({"LicNr", "Naam"}));
+    }
+}
+
 TEST_F(ScreenExportTest, CsvWithTitleLineQuotesOnlyWhatWouldBreakTheColumns) {
     TScreenCsvExport csv(shooters(), {true, ";", {"LicNr", "Naam", "AchterNaam", "Discipline", "Weg", "BaanNr"}});
     const QString file = FileInExportFolder(out + "/", kScreenCsvFile);

@@ -267,6 +267,26 @@ TEST_F(SerieTransferTest, AFailingRowStaysUnprintedAndIsLoggedWhenItsReasonChang
     EXPECT_EQ(Card("77")[0].Shot(), 90);
 }
 
+TEST_F(SerieTransferTest, ALicenceTooLongForTheKeyIsRefusedAndLoggedNeverCutOntoAnotherCard) {
+    Shooter("21234");
+    Bridge("21234", 95, 60, 1, false);   // his own row, not complete yet: makes the table
+    // an outside writer that does not keep to the contract
+    const QString hostile = "21234   " + QString(32, QLatin1Char('X'));
+    dmBasis->Database1->ExecSQL("INSERT INTO SerieData (License, Discipline, Complete, Printed, SerieNr, S1) "
+                                "VALUES (:l, 'LG', 1, 0, 1, 109)",
+                                {{"l", hostile}});
+    transfer->Start();
+    ASSERT_TRUE(transfer->Poll());
+    ASSERT_TRUE(transfer->Poll());
+    TPscShots shots;
+    EXPECT_FALSE(s->GetPscShots(shots, "21234", "LG")) << "no card was stored for 21234";
+    const std::vector<TLine> expected{
+        {"[ 21234XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX - LG ] De licentie '" + hostile + "' is langer dan 8 tekens.", 3}};
+    EXPECT_EQ(Errors(), expected);   // once
+    EXPECT_EQ(Value("SELECT Printed FROM SerieData WHERE License = :l", {{"l", hostile}}).toInt(), 0);
+    EXPECT_EQ(transfer->Transfer(hostile, "LG"), TOutcome::BadLicence);
+}
+
 TEST_F(SerieTransferTest, AnErrorIsLoggedWithItsMessageAndTheRowTriedAgain) {
     Shooter("8");
     Bridge("8", 90, 60);

@@ -254,9 +254,12 @@ TEST_F(CSVImportTest, ARealisticFileLandsInTheShooterTablesAndSkippedRowsAreCoun
     EXPECT_EQ(steps.last, 5);
     EXPECT_EQ(run.Imported(), 3);
     EXPECT_EQ(run.Skipped(), 2);
-    EXPECT_EQ(run.SkippedText(),
-              QString::fromUtf8("3 schutter(s) geïmporteerd.\n2 regel(s) overgeslagen: de licentie is leeg of langer "
-                                "dan 8 tekens."));
+    // 124 is known in LG, 125 as a person of KG: both updated, and their names changed
+    EXPECT_EQ(run.EndText(),
+              "5 regel(s) gelezen: 1 nieuw opgeslagen, 2 bijgewerkt, 2 overgeslagen.\n"
+              "Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel 4, 5.\n"
+              "2 bekende licentie(s) met een andere naam bijgewerkt: 124: \"Jan Jansen\" wordt \"Anna D'Hondt; van\"; "
+              "125: \"Jan Jansen\" wordt \"Sjors Hart \"Sjors\"\"");
 
     // 00123: stored as "     123", accents whole, the apostrophe a letter
     EXPECT_EQ(Field("SNaw", "AchterNaam", "123"), QString::fromUtf8("Müller"));
@@ -345,11 +348,52 @@ TEST_F(CSVImportTest, WithoutHeaderEveryLineIsARowAndTheLaterOfTwoColumnsOfOneTy
     TSteps steps;
     ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
     EXPECT_EQ(run.Imported(), 2);
-    EXPECT_TRUE(run.SkippedText().isEmpty());
+    EXPECT_EQ(run.EndText(), "2 regel(s) gelezen: 1 nieuw opgeslagen, 1 bijgewerkt, 0 overgeslagen.\n"
+                             "1 bekende licentie(s) met een andere naam bijgewerkt: 1: \"Jan Jansen\" wordt \"Tweede "
+                             "Jansen\"");
     EXPECT_EQ(Field("SNaw", "Naam", "1"), "Tweede");
     EXPECT_EQ(Field("SNaw", "Naam", "2"), "B");
     EXPECT_EQ(Field("SNaw", "Tussenvoegsel", "1"), "van der");
     EXPECT_EQ(Field("SNaw", "INetSite", "1"), "www.een.nl");
     EXPECT_EQ(Field("SNaw", "Tussenvoegsel", "2"), "");
     EXPECT_EQ(Field("SNaw", "INetSite", "2"), "");
+}
+
+TEST_F(CSVImportTest, ControlCharactersAreDroppedFromEveryTextAndTheDialogShowsThemGone) {
+    // a NUL byte in a name, an escape in a place, a tab inside a licence cell,
+    // a bell in a remark, and an undefined Windows-1252 byte
+    QByteArray file("Lic;Naam;Plaats;Opm\r\n");
+    const char row[] = "1\t;Jan\0sen;Ede\x1b;Opm\x07" "erking\x81\r\n";
+    file += QByteArray(row, sizeof(row) - 1);
+    file += "2;Piet\tde Vries;Ede;\r\n";
+    OpenFile(file, {cftLicentie, cftAchterNaam, cftPlaats, cftOpmerking});
+    EXPECT_EQ(reader.FieldMaps[1]->Value, "Jansen");
+    TZQCSVShooterImport run(reader, "LG", import);
+    TSteps steps;
+    ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
+    EXPECT_EQ(run.Imported(), 2);
+    EXPECT_EQ(Field("SNaw", "AchterNaam", "1"), "Jansen");
+    EXPECT_EQ(Field("SNaw", "Plaats", "1"), "Ede");
+    EXPECT_EQ(Field("SNaw", "Opm", "1"), "Opmerking");
+    EXPECT_EQ(Field("SNaw", "AchterNaam", "2"), "Piet de Vries");   // a tab is a blank
+}
+
+TEST_F(CSVImportTest, ValuesLongerThanTheirFieldAreCountedAndTheFirstFewNamed) {
+    // an 18-character IBAN into the 15 of BankRekNr, addresses over 30
+    QByteArray file("Lic;Adres;Rekening;Plaats\r\n");
+    file += "21234;Lange Laan der Verenigde Schutters 1234;NL91ABNA0417164300;Ede\r\n";
+    for (int i = 1; i <= 5; ++i) file += QByteArray::number(i) + ";" + QByteArray(31, 'a') + ";NL1;Ede\r\n";
+    file += "9;Kort 1;NL2;" + QByteArray(30, 'p') + "\r\n";   // exactly 30 is not cut
+    OpenFile(file, {cftLicentie, cftAdres, cftRekeningnummer, cftPlaats});
+    TZQCSVShooterImport run(reader, "LG", import);
+    TSteps steps;
+    ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
+    EXPECT_EQ(run.Cuts().Count(), 7);
+    EXPECT_EQ(run.EndText(), "7 regel(s) gelezen: 7 nieuw opgeslagen, 0 bijgewerkt, 0 overgeslagen.\n"
+                             "7 waarde(n) ingekort tot de lengte van hun veld: 21234 Adres, 21234 BankRekNr, 1 Adres, "
+                             "2 Adres, 3 Adres, ...");
+    // the data stays as the stored layout allows
+    EXPECT_EQ(Field("SNaw", "BankRekNr", "21234"), "NL91ABNA0417164");
+    EXPECT_EQ(Field("SNaw", "Adres", "21234"), "Lange Laan der Verenigde Schut");
+    EXPECT_EQ(Field("SNaw", "Plaats", "9"), QString(30, 'p'));
 }

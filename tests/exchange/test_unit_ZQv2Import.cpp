@@ -534,3 +534,61 @@ TEST_F(ZQv2ImportTest, ADamagedParadoxTableIsRefusedByNameAndNothingIsImported) 
         EXPECT_EQ(Year(2004), "95.0/10");
     }
 }
+
+TEST_F(ZQv2ImportTest, HostileRowsOfADataFolderAreRefusedCleanedCutAndClampedAndTheEndTellsSo) {
+    const QString hostile = "21234   " + QString(32, QLatin1Char('X'));
+    {
+        TDatabase db;
+        db.SetDirectory(source);
+        db.Open();
+        TTable naw, disc, jres;
+        for (TTable* t : {&naw, &disc, &jres}) t->SetDatabase(&db);
+        TNaw(&naw, &disc).CreateTables(true, true);
+        TJRes(&jres).CreateTable();
+        // what the layout allows is not what an outside writer keeps to
+        const QString person = "INSERT INTO \"SNaw\" (\"LicNr\", \"Naam\", \"AchterNaam\", \"Adres\", \"BankRekNr\") "
+                               "VALUES (:l, :n, :a, :adres, :bank)";
+        db.ExecSQL(person, {{"l", "     600"}, {"n", "Noor"}, {"a", "Jan\x1bsen\x7f"},
+                            {"adres", "Lange Laan der Verenigde Schutters 1234"}, {"bank", "NL91ABNA0417164300"}});
+        db.ExecSQL(person, {{"l", hostile}, {"n", "Lang"}, {"a", "Licentie"}, {"adres", ""}, {"bank", ""}});
+        const QString discipline = "INSERT INTO \"SDisciplines\" (\"LicNr\", \"Discipline\", \"KlPers\", "
+                                   "\"SchotPers\", \"SchotKorps\", \"SchotVB\") VALUES (:l, 'LG', 'A', :p, :k, :vb)";
+        db.ExecSQL(discipline, {{"l", "     600"}, {"p", -5}, {"k", 700000}, {"vb", 2147483647}});
+        db.ExecSQL(discipline, {{"l", hostile}, {"p", 40}, {"k", 40}, {"vb", 10}});
+        db.ExecSQL("INSERT INTO \"JRES2\" (\"LicNr\", \"Discipline\", \"Naam\") VALUES (:l, 'LG', 'Lang')",
+                   {{"l", hostile}});
+        db.Close();
+    }
+    Seed();
+    {
+        TNaw n;
+        n.Clear();
+        n.SetLicentie("21234");
+        n.SetDiscipline("KG");
+        n.SetNaam("Eigen");
+        n.SaveToTable(QString(), QString(), false);
+    }
+    TZQImport import;
+    import.ConvertNaw = import.ConvertJRes = import.ConvertKlasseInfo = true;
+    import.Mode = TConvertMode::OverwriteAlways;
+    TZQv2Import run(import);
+    ASSERT_TRUE(RunFileFormat(run, source, progress, "x").Done());
+
+    // the long licence landed nowhere: 21234 keeps his own data and discipline
+    EXPECT_EQ(run.Refused(), 3);
+    EXPECT_EQ(Naw("Naam", "21234"), "Eigen");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM \"SDisciplines\" WHERE \"LicNr\" = '   21234'").toInt(), 1);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM \"JRES2\" WHERE \"Naam\" = 'Lang'").toInt(), 0);
+    // the control characters are dropped, the long values cut, the counts clamped
+    EXPECT_EQ(Naw("AchterNaam", "600"), "Jansen");
+    EXPECT_EQ(Naw("BankRekNr", "600"), "NL91ABNA0417164");
+    EXPECT_EQ(Disc("SchotPers", "600"), "0");
+    EXPECT_EQ(Disc("SchotKorps", "600"), "60");
+    EXPECT_EQ(Disc("SchotVB", "600"), "15");
+    EXPECT_EQ(run.Cuts().Count(), 2);
+    EXPECT_EQ(run.EndText(), "3 rij(en) overgeslagen:\n"
+                             "SDisciplines rij 2: De licentie '" + hostile + "' is langer dan 8 tekens.\n"
+                             "SNaw rij 2: De licentie '" + hostile + "' is langer dan 8 tekens.\n"
+                             "JRES2 rij 1: De licentie '" + hostile + "' is langer dan 8 tekens.\n"
+                             "2 waarde(n) ingekort tot de lengte van hun veld: 600 Adres, 600 BankRekNr");
+}

@@ -110,6 +110,28 @@ TEST_F(SpecialTeamsTest, TheFileRoundTripsInItsOrderWithACommaTieShot)
     EXPECT_TRUE(none.Home.Members.empty());
 }
 
+TEST_F(SpecialTeamsTest, AMemberCountBeyondTheFileReadsNoFurtherThanItsLastMemberSection)
+{
+    const QString file = SpecialTeamsFileName();
+    SaveSpecialTeams(Sample(), file);
+    TIniFile(file).WriteString("HomeShooter3", "Name", "Vierde, Dirk");   // member 2 has no section
+    for (const char* count : {"5000", "2147483647"}) {
+        SCOPED_TRACE(count);
+        TIniFile ini(file);
+        ini.WriteString("Home", "Shooters", count);
+        ini.WriteString("Out", "Shooters", "-3");
+        const TSpecialTeams read = LoadSpecialTeams(file);
+        ASSERT_EQ(read.Home.Members.size(), 4u);
+        EXPECT_EQ(read.Home.Members[1], Sample().Home.Members[1]);
+        EXPECT_EQ(read.Home.Members[2], TTeamShooterItem()) << "a member without a section is empty";
+        EXPECT_EQ(read.Home.Members[3].Name, "Vierde, Dirk");
+        EXPECT_TRUE(read.Out.Members.empty());
+    }
+    // a count below the sections still reads only its members
+    TIniFile(file).WriteString("Home", "Shooters", "1");
+    EXPECT_EQ(LoadSpecialTeams(file).Home.Members.size(), 1u);
+}
+
 // ---------------------------------------------------------------- the rules
 
 TEST(SpecialTeamsRules, SeriesAndTotalFromTheShots)

@@ -15,6 +15,17 @@ namespace {
 
 using namespace BridgeRows;
 
+// An empty database file, as the program leaves a new match's.
+void MakeDatabase(const QString& file) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("make");
+}
+
 TEST(BridgeRows, TheCommandLineGivesTheRow) {
     const TSerieRow row = ParseSerieArguments(
         {"123", "LG", "--serie", "4", "105", "-", "98/120/-340", "--incompleet", "--afgedrukt"});
@@ -40,13 +51,7 @@ TEST(BridgeRows, TheRowLandsUnderItsKeyAndReplacesTheOldSeries) {
     TempDir dir;
     QDir().mkpath(dir.File("match/Data"));
     const QString file = dir.File("match/Data/zequor.sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("make");
+    MakeDatabase(file);
     EXPECT_EQ(DatabaseFile(dir.File("match")), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(DatabaseFile(dir.File("match/Data")), QFileInfo(file).absoluteFilePath());
     EXPECT_THROW(DatabaseFile(dir.File("elsewhere")), Exception);
@@ -76,11 +81,54 @@ TEST(BridgeRows, TheRowLandsUnderItsKeyAndReplacesTheOldSeries) {
     }
     QSqlDatabase::removeDatabase("read");
 
-    row.Licence = "123456789";
-    EXPECT_THROW(WriteSerieRow(file, row), Exception);
     row.Licence = "1";
     row.Discipline = "";
     EXPECT_THROW(WriteSerieRow(file, row), Exception);
+}
+
+TEST(BridgeRows, ALicenceIsRefusedOnlyWhenTheKeyCannotHoldItWhole) {
+    TempDir dir;
+    const QString file = dir.File("zequor.sqlite");
+    MakeDatabase(file);
+    const struct {
+        const char* licence;
+        const char* refusal;   // empty: written, under this key
+        const char* key;
+    } cases[] = {
+        {"123456789", "De licentie '123456789' is langer dan 8 tekens.", ""},
+        {"", "De licentie is leeg.", ""},
+        {"0012345678", "", "12345678"},   // leading zeros are no part of the key
+        {"ab12", "", "    AB12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.licence);
+        for (bool final : {false, true}) {
+            const QStringList arguments{c.licence, "LG", "95"};
+            QString refusal;
+            try {
+                if (final)
+                    WriteFinalRow(file, ParseFinalArguments(arguments));
+                else
+                    WriteSerieRow(file, ParseSerieArguments(arguments));
+            } catch (const Exception& e) {
+                refusal = e.Message();
+            }
+            EXPECT_EQ(refusal, c.refusal);
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "keys");
+    db.setDatabaseName(file);
+    ASSERT_TRUE(db.open());
+    for (const char* table : {"SerieData", "FinalData"}) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QString("SELECT License FROM %1 ORDER BY License").arg(table)));
+        QStringList keys;
+        while (q.next()) keys << q.value(0).toString();
+        EXPECT_EQ(keys, (QStringList{"    AB12", "12345678"})) << table;
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("keys");
 }
 
 TEST(BridgeRows, AFinalRowIsReadFromTheCommandLine) {
@@ -104,13 +152,7 @@ TEST(BridgeRows, AFinalRowIsReadFromTheCommandLine) {
 TEST(BridgeRows, AFinalRowMakesTheTableAndReplacesTheFinalistsRow) {
     TempDir dir;
     const QString file = dir.File("zequor.sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("make");
+    MakeDatabase(file);
     WriteFinalRow(dir.Path(), ParseFinalArguments({"0123", "LG", "100", "95"}));
     WriteFinalRow(file, ParseFinalArguments({" 123", "LG", "--serie", "3", "101/5/6"}));   // the same finalist
     WriteFinalRow(file, ParseFinalArguments({"123", "KG", "90"}));                        // another discipline

@@ -317,6 +317,30 @@ TEST_F(FinaleRunTest, ElectronicShotsFillOnlyEmptyShots) {
     EXPECT_EQ(list.FindByLane(1)->Equal(2).Shot(), 99);
 }
 
+TEST_F(FinaleRunTest, AFinalDataRowWhoseLicenceIsTooLongForTheKeyIsRefusedAndToldOnce) {
+    CreateFinalDataTable(*dmBasis->Database1);
+    run->AutoFill();
+    QStringList told;
+    run->OnRefusedRow = [&](const QString& message) { told << message; };
+    // a bridge that does not keep to the contract: the finalist's licence with more after it
+    const QString hostile = run->Lane(1).License.trimmed() + "   " + QString(32, QLatin1Char('X'));
+    QVariantMap values{{"l", hostile}};
+    QStringList columns, marks;
+    for (int i = 1; i <= 12; ++i) {
+        columns << QString("S%1").arg(i);
+        marks << "109";
+    }
+    dmBasis->Database1->ExecSQL("INSERT INTO FinalData (License, Discipline, SerieNr, " + columns.join(", ") +
+                                    ") VALUES (:l, 'LG', 1, " + marks.join(", ") + ")",
+                                values);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(run->ImportElectronic(), TImportResult::Unchanged);
+    EXPECT_EQ(run->Lane(1).Shot(1).Shot(), TShotItem::NoShot);
+    EXPECT_EQ(run->Lane(1).Equal(2).Shot(), TShotItem::NoShot);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], "Een rij van FinalData (discipline LG) wordt overgeslagen. De licentie '" + hostile +
+                           "' is langer dan 8 tekens.");
+}
+
 TEST_F(FinaleRunTest, ResultListRanksAndShowsBarrageOnlyWhenShot) {
     run->AutoFill();
     TFinalResultList list = run->ResultList();

@@ -200,6 +200,29 @@ TEST(BaseSchutterKeys, KeyFormsAndSetters) {
     EXPECT_NO_THROW(TBaseSchutter::RequireLicentie("0"));
 }
 
+TEST(BaseSchutterKeys, ALicenceFromOutsideIsTakenOnlyWhenTheKeyKeepsItWhole) {
+    const struct {
+        const char* in;
+        const char* refusal;   // empty: taken
+    } cases[] = {
+        {"123", ""},
+        {"12345678", ""},
+        {"  00012345678 ", ""},   // leading zeros are no part of the key
+        {"0", ""},
+        {"000", ""},
+        {"123456789", "De licentie '123456789' is langer dan 8 tekens."},
+        {"21234   XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "De licentie '21234   XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX' is langer "
+                                                   "dan 8 tekens."},
+        {"abcdefg\xc3\x9f", "De licentie 'abcdefg\xc3\x9f' is langer dan 8 tekens."},   // its upper case grows
+        {"", "De licentie is leeg."},
+        {"   ", "De licentie is leeg."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(TBaseSchutter::LicenceRefusal(QString::fromUtf8(c.in)), QString::fromUtf8(c.refusal));
+    }
+}
+
 TEST_F(BaseSchutterTest, OpenAndCloseReportWhetherTheyChangedTheState) {
     EXPECT_TRUE(rec->OpenTable());
     EXPECT_FALSE(rec->OpenTable());
