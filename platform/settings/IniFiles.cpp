@@ -116,8 +116,9 @@ QStringList TIniFile::Load() const {
 }
 
 // Windows-1252 as the programs always wrote, unless a line holds a character
-// it has no byte for (a file read as UTF-8, or a value written so): then the
-// whole file is written as UTF-8, so that no line loses a character.
+// it has no byte for (a file read as UTF-8, or a value written so), or the
+// Windows-1252 bytes would read back as UTF-8 of other characters: then the
+// whole file is written as UTF-8, so that every line reads back as written.
 void TIniFile::Save(const QStringList& lines) {
     if (fHeld) {
         fHeld = lines;
