@@ -3,6 +3,7 @@
 
 #include "core/model/unit_Uitslagen.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST(ShowLayout, TextIsShrunkUntilNarrowerButNotBelowOnePixel)
     int asked = 0;
     const auto counted = [&](int h) {
         ++asked;
-        return h * 10;
+        return int(std::min<long long>(h * 10LL, INT_MAX));
     };
     EXPECT_EQ(FitTextHeight(20000, 200, counted), 19);
     EXPECT_LE(asked, 20);
