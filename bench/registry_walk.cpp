@@ -7,13 +7,24 @@
 // five rounds each; the medians and their ratio are printed at the end. The
 // time per key must not grow with the depth beyond what the longer paths cost
 // the floor too.
+//
+// Two more: parsing a file whose one key lies N names deep (one header of
+// N names, one value), against the floor of splitting the same text into
+// its lines and the header into its names; and reading one value of a
+// registry file of 200 keys a thousand times while the file stays as it is,
+// against the floor of asking the file system a thousand times whether the
+// file changed (one stat each), as any read must.
 
 #include "platform/settings/Registry.h"
 
 #include "bench/BenchMedians.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <benchmark/benchmark.h>
 
@@ -103,8 +114,97 @@ void BM_PlainWalk(benchmark::State& state, bool deep) {
     }
 }
 
+// The file text of one key N names deep holding one value.
+QByteArray DeepFile(int n) {
+    QByteArray text = "[Software\\Quenvix";
+    for (int i = 0; i < n; ++i) text += "\\N" + QByteArray::number(i % 10);
+    return text + "]\nWaarde=str:x\n";
+}
+
+void BM_RegistryParse(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QByteArray text = DeepFile(n);
+    for (auto _ : state) {
+        const bench::Stopwatch clock;
+        const TRegistryData data = TRegistryData::Parse(text);
+        if (data.KeyNames(QStringLiteral("Software\\Quenvix")) != QStringList{QStringLiteral("N0")})
+            state.SkipWithError("the key is missing");
+        Report(state, "registry parse deep", n, clock, n);
+    }
+}
+
+void BM_PlainParse(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QByteArray text = DeepFile(n);
+    for (auto _ : state) {
+        const bench::Stopwatch clock;
+        qsizetype names = 0;
+        for (const QByteArray& line : text.split('\n'))
+            names += QString::fromUtf8(line).toLower().split(QLatin1Char('\\')).size();
+        if (names < n) state.SkipWithError("the names are missing");
+        Report(state, "plain parse deep", n, clock, n);
+    }
+}
+
+constexpr int kReads = 1000;
+
+// A registry file of 200 keys with a value each, in a folder of its own.
+struct TRegistryFile {
+    TRegistryFile() {
+        qputenv("ZEQUOR_REGISTRY", QFile::encodeName(name));
+        TRegistryData data;
+        for (int i = 0; i < 200; ++i) {
+            TRegValue v;
+            v.name = QStringLiteral("Waarde");
+            v.type = TRegDataType::rdString;
+            v.text = QStringLiteral("tekst %1").arg(i);
+            data.SetValue(QStringLiteral("Software\\Quenvix\\Zequor\\Sleutel%1").arg(i), v);
+        }
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(data.Serialize());
+    }
+    QTemporaryDir dir;
+    QString name = dir.filePath(QStringLiteral("registry.ini"));
+};
+
+void BM_RegistryRead(benchmark::State& state) {
+    const TRegistryFile file;
+    const TRegIniFile ini(QStringLiteral("Software\\Quenvix\\Zequor"));
+    for (auto _ : state) {
+        const bench::Stopwatch clock;
+        int found = 0;
+        for (int i = 0; i < kReads; ++i)
+            found += ini.ReadString(QStringLiteral("Sleutel%1").arg(i % 200), QStringLiteral("Waarde"), QString()).isEmpty() ? 0 : 1;
+        if (found != kReads) state.SkipWithError("a value is missing");
+        Report(state, "registry read", 200, clock, kReads);
+    }
+}
+
+void BM_StatRead(benchmark::State& state) {
+    const TRegistryFile file;
+    const QByteArray name = QFile::encodeName(file.name);
+    for (auto _ : state) {
+        const bench::Stopwatch clock;
+        int found = 0;
+        for (int i = 0; i < kReads; ++i) {
+            struct stat st;
+            found += ::stat(name.constData(), &st) == 0 ? 1 : 0;
+        }
+        if (found != kReads) state.SkipWithError("the file is missing");
+        Report(state, "plain stat", 200, clock, kReads);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_RegistryParse)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainParse)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_RegistryRead)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatRead)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_RegistryWalk, deep, true)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Repetitions(5)->UseManualTime()->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_PlainWalk, deep, true)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)
@@ -122,5 +222,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     bench::PrintRatios("registry deep", "plain deep", "key");
     bench::PrintRatios("registry wide", "plain wide", "key");
+    bench::PrintRatios("registry parse deep", "plain parse deep", "name");
+    bench::PrintRatios("registry read", "plain stat", "read");
     return 0;
 }

@@ -12,16 +12,26 @@
 // growing to 100 ms) in place of the project's, to show what the fair wait
 // changes.
 //
+// Then an outside writer among them: two programs storing cards as above and
+// the bridge tool writing 300 SerieData rows, one every 10 ms, through its
+// own connection. For every row the time the bridge took to write it is
+// printed as its wait (worst and 99th percentile; the row's own work is the
+// floor: the same rows written by the bridge alone). Target: the bridge's
+// worst under 1 s, as the programs'.
+//
 // ZQ_BENCH_CARDS sets the cards per program (1,000 when not set).
 
 #include "bench/BenchMatch.h"
 #include "bench/BenchMedians.h"
 #include "bench/RowWrites.h"
+#include "platform/rtl/Exceptions.h"
+#include "tools/unit_BridgeRows.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -38,6 +48,8 @@ constexpr int kShooters = 1000;
 const char* const kChildFolder = "ZQ_BENCH_LOCK_FOLDER";
 const char* const kChildIndex = "ZQ_BENCH_LOCK_INDEX";
 const char* const kChildSqliteWait = "ZQ_BENCH_LOCK_SQLITE_WAIT";
+const char* const kChildBridge = "ZQ_BENCH_LOCK_BRIDGE";
+constexpr int kBridgeRows = 300;
 
 int CardsPerProgram() {
     const int n = qEnvironmentVariableIntValue("ZQ_BENCH_CARDS");
@@ -91,40 +103,80 @@ int RunChild(const QString& folder, int index, bool sqliteWait) {
     return 0;
 }
 
+// The bridge: kBridgeRows rows into SerieData, one every 10 ms; prints
+// "0 write_us" per row.
+int RunBridge(const QString& folder) {
+    for (int r = 0; r < kBridgeRows; ++r) {
+        BridgeRows::TSerieRow row;
+        row.Licence = bench::Lic(r % kShooters);
+        row.Discipline = QStringLiteral("LG");
+        for (int k = 0; k < 10; ++k) row.S[size_t(k)] = 90 + (r + k) % 19;
+        const bench::Stopwatch clock;
+        try {
+            BridgeRows::WriteSerieRow(folder, row);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "bridge: %s\n", qPrintable(e.Message()));
+            return 1;
+        }
+        std::printf("0 %lld\n", qint64(clock.Seconds() * 1e6));
+        QThread::msleep(10);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 struct Stores {
     std::vector<double> waits;   // seconds
     std::vector<double> stores;  // seconds, wait included
     bool ok = true;
 };
 
+std::unique_ptr<QProcess> StartChild(const QString& folder, int index, bool sqliteWait, bool bridge) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFolder), folder);
+    env.insert(QString::fromLatin1(kChildIndex), QString::number(index));
+    env.insert(QString::fromLatin1(kChildSqliteWait), sqliteWait ? QStringLiteral("1") : QStringLiteral("0"));
+    env.insert(QString::fromLatin1(kChildBridge), bridge ? QStringLiteral("1") : QStringLiteral("0"));
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(), {});
+    return p;
+}
+
+void Collect(QProcess& p, Stores& out) {
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        out.ok = false;
+        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
+    }
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        long long wait = 0, store = 0;
+        if (std::sscanf(line.constData(), "%lld %lld", &wait, &store) == 2) {
+            out.waits.push_back(wait / 1e6);
+            out.stores.push_back(store / 1e6);
+        }
+    }
+}
+
 Stores RunPrograms(const QString& folder, int programs, bool sqliteWait) {
     std::vector<std::unique_ptr<QProcess>> children;
-    for (int k = 0; k < programs; ++k) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildFolder), folder);
-        env.insert(QString::fromLatin1(kChildIndex), QString::number(k));
-        env.insert(QString::fromLatin1(kChildSqliteWait), sqliteWait ? QStringLiteral("1") : QStringLiteral("0"));
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {});
-        children.push_back(std::move(p));
-    }
+    for (int k = 0; k < programs; ++k) children.push_back(StartChild(folder, k, sqliteWait, false));
     Stores out;
-    for (auto& p : children) {
-        if (!p->waitForFinished(-1) || p->exitCode() != 0) {
-            out.ok = false;
-            std::fprintf(stderr, "%s", p->readAllStandardError().constData());
-        }
-        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
-            long long wait = 0, store = 0;
-            if (std::sscanf(line.constData(), "%lld %lld", &wait, &store) == 2) {
-                out.waits.push_back(wait / 1e6);
-                out.stores.push_back(store / 1e6);
-            }
-        }
-    }
+    for (auto& p : children) Collect(*p, out);
     out.ok = out.ok && int(out.waits.size()) == programs * CardsPerProgram();
     return out;
+}
+
+// The programs' stores, and the bridge's rows (their times as `stores`).
+std::pair<Stores, Stores> RunWithBridge(const QString& folder, int programs) {
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int k = 0; k < programs; ++k) children.push_back(StartChild(folder, k, false, false));
+    auto bridge = StartChild(folder, 0, false, true);
+    Stores cards, rows;
+    for (auto& p : children) Collect(*p, cards);
+    Collect(*bridge, rows);
+    cards.ok = cards.ok && int(cards.waits.size()) == programs * CardsPerProgram();
+    rows.ok = rows.ok && int(rows.stores.size()) == kBridgeRows;
+    return {cards, rows};
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -146,6 +198,10 @@ void Print(const char* what, const Stores& s, double alone) {
 
 int main(int argc, char** argv) {
     const QString childFolder = qEnvironmentVariable(kChildFolder);
+    if (!childFolder.isEmpty() && qEnvironmentVariableIntValue(kChildBridge) == 1) {
+        QCoreApplication app(argc, argv);
+        return RunBridge(childFolder);
+    }
     if (!childFolder.isEmpty()) {
         QGuiApplication app(argc, argv);
         return RunChild(childFolder, qEnvironmentVariableIntValue(kChildIndex),
@@ -161,7 +217,13 @@ int main(int argc, char** argv) {
     const Stores alone = RunPrograms(folder, 1, false);
     const Stores fair = RunPrograms(folder, kPrograms, false);
     const Stores sqlite = RunPrograms(folder, kPrograms, true);
-    if (!alone.ok || !fair.ok || !sqlite.ok) {
+    Stores bridgeAlone;
+    {
+        auto bridge = StartChild(folder, 0, false, true);
+        Collect(*bridge, bridgeAlone);
+    }
+    const auto [twoPrograms, bridgeRows] = RunWithBridge(folder, 2);
+    if (!alone.ok || !fair.ok || !sqlite.ok || !bridgeAlone.ok || !twoPrograms.ok || !bridgeRows.ok) {
         std::fprintf(stderr, "a program failed\n");
         return 1;
     }
@@ -171,5 +233,15 @@ int main(int argc, char** argv) {
     Print("fair wait (the project's busy handler)", fair, floor);
     Print("SQLite's own busy handler", sqlite, floor);
     std::printf("target: worst wait under 1 s, 99th percentile under 0.3 s\n");
+    std::printf("\n2 programs storing %d cards each and the bridge tool writing %d SerieData rows at once:\n",
+                CardsPerProgram(), kBridgeRows);
+    Print("the programs", twoPrograms, floor);
+    const double rowAlone = bench::Median(bridgeAlone.stores);
+    std::printf("the bridge: %zu rows; a row with its wait for the write lock: worst %.3f s, 99th percentile %.3f s, "
+                "median %.4f s; floor (the bridge alone) %.4f s a row, ratio of the medians %.2f\n",
+                bridgeRows.stores.size(), Percentile(bridgeRows.stores, 1.0), Percentile(bridgeRows.stores, 0.99),
+                Percentile(bridgeRows.stores, 0.5), rowAlone,
+                rowAlone > 0 ? Percentile(bridgeRows.stores, 0.5) / rowAlone : 0);
+    std::printf("target: the bridge's worst under 1 s, 99th percentile under 0.3 s (the programs' bounds)\n");
     return 0;
 }

@@ -56,7 +56,7 @@ void AddReportCommands(TCommandRegistry& r, TCommandFrame& frame)
         {"VisibleStartNumbers", 0}, {"VisibleStartNumbersPictures", 1}, {"VisibleStartNumbersText", 2}};
     for (const auto& [name, mode] : visible)
         r.AddCommand({QString::fromLatin1(name), U::AroundPosition,
-                      [mode] { PrintStartNumbers(VisibleShooters(), mode); }});
+                      [mode = mode] { PrintStartNumbers(VisibleShooters(), mode); }});
     r.AddCommand({QStringLiteral("SeriesList"), U::WhileOpen, [f] { ShowPrintSerieList(f->Window()); }});
     r.AddCommand({QStringLiteral("Statistics"), U::WhileOpen, [f] { ShowChooseStatistics(f->Window()); }});
     r.AddCommand({QStringLiteral("SpecialTeams"), U::WhileOpen, [f] { ShowSpecialTeams(f->Window()); }});

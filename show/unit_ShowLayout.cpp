@@ -3,12 +3,17 @@
 #include "core/model/unit_Uitslagen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
 // Trunc of the old run-time: towards zero.
-int Trunc(double value) { return static_cast<int>(std::trunc(value)); }
+// Trunc of the old run-time: towards zero; beyond the range of int (a
+// FontHeight of score.ini in the millions) the nearest int.
+int Trunc(double value) {
+    return static_cast<int>(std::clamp(std::trunc(value), -double(INT_MAX), double(INT_MAX)));
+}
 
 } // namespace
 
@@ -55,12 +60,25 @@ int AlignedTextX(int left, int right, int align, int textWidth)
 
 int FitTextHeight(int height, int limit, const std::function<int(int)>& widthAt)
 {
-    height = std::max(MinTextHeight, std::abs(height));
+    height = std::max(MinTextHeight, height == INT_MIN ? INT_MAX : std::abs(height));
     if (widthAt(height) <= limit)
         return height;
-    while (height > MinTextHeight && widthAt(height) >= limit)
-        --height;
-    return height;
+    // the highest height below where the text is narrower, found by halves
+    // (a text grows with its height): a few measures, also from a height of
+    // thousands of pixels
+    int fits = MinTextHeight;
+    int low = MinTextHeight;
+    int high = height - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (widthAt(mid) < limit) {
+            fits = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return fits;
 }
 
 int RowTextTop(int rowTop, float rowHeight, int textHeight)

@@ -60,9 +60,10 @@ int AlignedTextX(int left, int right, int align, int textWidth);
 // The lowest height a text is shrunk to.
 inline constexpr int MinTextHeight = 1;
 
-// A text wider than `limit` at `height` is shrunk one pixel at a time until
-// it is narrower than `limit`, but never below MinTextHeight. widthAt gives
-// the text's width at a height.
+// A text wider than `limit` at `height` is shrunk to the highest height at
+// which it is narrower than `limit`, but never below MinTextHeight; found by
+// halves, so a few widths are asked for. widthAt gives the text's width at a
+// height.
 int FitTextHeight(int height, int limit, const std::function<int(int)>& widthAt);
 
 // A row text's top: Y + Trunc(row height) - h + h div 6.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <climits>
 #include <optional>
 #include <array>
 #include <utility>
@@ -247,7 +248,9 @@ const TShowCanvas::TShapedText& TShowCanvas::Fit(int slot, int height, int limit
 TShowCanvas::TShapedText TShowCanvas::FitAnew(int slot, int height, int limit, const QString& text)
 {
     // Most texts fit at once: the text is shaped at its first height, and
-    // the heights it is shrunk through only measured.
+    // the heights it is shrunk through only measured. No text is higher
+    // than the page (score.ini may ask for any height).
+    height = std::min(height == INT_MIN ? INT_MAX : std::abs(height), std::max(MinTextHeight, fImage.height()));
     std::optional<TShapedText> first;
     const int h = FitTextHeight(height, limit, [&](int hh) {
         if (!first) {

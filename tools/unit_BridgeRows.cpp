@@ -1,6 +1,7 @@
 #include "tools/unit_BridgeRows.h"
 
 #include "core/store/unit_BaseSchutter.h"
+#include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -25,14 +26,17 @@ QStringList ShotColumns(int count) {
     return columns;
 }
 
-// A connection of its own, closed on every path.
+// A connection of its own, closed on every path. It waits for a lock as the
+// programs do (looking again every 2 ms or more often, up to their 10 s):
+// SQLite's own busy timeout sleeps up to 100 ms between looks and would
+// lose the lock to programs storing one card after another.
 class TConnection {
 public:
     explicit TConnection(const QString& file) : fName(QUuid::createUuid().toString()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) Fail(QStringLiteral("De database %1 kan niet worden geopend").arg(file), db.lastError());
+        fWait.Install(db);
     }
     ~TConnection() {
         { QSqlDatabase::database(fName, false).close(); }
@@ -50,6 +54,7 @@ private:
         throw Exception(what + QStringLiteral(": ") + error.text());
     }
     QString fName;
+    TBusyWait fWait{TDatabase::kDefaultBusyTimeout};
 };
 
 int ParseNumber(const QString& text, const QString& what) {

@@ -49,8 +49,9 @@ QString SerieDataSchema();
 
 // Makes SerieData when it is missing and writes the row under its key,
 // replacing the row the key held (a new series starts unprinted unless the
-// row says otherwise). Waits for a lock as long as the program holds one,
-// up to a few seconds. Throws Exception (Dutch) when it cannot.
+// row says otherwise). Waits for a lock as the programs do (looking again
+// every 2 ms or more often) as long as a program holds one, up to 10 s.
+// Throws Exception (Dutch) when it cannot.
 void WriteSerieRow(const QString& databaseOrFolder, const TSerieRow& row);
 
 // The row of the command line "LICENTIE DISCIPLINE SCHOT..." with the

@@ -55,6 +55,10 @@ qint64 LookAgainUs(qint64 waitedUs) {
 // write transactions while others have been seen waiting: long enough for
 // every waiter to look once.
 constexpr qint64 kGiveWayUs = 2500;
+// And this long after every commit, seen or not: a writer the program cannot
+// see (an outside program waiting with TBusyWait) looks this often once it
+// has waited a sixth of a second.
+constexpr qint64 kFreeAfterCommitUs = 300;
 // Others count as waiting for this long after this program last met the lock.
 constexpr qint64 kContendedUs = 2000000;
 
@@ -193,31 +197,36 @@ void TDatabase::SetSession(TSession* session) {
     if (fSession) fSession->fDatabases.append(QPointer<TDatabase>(this));
 }
 
-void TDatabase::SetBusyTimeout(int msecs) {
-    fBusyTimeout = msecs;
-}
-
-int TDatabase::BusyWait(void* self, int count) {
-    auto* db = static_cast<TDatabase*>(self);
+int TBusyWait::Wait(void* self, int count) {
+    auto* wait = static_cast<TBusyWait*>(self);
     const qint64 now = NowUs();
-    if (count == 0) db->fWaitStartUs = now;
-    db->fLastBusyUs = now;
-    const qint64 waited = now - db->fWaitStartUs;
-    if (waited >= qint64(db->fBusyTimeout) * 1000) return 0;
+    if (count == 0) wait->fWaitStartUs = now;
+    wait->fLastBusyUs = now;
+    const qint64 waited = now - wait->fWaitStartUs;
+    if (waited >= qint64(wait->fTimeoutMs) * 1000) return 0;
     QThread::usleep(quint64(LookAgainUs(waited)));
     return 1;
 }
 
-void TDatabase::InstallBusyWait() {
-    if (sqlite3* handle = HandleOf(fConnectionName)) sqlite3_busy_handler(handle, &TDatabase::BusyWait, this);
+bool TBusyWait::Install(const QSqlDatabase& db) {
+    const QVariant v = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
+    return handle && sqlite3_busy_handler(handle, &TBusyWait::Wait, this) == SQLITE_OK;
+}
+
+void TDatabase::SetBusyTimeout(int msecs) {
+    fBusyTimeout = msecs;
+    fBusyWait.SetTimeout(msecs);
 }
 
 void TDatabase::GiveWayAfterCommit() {
-    if (fLastCommitUs < 0 || fLastBusyUs < 0) return;
+    if (fLastCommitUs < 0) return;
     const qint64 now = NowUs();
-    if (now - fLastBusyUs > kContendedUs) return;
+    const bool contended = fBusyWait.LastBusyUs() >= 0 && now - fBusyWait.LastBusyUs() <= kContendedUs;
+    const qint64 gap = contended ? kGiveWayUs : kFreeAfterCommitUs;
     const qint64 since = now - fLastCommitUs;
-    if (since < kGiveWayUs) QThread::usleep(quint64(kGiveWayUs - since));
+    if (since < gap) QThread::usleep(quint64(gap - since));
 }
 
 void TDatabase::SetStatementObserverForTests(std::function<void(const QString&)> observer) {
@@ -289,7 +298,7 @@ void TDatabase::Open() {
     fConnected = true;
     try {
         RegisterTextOrder(QSqlDatabase::database(fConnectionName, false));
-        InstallBusyWait();
+        fBusyWait.Install(QSqlDatabase::database(fConnectionName, false));
         ExecPlain(QStringLiteral("PRAGMA journal_mode = DELETE"));
         ExecPlain(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     } catch (...) {

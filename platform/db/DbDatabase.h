@@ -13,8 +13,10 @@
 // may find the lock taken at every look for many seconds. Ours looks again
 // every 2 ms, more often the longer it has waited (down to every 0.1 ms), so
 // the longest waiter most likely comes first, until the busy timeout has
-// passed; and a program that has met the lock lately leaves it free for
-// 2.5 ms between two write transactions, so a waiter can always look once.
+// passed. After every commit a program leaves the lock free for a moment
+// before its next write transaction (0.3 ms, 2.5 ms when it has met the lock
+// lately), so a waiter that looks that often, another program or an outside
+// writer waiting with TBusyWait (the bridge tool), always gets its turn.
 //
 // Statements are prepared once per connection and kept, but every one is
 // reset as soon as its rows are read: no statement holds a lock between calls,
@@ -109,6 +111,27 @@ private:
     bool fOwnsPrivateDir = false;
     bool fActive = false;
     QList<QPointer<TDatabase>> fDatabases;
+};
+
+// The fair wait for another program's lock on one SQLite connection: its busy
+// handler looks again every 2 ms, more often the longer it waited, until the
+// timeout has passed. Every TDatabase waits so; a connection of its own (the
+// bridge tool's) installs one after opening.
+class TBusyWait {
+public:
+    explicit TBusyWait(int timeoutMs) : fTimeoutMs(timeoutMs) {}
+    void SetTimeout(int timeoutMs) { fTimeoutMs = timeoutMs; }
+    // Replaces the connection's busy handler (an open SQLite connection);
+    // false when it is none. The object must outlive the connection.
+    bool Install(const QSqlDatabase& db);
+    // When this connection last met a lock (steady clock, µs); -1: never.
+    qint64 LastBusyUs() const { return fLastBusyUs; }
+
+private:
+    static int Wait(void* self, int count);
+    int fTimeoutMs;
+    qint64 fWaitStartUs = 0;
+    qint64 fLastBusyUs = -1;
 };
 
 class TDatabase : public QObject {
@@ -276,11 +299,8 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
     std::function<void(const QString&)> fStatementObserver;
     // the fair busy wait (see the top of this file)
-    static int BusyWait(void* self, int count);
-    void InstallBusyWait();
     void GiveWayAfterCommit();
-    qint64 fWaitStartUs = 0;
-    qint64 fLastBusyUs = -1;     // when this connection last met a lock
+    TBusyWait fBusyWait{kDefaultBusyTimeout};
     qint64 fLastCommitUs = -1;   // when it last ended a write transaction
     // Layouts by lower-case table name (nullopt: no such table), valid for
     // the schema version they were read at.

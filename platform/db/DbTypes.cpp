@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <limits>
 
 // ---------------------------------------------------------------- TFieldDef
 
@@ -171,6 +172,15 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
+// A real as a whole number, rounded: another program may have stored any
+// real, so NaN is none (0) and beyond the 64-bit range the nearest end of it.
+qint64 WholeNumber(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (value <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(std::nearbyint(value));
+}
+
 bool IsNumberVariant(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -291,10 +301,12 @@ double DayNumber(const QDateTime& dateTime) {
 }
 
 QDateTime WallClock(double dayNumber) {
+    // no calendar holds a day this far off (a real another program stored)
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 1e11) return QDateTime();
     const double whole = std::trunc(dayNumber);
     double frac = std::fabs(dayNumber - whole);
     qint64 msecs = qint64(std::llround(frac * 86400000.0));
-    qint64 days = qint64(whole);
+    qint64 days = WholeNumber(whole);
     if (msecs >= 86400000) {
         msecs -= 86400000;
         days += dayNumber < 0 ? -1 : 1;
@@ -308,6 +320,7 @@ QDateTime FromDayNumber(double dayNumber) {
 }
 
 QString DateText(double dayNumber) {
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 1e11) return QString();
     return kDayZero.addDays(qint64(std::trunc(dayNumber))).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -386,7 +399,7 @@ QVariant ToStored(const TFieldDef& def, const QVariant& value) {
             if (value.toString().trimmed().isEmpty()) return QVariant();
             v = TextToInteger(value.toString());
         } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-            v = qint64(std::nearbyint(value.toDouble()));
+            v = WholeNumber(value.toDouble());
         } else {
             v = value.toLongLong();
         }
@@ -450,14 +463,14 @@ qint64 AsInteger(TFieldType type, const QVariant& stored) {
     if (!stored.isValid() || stored.isNull()) return 0;
     if (IsIntegerVariant(stored)) return stored.toLongLong();
     if (stored.typeId() == QMetaType::Bool) return stored.toBool() ? 1 : 0;
-    if (stored.typeId() == QMetaType::Double) return qint64(std::nearbyint(stored.toDouble()));
+    if (stored.typeId() == QMetaType::Double) return WholeNumber(stored.toDouble());
     if (type == TFieldType::ftBoolean) return AsBoolean(type, stored) ? 1 : 0;
     const QString t = stored.toString();
     if (t.trimmed().isEmpty()) return 0;
     bool ok = false;
     const qint64 v = t.trimmed().toLongLong(&ok);
     if (ok) return v;
-    return qint64(std::nearbyint(TextToFloat(t)));
+    return WholeNumber(TextToFloat(t));
 }
 
 double AsFloat(TFieldType type, const QVariant& stored) {

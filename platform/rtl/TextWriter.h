@@ -20,7 +20,9 @@ public:
 
     // A text holding a character Windows-1252 has no byte for is written
     // whole as UTF-8 instead, so that nothing is lost (the ini files, which
-    // are read back as UTF-8 when they are valid UTF-8).
+    // are read back as UTF-8 when they are valid UTF-8); so is a text whose
+    // Windows-1252 bytes would be valid UTF-8 of other characters. What is
+    // written reads back as it was (DecodeTextFile).
     void SetUtf8WhenNeeded(bool value) { fUtf8WhenNeeded = value; }
 
     QByteArray Bytes() const;

@@ -73,13 +73,13 @@ QString TAppRegistryStorage::FullPath(const QString& path) const {
 }
 
 bool TAppRegistryStorage::PathExists(const QString& path) const {
-    return RegistryStore::Read().KeyExists(FullPath(path));
+    return RegistryStore::Read()->KeyExists(FullPath(path));
 }
 
 QVariant TAppRegistryStorage::ReadValue(const QString& path, const QString& name,
                                         const QVariant& defaultValue) const {
-    const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(FullPath(path), name);
+    const auto data = RegistryStore::Read();
+    const TRegValue* v = data->Value(FullPath(path), name);
     if (!v)
         return defaultValue;
     return AsTypeOf(FromRegValue(*v), defaultValue);

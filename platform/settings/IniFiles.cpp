@@ -7,11 +7,18 @@
 #include <QFile>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
 // The name of a "[Section]" line, if it is one.
 std::optional<QString> SectionOf(const QString& line) {
+    // most lines are keys: told apart without a trimmed copy
+    qsizetype first = 0;
+    while (first < line.size() && line[first].isSpace())
+        ++first;
+    if (first == line.size() || line[first] != QLatin1Char('['))
+        return std::nullopt;
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return std::nullopt;
@@ -116,8 +123,9 @@ QStringList TIniFile::Load() const {
 }
 
 // Windows-1252 as the programs always wrote, unless a line holds a character
-// it has no byte for (a file read as UTF-8, or a value written so): then the
-// whole file is written as UTF-8, so that no line loses a character.
+// it has no byte for (a file read as UTF-8, or a value written so), or the
+// Windows-1252 bytes would read back as UTF-8 of other characters: then the
+// whole file is written as UTF-8, so that every line reads back as written.
 void TIniFile::Save(const QStringList& lines) {
     if (fHeld) {
         fHeld = lines;
@@ -153,7 +161,8 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = Load();
+    // held lines are taken, not shared, so the change copies none of them
+    QStringList lines = fHeld ? std::exchange(*fHeld, QStringList()) : Load();
     const Range r = FindSection(lines, section);
     const QString trimmedKey = key.trimmed();
     const QString oneLine = OneLine(value);

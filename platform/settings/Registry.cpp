@@ -9,16 +9,17 @@
 #include <QSet>
 
 #include <cerrno>
+#include <mutex>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QChar kSep = QLatin1Char('\\');
-
-QString LowerPath(const QString& path) { return path.toLower(); }
 
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -70,13 +71,6 @@ QString Unescape(const QByteArray& s) {
 
 QStringList Components(const QString& path) {
     return path.split(kSep, Qt::SkipEmptyParts);
-}
-
-bool HasPrefix(const QString& lowerPath, const QString& lowerPrefix) {
-    if (lowerPrefix.isEmpty())
-        return true;
-    return lowerPath.size() > lowerPrefix.size() && lowerPath.startsWith(lowerPrefix)
-           && lowerPath[lowerPrefix.size()] == kSep;
 }
 
 // Keeps an exclusive lock on "<file>.lock" for its lifetime.
@@ -173,6 +167,46 @@ QString UnreadableMessage(const QString& fileName, const QString& error) {
         .arg(QDir::toNativeSeparators(fileName), error);
 }
 
+// What tells one version of the file from another: a save writes a new file
+// and renames it over the old one (a new inode), and any other change moves
+// the times or the size.
+struct TFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const TFileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// Nothing when there is no file of that name.
+std::optional<TFileStamp> StampOf(const QString& fileName) {
+    struct stat st;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return TFileStamp{}; // inode 0: not known, the file is read every time
+    }
+    return TFileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The tree of the file last read or written, kept for the next read.
+struct TTreeCache {
+    std::mutex mutex;
+    QString fileName;
+    TFileStamp stamp;
+    std::shared_ptr<const TRegistryData> tree;
+};
+
+TTreeCache& TreeCache() {
+    static TTreeCache cache;
+    return cache;
+}
+
 // Keeps a copy of a file that could not be read whole before it is
 // rewritten: "<file>.damaged-<date and time>".
 QString CopyAside(const QString& fileName) {
@@ -220,8 +254,7 @@ TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
         if (damaged) *damaged = true;
         return data;
     }
-    QString current;
-    bool inKey = false;
+    Key* current = nullptr;
     for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -231,18 +264,16 @@ TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
             if (!line.endsWith(']')) {
                 // A damaged header: its values belong to no key we know, and
                 // are never merged into the key above it.
-                inKey = false;
+                current = nullptr;
                 bad = true;
                 continue;
             }
-            current = NormalizePath(Unescape(line.mid(1, line.size() - 2)));
-            data.CreateKey(current);
-            inKey = true;
+            current = &data.Make(Unescape(line.mid(1, line.size() - 2)));
             continue;
         }
         const int eq = line.indexOf('=');
         const int colon = eq < 0 ? -1 : line.indexOf(':', eq + 1);
-        if (!inKey || colon < 0) {
+        if (!current || colon < 0) {
             bad = true;
             continue;
         }
@@ -271,7 +302,7 @@ TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
             ok = false;
         }
         if (ok)
-            data.SetValue(current, v);
+            Set(*current, v);
         else
             bad = true;
     }
@@ -282,19 +313,18 @@ TRegistryData TRegistryData::Parse(const QByteArray& text, bool* damaged) {
 QByteArray TRegistryData::Serialize() const {
     QByteArray out = "; Zequor registry of the current user. Written by the programs; "
                      "edit only while none of them runs.\n";
-    for (auto it = fKeys.begin(); it != fKeys.end(); ++it) {
-        const Key& key = it->second;
-        // An empty key with keys below it is implied by them.
-        if (key.values.empty()) {
-            auto next = std::next(it);
-            if (next != fKeys.end() && HasPrefix(next->first, it->first) && !it->first.isEmpty())
-                continue;
-            if (it->first.isEmpty())
-                continue;
-        }
+    QString path;
+    SerializeKey(fRoot, path, out);
+    return out;
+}
+
+void TRegistryData::SerializeKey(const Key& key, QString& path, QByteArray& out) {
+    // An empty key with keys below it is implied by them; so is the root.
+    const bool implied = key.values.empty() && (path.isEmpty() || !key.children.empty());
+    if (!implied) {
         out += '\n';
         out += '[';
-        out += Escape(key.path, EscapeKind::KeyPath);
+        out += Escape(path, EscapeKind::KeyPath);
         out += "]\n";
         for (const TRegValue& v : key.values) {
             out += v.name.isEmpty() ? QByteArray("@") : Escape(v.name, EscapeKind::Name);
@@ -319,122 +349,102 @@ QByteArray TRegistryData::Serialize() const {
             out += '\n';
         }
     }
-    return out;
+    const qsizetype length = path.size();
+    for (const auto& [lower, child] : key.children) {
+        if (length > 0)
+            path += kSep;
+        path += child.name;
+        SerializeKey(child, path, out);
+        path.truncate(length);
+    }
+}
+
+const TRegistryData::Key* TRegistryData::Find(const QString& path) const {
+    const Key* key = &fRoot;
+    for (const QString& part : Components(path)) {
+        const auto it = key->children.find(part.toLower());
+        if (it == key->children.end())
+            return nullptr;
+        key = &it->second;
+    }
+    return key;
+}
+
+TRegistryData::Key* TRegistryData::Find(const QString& path) {
+    return const_cast<Key*>(std::as_const(*this).Find(path));
+}
+
+TRegistryData::Key& TRegistryData::Make(const QString& path) {
+    Key* key = &fRoot;
+    for (const QString& part : Components(path)) {
+        auto [it, made] = key->children.try_emplace(part.toLower());
+        if (made)
+            it->second.name = part;
+        key = &it->second;
+    }
+    return *key;
 }
 
 bool TRegistryData::KeyExists(const QString& path) const {
-    const QString lower = LowerPath(NormalizePath(path));
-    if (lower.isEmpty())
-        return true;
-    if (fKeys.count(lower))
-        return true;
-    auto it = fKeys.lower_bound(lower + kSep);
-    return it != fKeys.end() && HasPrefix(it->first, lower);
+    return Find(path) != nullptr;
 }
 
 QString TRegistryData::DisplayPath(const QString& path) const {
-    const QStringList parts = Components(path);
     QStringList shown;
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString prefix = LowerPath((shown + parts.mid(i, 1)).join(kSep));
-        QString found;
-        auto it = fKeys.lower_bound(prefix);
-        if (it != fKeys.end() && (it->first == prefix || HasPrefix(it->first, prefix))) {
-            const QStringList stored = Components(it->second.path);
-            if (stored.size() > i)
-                found = stored[i];
-        }
-        shown << (found.isEmpty() ? parts[i] : found);
+    const Key* key = &fRoot;
+    for (const QString& part : Components(path)) {
+        const auto it = key ? key->children.find(part.toLower()) : std::map<QString, Key>::const_iterator();
+        key = key && it != key->children.end() ? &it->second : nullptr;
+        shown << (key ? key->name : part);
     }
     return shown.join(kSep);
 }
 
 void TRegistryData::CreateKey(const QString& path) {
-    Key* parent = &fKeys[QString()];   // the root, made when missing
-    // One walk down the path, each level's lower-case and display form
-    // grown from the level above (never rebuilt from the whole path), so a
-    // deep key costs in proportion to its keys' names.
-    QString lower;
-    QString display;
-    const Key* above = nullptr;   // an existing level whose display form display does not hold yet
-    for (const QString& part : Components(path)) {
-        if (!lower.isEmpty())
-            lower += kSep;
-        const QString lowerPart = part.toLower();
-        lower += lowerPart;
-        auto it = fKeys.find(lower);
-        if (it != fKeys.end()) {
-            above = &it->second;
-            parent = &it->second;
-            continue;
-        }
-        if (above) {
-            display = above->path;
-            above = nullptr;
-        }
-        if (!display.isEmpty())
-            display += kSep;
-        display += part;
-        Key key;
-        key.path = display;
-        parent->children.emplace(lowerPart, part);
-        parent = &fKeys.emplace(lower, std::move(key)).first->second;
-    }
+    Make(path);
 }
 
 bool TRegistryData::DeleteKey(const QString& path) {
-    const QString lower = LowerPath(NormalizePath(path));
-    if (lower.isEmpty())
+    QStringList parts = Components(path);
+    if (parts.isEmpty())
         return false;
-    bool erased = fKeys.erase(lower) > 0;
-    const qsizetype cut = lower.lastIndexOf(kSep);
-    if (auto parent = fKeys.find(cut < 0 ? QString() : lower.left(cut)); parent != fKeys.end())
-        parent->second.children.erase(cut < 0 ? lower : lower.mid(cut + 1));
-    auto it = fKeys.lower_bound(lower + kSep);
-    while (it != fKeys.end() && HasPrefix(it->first, lower)) {
-        it = fKeys.erase(it);
-        erased = true;
-    }
-    return erased;
+    const QString last = parts.takeLast().toLower();
+    Key* parent = Find(parts.join(kSep));
+    return parent && parent->children.erase(last) > 0;
 }
 
 QStringList TRegistryData::KeyNames(const QString& path) const {
     QStringList names;
-    const auto it = fKeys.find(LowerPath(NormalizePath(path)));
-    if (it == fKeys.end())
+    const Key* key = Find(path);
+    if (!key)
         return names;
-    names.reserve(qsizetype(it->second.children.size()));
-    for (const auto& [lower, name] : it->second.children)
-        names << name;
+    names.reserve(qsizetype(key->children.size()));
+    for (const auto& [lower, child] : key->children)
+        names << child.name;
     return names;
 }
 
 const TRegValue* TRegistryData::Value(const QString& path, const QString& name) const {
-    auto it = fKeys.find(LowerPath(NormalizePath(path)));
-    if (it == fKeys.end())
+    const Key* key = Find(path);
+    if (!key)
         return nullptr;
-    const auto at = it->second.index.constFind(name.toLower());
-    return at == it->second.index.constEnd() ? nullptr : &it->second.values[*at];
+    const auto at = key->index.constFind(name.toLower());
+    return at == key->index.constEnd() ? nullptr : &key->values[*at];
 }
 
 QStringList TRegistryData::ValueNames(const QString& path) const {
     QStringList names;
-    auto it = fKeys.find(LowerPath(NormalizePath(path)));
-    if (it != fKeys.end())
-        for (const TRegValue& v : it->second.values)
+    if (const Key* key = Find(path))
+        for (const TRegValue& v : key->values)
             names << v.name;
     return names;
 }
 
 bool TRegistryData::SetValue(const QString& path, const TRegValue& value) {
-    const QString norm = NormalizePath(path);
-    const QString lower = LowerPath(norm);
-    auto it = fKeys.find(lower);
-    if (it == fKeys.end()) {
-        CreateKey(norm);
-        it = fKeys.find(lower);
-    }
-    Key& key = it->second;
+    return Set(Make(path), value);
+}
+
+bool TRegistryData::Set(Key& key, const TRegValue& value) {
     const QString lowerName = value.name.toLower();
     const auto at = key.index.constFind(lowerName);
     if (at != key.index.constEnd()) {
@@ -452,17 +462,16 @@ bool TRegistryData::SetValue(const QString& path, const TRegValue& value) {
 }
 
 bool TRegistryData::DeleteValue(const QString& path, const QString& name) {
-    auto it = fKeys.find(LowerPath(NormalizePath(path)));
-    if (it == fKeys.end())
+    Key* key = Find(path);
+    if (!key)
         return false;
-    Key& key = it->second;
-    const auto at = key.index.constFind(name.toLower());
-    if (at == key.index.constEnd())
+    const auto at = key->index.constFind(name.toLower());
+    if (at == key->index.constEnd())
         return false;
-    key.values.erase(key.values.begin() + *at);
-    key.index.clear();
-    for (int i = 0; i < int(key.values.size()); ++i)
-        key.index.insert(key.values[i].name.toLower(), i);
+    key->values.erase(key->values.begin() + *at);
+    key->index.clear();
+    for (int i = 0; i < int(key->values.size()); ++i)
+        key->index.insert(key->values[i].name.toLower(), i);
     return true;
 }
 
@@ -474,11 +483,31 @@ std::function<void(const QString&)> RegistryStore::SetNotifier(std::function<voi
     return notifier;
 }
 
-TRegistryData RegistryStore::Read() {
+std::shared_ptr<const TRegistryData> RegistryStore::Read() {
     const QString fileName = RegistryFileName();
+    const std::optional<TFileStamp> stamp = StampOf(fileName);
+    if (!stamp) {
+        static const auto empty = std::make_shared<const TRegistryData>();
+        return empty;
+    }
+    TTreeCache& cache = TreeCache();
+    const std::lock_guard<std::mutex> guard(cache.mutex);
+    // a file that could not be looked at (no inode known) is read every time
+    const bool known = stamp->inode != 0;
+    if (known && cache.tree && cache.fileName == fileName && cache.stamp == *stamp)
+        return cache.tree;
     TFileContents contents = ReadFile(fileName);
-    if (!contents.readable) TellOnce(QStringLiteral("unreadable"), fileName, UnreadableMessage(fileName, contents.error));
-    return std::move(contents.data);
+    auto tree = std::make_shared<const TRegistryData>(std::move(contents.data));
+    if (!contents.readable)
+        TellOnce(QStringLiteral("unreadable"), fileName, UnreadableMessage(fileName, contents.error));
+    if (!contents.readable || !known)
+        return tree;
+    // should the file change between the look and the read, the next look
+    // differs and reads it again
+    cache.fileName = fileName;
+    cache.stamp = *stamp;
+    cache.tree = tree;
+    return tree;
 }
 
 void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
@@ -511,6 +540,15 @@ void RegistryStore::Update(const std::function<bool(TRegistryData&)>& change) {
     } catch (const Exception& e) {
         throw ERegistryException(QStringLiteral("Cannot write the registry file '%1': %2").arg(fileName, e.Message()));
     }
+    // the file is what this tree says, as long as no one else writes it (the
+    // lock is still held): the next read needs no parse
+    if (const std::optional<TFileStamp> stamp = StampOf(fileName)) {
+        TTreeCache& cache = TreeCache();
+        const std::lock_guard<std::mutex> guard(cache.mutex);
+        cache.fileName = fileName;
+        cache.stamp = *stamp;
+        cache.tree = std::make_shared<const TRegistryData>(std::move(data));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -524,7 +562,7 @@ QString TRegistry::Resolve(const QString& key) const {
 
 bool TRegistry::OpenKey(const QString& key, bool canCreate) {
     const QString path = Resolve(key);
-    if (!RegistryStore::Read().KeyExists(path)) {
+    if (!RegistryStore::Read()->KeyExists(path)) {
         if (!canCreate)
             return false;
         RegistryStore::Update([&](TRegistryData& d) {
@@ -543,7 +581,7 @@ void TRegistry::CloseKey() {
 }
 
 bool TRegistry::KeyExists(const QString& key) const {
-    return RegistryStore::Read().KeyExists(Resolve(key));
+    return RegistryStore::Read()->KeyExists(Resolve(key));
 }
 
 bool TRegistry::DeleteKey(const QString& key) {
@@ -561,15 +599,15 @@ bool TRegistry::HasSubKeys() const {
 }
 
 QStringList TRegistry::GetKeyNames() const {
-    return RegistryStore::Read().KeyNames(fCurrent);
+    return RegistryStore::Read()->KeyNames(fCurrent);
 }
 
 QStringList TRegistry::GetValueNames() const {
-    return RegistryStore::Read().ValueNames(fCurrent);
+    return RegistryStore::Read()->ValueNames(fCurrent);
 }
 
 bool TRegistry::ValueExists(const QString& name) const {
-    return RegistryStore::Read().Value(fCurrent, name) != nullptr;
+    return RegistryStore::Read()->Value(fCurrent, name) != nullptr;
 }
 
 bool TRegistry::DeleteValue(const QString& name) {
@@ -582,14 +620,14 @@ bool TRegistry::DeleteValue(const QString& name) {
 }
 
 TRegDataType TRegistry::GetDataType(const QString& name) const {
-    const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(fCurrent, name);
+    const auto data = RegistryStore::Read();
+    const TRegValue* v = data->Value(fCurrent, name);
     return v ? v->type : TRegDataType::rdUnknown;
 }
 
 TRegValue TRegistry::Get(const QString& name) const {
-    const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(fCurrent, name);
+    const auto data = RegistryStore::Read();
+    const TRegValue* v = data->Value(fCurrent, name);
     return v ? *v : TRegValue{};
 }
 
@@ -675,8 +713,8 @@ QString TRegIniFile::SectionPath(const QString& section) const {
 
 QString TRegIniFile::ReadString(const QString& section, const QString& name,
                                 const QString& defaultValue) const {
-    const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(SectionPath(section), name);
+    const auto data = RegistryStore::Read();
+    const TRegValue* v = data->Value(SectionPath(section), name);
     if (!v)
         return defaultValue;
     switch (v->type) {
@@ -691,8 +729,8 @@ QString TRegIniFile::ReadString(const QString& section, const QString& name,
 }
 
 qint32 TRegIniFile::ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const {
-    const TRegistryData data = RegistryStore::Read();
-    const TRegValue* v = data.Value(SectionPath(section), name);
+    const auto data = RegistryStore::Read();
+    const TRegValue* v = data->Value(SectionPath(section), name);
     if (!v)
         return defaultValue;
     switch (v->type) {
@@ -747,19 +785,19 @@ void TRegIniFile::WriteBool(const QString& section, const QString& name, bool va
 }
 
 bool TRegIniFile::SectionExists(const QString& section) const {
-    return RegistryStore::Read().KeyExists(SectionPath(section));
+    return RegistryStore::Read()->KeyExists(SectionPath(section));
 }
 
 bool TRegIniFile::ValueExists(const QString& section, const QString& name) const {
-    return RegistryStore::Read().Value(SectionPath(section), name) != nullptr;
+    return RegistryStore::Read()->Value(SectionPath(section), name) != nullptr;
 }
 
 QStringList TRegIniFile::ReadSection(const QString& section) const {
-    return RegistryStore::Read().ValueNames(SectionPath(section));
+    return RegistryStore::Read()->ValueNames(SectionPath(section));
 }
 
 QStringList TRegIniFile::ReadSections() const {
-    return RegistryStore::Read().KeyNames(fKey);
+    return RegistryStore::Read()->KeyNames(fKey);
 }
 
 void TRegIniFile::EraseSection(const QString& section) {

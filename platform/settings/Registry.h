@@ -37,7 +37,7 @@
 // writes the whole tree to a temporary file and renames that over the old
 // file. Programs writing at the same time therefore never lose each other's
 // values, and a reader always sees either the old or the new file, never half
-// of one. Reading reads the file again on every call.
+// of one. Reading parses the file again only when it changed.
 
 #include "platform/rtl/Exceptions.h"
 
@@ -48,6 +48,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // A registry operation failed (a missing value read as a number, a value of
@@ -100,25 +101,34 @@ public:
     bool DeleteValue(const QString& path, const QString& name);
 
 private:
+    // A key and the keys directly below it, so that a path is found, made or
+    // listed one name at a time and a key N names deep costs in proportion
+    // to its names, never to N whole paths.
     struct Key {
-        QString path;                  // display form
+        QString name;                  // as first written
         std::vector<TRegValue> values; // in the order first written
         QHash<QString, int> index;     // lower-case name -> position in values
-        // The keys directly below: lower-case name -> name as first written.
-        // Listing a key reads only these, never the paths of all its
-        // descendants, so walking a tree costs in proportion to its keys.
-        std::map<QString, QString> children;
+        std::map<QString, Key> children; // by lower-case name
     };
-    // keyed by the lower-case path
-    std::map<QString, Key> fKeys;
+    const Key* Find(const QString& path) const;
+    Key* Find(const QString& path);
+    // The key of the path, made with every key above it when missing.
+    Key& Make(const QString& path);
+    static bool Set(Key& key, const TRegValue& value);
+    // Writes the key and those below it; path holds the key's stored path
+    // and is restored before returning.
+    static void SerializeKey(const Key& key, QString& path, QByteArray& out);
+    Key fRoot;
 };
 
 // Access to the registry file as a whole.
 namespace RegistryStore {
-// The tree as it is in the file now (empty when there is no file). A file
+// The tree as it is in the file now (empty when there is no file). The file
+// is parsed once and its tree kept while the file stays as it is (same
+// inode, size and times); a read then costs one look at the file. A file
 // that cannot be read gives the empty tree (every value its default) and
 // the user is told once.
-TRegistryData Read();
+std::shared_ptr<const TRegistryData> Read();
 // Locks the file, reads it, lets change() alter the tree and writes it back.
 // Nothing is written when change() returns false, nor over a file that
 // cannot be read. A file that could not be read whole is first copied aside

@@ -93,12 +93,12 @@ void TFormStorage::LoadStoredValues() {
     if (!fStorage)
         return;
     const QString path = fStorage->FullPath(ResolvedPath()) + QLatin1Char('\\') + kStoredValues;
-    const TRegistryData data = RegistryStore::Read();
-    for (const QString& name : data.ValueNames(path)) {
+    const auto data = RegistryStore::Read();
+    for (const QString& name : data->ValueNames(path)) {
         const QString lower = name.toLower();
         if (fValues.contains(lower))
             continue; // set by the window before the stored ones were read
-        fValues[lower] = FromRegValue(*data.Value(path, name));
+        fValues[lower] = FromRegValue(*data->Value(path, name));
         fValueNames[lower] = name;
     }
 }
@@ -121,11 +121,11 @@ QRect TFormStorage::StoredGeometry() const {
     if (!fStorage || !fForm)
         return {};
     const QString path = fStorage->FullPath(ResolvedPath());
-    const TRegistryData data = RegistryStore::Read();
+    const auto data = RegistryStore::Read();
     int values[4] = {};
     const char* names[4] = {"Left", "Top", "Width", "Height"};
     for (int i = 0; i < 4; ++i) {
-        const TRegValue* v = data.Value(path, QString::fromLatin1(names[i]));
+        const TRegValue* v = data->Value(path, QString::fromLatin1(names[i]));
         if (!v || v->type != TRegDataType::rdInteger)
             return {};
         values[i] = v->integer;
@@ -140,9 +140,9 @@ void TFormStorage::RestoreFormPlacement() {
     if (!fStorage || !fForm)
         return;
     const QString path = fStorage->FullPath(ResolvedPath());
-    const TRegistryData data = RegistryStore::Read();
+    const auto data = RegistryStore::Read();
     auto integer = [&](const QString& name, int& out) {
-        const TRegValue* v = data.Value(path, name);
+        const TRegValue* v = data->Value(path, name);
         if (!v || (v->type != TRegDataType::rdInteger && v->type != TRegDataType::rdBool))
             return false;
         out = v->integer;
@@ -168,7 +168,7 @@ void TFormStorage::RestoreFormPlacement() {
     }
 
     for (const QString& entry : fStoredProps) {
-        const TRegValue* v = data.Value(path, entry);
+        const TRegValue* v = data->Value(path, entry);
         QString property;
         QObject* owner = FindPropOwner(entry, property);
         if (!v || !owner || property.isEmpty())

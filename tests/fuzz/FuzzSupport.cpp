@@ -31,6 +31,11 @@ void Environment() {
     qputenv("ZEQUOR_REGISTRY", QFile::encodeName(gState->dir.filePath(QStringLiteral("registry.ini"))));
 }
 
+QString Folder() {
+    Environment();
+    return gState->dir.path();
+}
+
 QString InputFile(const std::uint8_t* data, std::size_t size, const QString& suffix) {
     Environment();
     const QString name = gState->dir.filePath(QStringLiteral("input") + suffix);

@@ -20,6 +20,9 @@ namespace fuzz {
 // Sets everything up the first time it is called.
 void Environment();
 
+// The fuzz folder, removed at the end of the run.
+QString Folder();
+
 // Writes the input to a file of the fuzz folder and gives its name; the same
 // name (per suffix) is used again for the next input.
 QString InputFile(const std::uint8_t* data, std::size_t size, const QString& suffix);

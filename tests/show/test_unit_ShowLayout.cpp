@@ -3,6 +3,9 @@
 
 #include "core/model/unit_Uitslagen.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <gtest/gtest.h>
 
 TEST(ShowLayout, DefaultBandsOnA768PixelWindow)
@@ -88,6 +91,20 @@ TEST(ShowLayout, TextIsShrunkUntilNarrowerButNotBelowOnePixel)
     // a text that never fits stops at the lower bound instead of looping
     EXPECT_EQ(FitTextHeight(28, 0, width), MinTextHeight);
     EXPECT_EQ(FitTextHeight(28, -40, [](int) { return 5; }), MinTextHeight);
+    // a height of thousands of pixels (score.ini's FontHeight=20000) is
+    // searched by halves, not one pixel at a time
+    int asked = 0;
+    const auto counted = [&](int h) {
+        ++asked;
+        return int(std::min<long long>(h * 10LL, INT_MAX));
+    };
+    EXPECT_EQ(FitTextHeight(20000, 200, counted), 19);
+    EXPECT_LE(asked, 20);
+    asked = 0;
+    EXPECT_EQ(FitTextHeight(INT_MIN, 200, counted), 19);
+    EXPECT_LE(asked, 40);
+    EXPECT_EQ(ColumnFontHeight(1000000, 2000000), INT_MAX); // beyond int: the nearest int
+    EXPECT_EQ(ColumnFontHeight(1000000, -2000000), -INT_MAX);
 }
 
 TEST(ShowLayout, HeaderLines)

@@ -2,12 +2,17 @@
 // the table the way the contract describes it.
 #include "tools/unit_BridgeRows.h"
 
+#include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,44 @@ TEST(BridgeRows, ALicenceIsRefusedOnlyWhenTheKeyCannotHoldItWhole) {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("keys");
+}
+
+TEST(BridgeRows, ARowGetsInWhileAProgramKeepsStoring) {
+    // A program storing one card after another, each holding the write lock
+    // for 20 ms: the bridge's row must land, not fail with "database is
+    // locked" for never finding the lock free.
+    TempDir dir;
+    QDir().mkpath(dir.File("match/Data"));
+    TDatabase program;
+    program.SetDirectory(dir.File("match/Data"));
+    program.Open();
+    program.ExecSQL("CREATE TABLE Kaart (n INTEGER)");
+    program.ExecSQL(SerieDataSchema());
+    std::atomic<bool> done{false};
+    QString error;
+    std::thread bridge([&] {
+        try {
+            WriteSerieRow(dir.File("match"), ParseSerieArguments({"123", "LG", "95"}));
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        done = true;
+    });
+    int cards = 0;
+    while (!done) {
+        program.StartTransaction();
+        program.ExecSQL("INSERT INTO Kaart VALUES (1)");
+        QThread::msleep(20);
+        program.Commit();
+        ++cards;
+    }
+    bridge.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_GT(cards, 0);
+    QSqlQuery rows(QSqlDatabase::database(program.ConnectionName(), false));
+    ASSERT_TRUE(rows.exec("SELECT S1 FROM SerieData WHERE License = '     123'"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toInt(), 95);
 }
 
 TEST(BridgeRows, AFinalRowIsReadFromTheCommandLine) {

@@ -409,11 +409,11 @@ TEST_F(GridTest, ASectionOfAnotherFormatLeavesTheColumnsAndSortsOnly) {
     EXPECT_EQ(Statement(), "SELECT LicNr, Naam, Plaats\nFROM Naw\nORDER BY Naam COLLATE NLTEXT DESC");
 
     // Without a key nothing is stored.
-    const QByteArray before = RegistryStore::Read().Serialize();
+    const QByteArray before = RegistryStore::Read()->Serialize();
     TQXDBGrid plain;
     plain.SetDataSet(&query);
     plain.SaveLayout();
-    EXPECT_EQ(RegistryStore::Read().Serialize(), before);
+    EXPECT_EQ(RegistryStore::Read()->Serialize(), before);
 }
 
 TEST_F(GridTest, AStoredSortColumnTheStatementCannotSortOnFallsBackToTheFirstField) {

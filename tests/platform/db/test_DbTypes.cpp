@@ -3,6 +3,9 @@
 #include "platform/db/DbTypes.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -152,6 +155,20 @@ TEST(DbTypes, ReadersGiveEmptyValuesForNull) {
     EXPECT_DOUBLE_EQ(AsDateTime(TFieldType::ftDateTime, QString("2023-03-15 12:00:00")), 45000.5);
     EXPECT_EQ(AsString(TFieldType::ftFloat, 95.25), "95.25");
     EXPECT_EQ(AsString(TFieldType::ftBoolean, qint64(1)), "True");
+}
+
+TEST(DbTypes, RealsAnotherProgramStoredBeyondTheRangeOfWholeNumbers) {
+    // a shot or a date stored as any real: NaN is none, beyond 64 bits the nearest end
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 least = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant(1e300)), most);
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant(-1e300)), least);
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant(std::nan(""))), 0);
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant(QStringLiteral("1e300"))), most);
+    EXPECT_EQ(AsInteger(TFieldType::ftInteger, QVariant(104.6)), 105);
+    EXPECT_FALSE(FromDayNumber(1e300).isValid());
+    EXPECT_FALSE(FromDayNumber(std::nan("")).isValid());
+    EXPECT_EQ(DateText(1e300), QString());
 }
 
 TEST(DbTypes, NamedParametersBecomePositionalOutsideQuotesAndComments) {

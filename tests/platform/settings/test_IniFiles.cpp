@@ -175,6 +175,37 @@ TEST(IniFile, WindowsAnsiWrittenUtf8Read) {
     }
 }
 
+TEST(IniFile, WhatIsWrittenReadsBackAsWritten) {
+    // The reader takes a file that is valid UTF-8 as UTF-8: a text whose
+    // Windows-1252 bytes happen to be valid UTF-8 ("Ã©" is C3 A9) is
+    // written as UTF-8 then, and every other text stays Windows-1252.
+    struct TCase {
+        QString value;
+        QByteArray bytes; // of the line "Naam=..."
+    };
+    const TCase cases[] = {
+        {QStringLiteral("Ã©"), QByteArray("Naam=\xC3\x83\xC2\xA9")},
+        {QStringLiteral("CafÃ© Ã¼"), QByteArray("Naam=Caf\xC3\x83\xC2\xA9 \xC3\x83\xC2\xBC")},
+        {QStringLiteral("Ã©xé"), QByteArray("Naam=\xC3\xA9x\xE9")}, // not valid UTF-8 as a whole
+        {QStringLiteral("Zoë €"), QByteArray("Naam=Zo\xEB \x80")},
+        {QStringLiteral("plain"), QByteArray("Naam=plain")},
+    };
+    TempDir dir;
+    for (const TCase& c : cases) {
+        const QString name = dir.File(QStringLiteral("a.ini"));
+        QFile::remove(name);
+        TIniFile ini(name);
+        ini.WriteString(QStringLiteral("Sectie"), QStringLiteral("Naam"), c.value);
+        EXPECT_EQ(ReadBytes(name), QByteArray("[Sectie]\r\n") + c.bytes + "\r\n") << c.value.toStdString();
+        EXPECT_EQ(TIniFile(name).ReadString(QStringLiteral("Sectie"), QStringLiteral("Naam"), QString()), c.value);
+    }
+    // a file the older programs wrote in Windows-1252 still reads as such
+    const QString older = dir.File(QStringLiteral("older.ini"));
+    WriteBytes(older, "[Sectie]\r\nNaam=Caf\xE9 \x80\r\n");
+    EXPECT_EQ(TIniFile(older).ReadString(QStringLiteral("Sectie"), QStringLiteral("Naam"), QString()),
+              QStringLiteral("Café €"));
+}
+
 TEST(IniFile, TextWindowsAnsiCannotHoldIsWrittenAsUtf8) {
     // Writing one value must not cost another line a character: a file that
     // holds one Windows-1252 has no byte for is written whole as UTF-8.

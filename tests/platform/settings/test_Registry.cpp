@@ -323,12 +323,46 @@ TEST(Registry, AKeyManyLevelsDeepIsReadBack) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[" + path.toUtf8() + "]\nWaarde=int:42\n");
     }
-    const TRegistryData data = RegistryStore::Read();
-    EXPECT_TRUE(data.KeyExists(path.toLower()));
-    EXPECT_EQ(data.DisplayPath(path.toLower()), path);
-    ASSERT_NE(data.Value(path, "waarde"), nullptr);
-    EXPECT_EQ(data.Value(path, "waarde")->integer, 42);
-    EXPECT_EQ(data.KeyNames(names.mid(0, 500).join('\\')), QStringList{names[500]});
+    const auto data = RegistryStore::Read();
+    EXPECT_TRUE(data->KeyExists(path.toLower()));
+    EXPECT_EQ(data->DisplayPath(path.toLower()), path);
+    ASSERT_NE(data->Value(path, "waarde"), nullptr);
+    EXPECT_EQ(data->Value(path, "waarde")->integer, 42);
+    EXPECT_EQ(data->KeyNames(names.mid(0, 500).join('\\')), QStringList{names[500]});
+}
+
+TEST(Registry, AFileIsParsedOnceAndReadAgainWhenItChanges) {
+    TempRegistry temp;
+    auto writeFile = [&](const QByteArray& text) {
+        QFile f(temp.FileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // in place: the same inode
+        f.write(text);
+    };
+    writeFile("[Software\\Quenvix]\nKleur=str:rood\n");
+    const auto first = RegistryStore::Read();
+    EXPECT_EQ(RegistryStore::Read(), first) << "an unchanged file is not parsed again";
+    const TRegIniFile ini("Software");
+    EXPECT_EQ(ini.ReadString("Quenvix", "Kleur", ""), "rood");
+
+    // an edit by hand, in place
+    writeFile("[Software\\Quenvix]\nKleur=str:groen\n");
+    EXPECT_EQ(ini.ReadString("Quenvix", "Kleur", ""), "groen");
+    EXPECT_NE(RegistryStore::Read(), first);
+
+    // a write of this program is read back without a parse, and so is the file
+    TRegIniFile writer("Software");
+    writer.WriteString("Quenvix", "Kleur", "blauw");
+    const auto written = RegistryStore::Read();
+    EXPECT_EQ(written->Value("Software\\Quenvix", "Kleur")->text, "blauw");
+    EXPECT_EQ(TRegistryData::Parse(FileText(temp.FileName())).Serialize(), written->Serialize());
+
+    // another file in force, then none
+    {
+        TempRegistry other;
+        EXPECT_EQ(ini.ReadString("Quenvix", "Kleur", "geen"), "geen");
+    }
+    QFile::remove(temp.FileName());
+    EXPECT_EQ(ini.ReadString("Quenvix", "Kleur", "geen"), "geen");
 }
 
 TEST(RegIniFile, SectionsAreSubKeys) {

@@ -10,15 +10,21 @@
 
 #include <QDir>
 
-void TemporaryMatchTest::SetUp() {
-    rtl::SetBesideProgramFolderForTests(dir.File("program"));
-    QDir().mkpath(dir.File("program"));
-    QDir().mkpath(dir.File("match/Data"));
+TWedstrijd* OpenTemporaryMatch(const QString& programFolder, const QString& matchFolder) {
+    rtl::SetBesideProgramFolderForTests(programFolder);
+    QDir().mkpath(programFolder);
+    QDir().mkpath(matchFolder + QStringLiteral("/Data"));
     SetProcessMessagesForTests([] {});
     TdmBasis::CreateGlobalDmBasis();
-    dmBasis->SetDataDirectory(QDir(dir.File("match/Data")).absolutePath());
-    ASSERT_TRUE(dmBasis->CreateMissingTables());
-    match = &TWedstrijd::OpenCurrent(QString());
+    dmBasis->SetDataDirectory(QDir(matchFolder + QStringLiteral("/Data")).absolutePath());
+    if (!dmBasis->CreateMissingTables())
+        return nullptr;
+    return &TWedstrijd::OpenCurrent(QString());
+}
+
+void TemporaryMatchTest::SetUp() {
+    match = OpenTemporaryMatch(dir.File("program"), dir.File("match"));
+    ASSERT_TRUE(match);
 }
 
 void TemporaryMatchTest::TearDown() {
@@ -37,7 +43,9 @@ TKlassenList* TemporaryMatchTest::AddDiscipline(const QString& code, const QStri
     return d;
 }
 
-void TemporaryMatchTest::AddClasses(TKlassenList* d, int shots) {
+void TemporaryMatchTest::AddClasses(TKlassenList* d, int shots) { AddTestClasses(d, shots); }
+
+void AddTestClasses(TKlassenList* d, int shots) {
     auto add = [d](const char* code, int n) {
         TKlassenItem* k = d->AddKlasse(code, code, n, 0, 0);
         k->SetSchotenPrest(500);

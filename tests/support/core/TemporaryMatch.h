@@ -23,6 +23,12 @@ class TWedstrijd;
 
 inline const rtl::TDateTime kMarch2024 = rtl::EncodeDate(2024, 3, 5) + 0.5;
 
+// Opens the match of a match folder (its Data folder made) with the program
+// folder given, as SetUp does; null when its tables cannot be made.
+TWedstrijd* OpenTemporaryMatch(const QString& programFolder, const QString& matchFolder);
+// The classes of AddClasses.
+void AddTestClasses(TKlassenList* d, int shots = 60);
+
 class TemporaryMatchTest : public ::testing::Test {
 protected:
     void SetUp() override;
