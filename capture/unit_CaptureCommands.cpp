@@ -19,6 +19,8 @@
 
 #include <QAction>
 
+#include <memory>
+
 namespace {
 
 const QString kBar = QStringLiteral("MainMenu1");
@@ -30,7 +32,25 @@ void ShowReaderButtons(TCommandFrame& frame) {
     if (QAction* a = frame.Commands().Action(QStringLiteral("SBTelComputerOff"))) a->setVisible(on);
 }
 
-void ReaderOn(TCommandFrame& frame) {
+// What a reader that could not be connected was told for: the settings of
+// that try. Score entry tells it once for the same settings, so a day
+// entered by hand is not interrupted before every card.
+struct TReaderFailureTold {
+    QString settings;
+};
+
+QString ReaderSettingsKey(const TTargetReaderSettings& reader) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(reader.TargetReader())
+        .arg(reader.ComportDevice())
+        .arg(reader.PrinterOn())
+        .arg(reader.Card())
+        .arg(reader.ComParams().BaudRate());
+}
+
+// Switches the match's reader on; when it stays off the user is told why,
+// unless `quietWhenTold` and that was told for these settings already.
+void ReaderOn(TCommandFrame& frame, TReaderFailureTold& told, bool quietWhenTold) {
     TWedstrijd* match = TWedstrijd::Current();
     if (!match) return;
     // the machine works with the match's settings
@@ -39,6 +59,9 @@ void ReaderOn(TCommandFrame& frame) {
     reader.Connect();
     ShowReaderButtons(frame);
     if (reader.TargetReaderOn()) return;
+    const QString settings = ReaderSettingsKey(match->TargetReader());
+    if (quietWhenTold && told.settings == settings) return;
+    told.settings = settings;
     // the button would otherwise just stay as it was, and the user not know why
     QString text;
     if (reader.TargetReader() == trdGeen) {
@@ -68,10 +91,10 @@ void ReaderSettings() {
 }
 
 // Score entry switches on the match's card reader when it has one.
-void SwitchReaderOnForScoreEntry(TCommandFrame& frame) {
+void SwitchReaderOnForScoreEntry(TCommandFrame& frame, TReaderFailureTold& told) {
     TWedstrijd* match = TWedstrijd::Current();
     if (match && match->TargetReader().TargetReader() != 0 && !ProgramTargetReader().TargetReaderOn())
-        ReaderOn(frame);
+        ReaderOn(frame, told, true);
 }
 
 // The score entry of one shooter (the card of its discipline, or the three
@@ -123,17 +146,17 @@ bool OneCard(TCommandFrame& frame, bool oneShot, bool* failed) {
     return stored;
 }
 
-void ScoreEdit(TCommandFrame& frame) {
+void ScoreEdit(TCommandFrame& frame, TReaderFailureTold& told) {
     const TMatchCommandsPause pause(frame);
-    SwitchReaderOnForScoreEntry(frame);
+    SwitchReaderOnForScoreEntry(frame, told);
     bool failed = false;
     OneCard(frame, false, &failed);
 }
 
 // The edit-and-next loop over the visible shooters, round the list until a card is cancelled.
-void ScoreEntryLoop(TCommandFrame& frame, bool oneShot) {
+void ScoreEntryLoop(TCommandFrame& frame, TReaderFailureTold& told, bool oneShot) {
     const TMatchCommandsPause pause(frame);
-    SwitchReaderOnForScoreEntry(frame);
+    SwitchReaderOnForScoreEntry(frame, told);
     for (;;) {
         bool failed = false;
         if (!OneCard(frame, oneShot, &failed) || failed) return;
@@ -202,6 +225,8 @@ void PrintTeamForm(TCommandFrame& frame) {
 void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     using U = TCommandUse;
     TCommandFrame* f = &frame;
+    // for as long as the program runs
+    const auto told = std::make_shared<TReaderFailureTold>();
 
     // the electronic series transfer; its item "Sius Ascor..." sits in the import menu
     r.AddCommand({QStringLiteral("ImportSeriesTransfer"), U::AroundPosition, [f] { ShowSiusAscorImport(f->Window()); }});
@@ -218,7 +243,7 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
                   }});
     r.AddItem(QStringLiteral("TargetSettings"),
               {kBar + QStringLiteral("/mnuSpecial"), 10, QStringLiteral("mnuTargets"), QStringLiteral("&Kaarten")});
-    r.AddCommand({QStringLiteral("ReaderOn"), U::Always, [f] { ReaderOn(*f); }});
+    r.AddCommand({QStringLiteral("ReaderOn"), U::Always, [f, told] { ReaderOn(*f, *told, false); }});
     r.AddCommand({QStringLiteral("ReaderOff"), U::Always, [f] { ReaderOff(*f); }});
     r.AddItem(QStringLiteral("ReaderOn"),
               ToolButton(kToolbar, 130, QStringLiteral("SBTelComputerOn"),
@@ -231,9 +256,9 @@ void RegisterCaptureCommands(TCommandRegistry& r, TCommandFrame& frame) {
     r.AddItem(QStringLiteral("ReaderOff"), off);
 
     // score entry: F5, the toolbar button with its pop-up, the loops
-    r.AddCommand({QStringLiteral("ScoreEdit"), U::WhileOpen, [f] { ScoreEdit(*f); }});
-    r.AddCommand({QStringLiteral("ScoreEditNext"), U::WhileOpen, [f] { ScoreEntryLoop(*f, false); }});
-    r.AddCommand({QStringLiteral("ScoreEditNextOne"), U::WhileOpen, [f] { ScoreEntryLoop(*f, true); }});
+    r.AddCommand({QStringLiteral("ScoreEdit"), U::WhileOpen, [f, told] { ScoreEdit(*f, *told); }});
+    r.AddCommand({QStringLiteral("ScoreEditNext"), U::WhileOpen, [f, told] { ScoreEntryLoop(*f, *told, false); }});
+    r.AddCommand({QStringLiteral("ScoreEditNextOne"), U::WhileOpen, [f, told] { ScoreEntryLoop(*f, *told, true); }});
     r.AddCommand({QStringLiteral("ExtraFixedLane"), U::OnCurrentRow, [f] { FixedLaneCards(*f); }});
     r.AddMenu({QString(), 0, QStringLiteral("pmScoreEdit"), QString()});
     const struct {

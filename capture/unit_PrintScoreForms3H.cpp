@@ -225,7 +225,11 @@ void TPrintPersoonlijk3H::DrawPictures(TCanvas& canvas, TSchutter& s) const {
             TShotDiagram diagram;
             diagram.SetCanvas(&p);
             diagram.SetShots(array);
-            diagram.SetRect(0, 0, x2 - x1, bottom - dy);
+            // inside its column with room to spare: the frame's right side,
+            // the last shot's label and the mean line are not cut off by the
+            // column's edge, nor run on into the neighbouring chart
+            const int inset = T((x2 - x1) / 20.0);
+            diagram.SetRect(inset, 0, x2 - x1 - 1 - inset, bottom - dy - 1);
             diagram.SetRange(1, std::max(1, s.Naw().SchotPers()));
             diagram.SetZoom(o.UseZoom());
             diagram.Draw();

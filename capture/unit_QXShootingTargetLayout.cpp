@@ -57,7 +57,8 @@ int LastPlacedShot(const TShotArray& shots) {
 }
 
 QRect PlaceBeside(const QRect& card, const QRect& stored, QSize size, const QRect& screen) {
-    if (stored.isValid() && screen.contains(stored))
+    // a place stored beside a smaller card (the series card's) would cover this one
+    if (stored.isValid() && screen.contains(stored) && !stored.intersects(card))
         return stored;
     if (stored.isValid())
         size = stored.size();

@@ -39,9 +39,10 @@ int LastPlacedShot(const TShotArray& shots);
 bool HasPosition(const TShotItem* shot);
 // Where the window (its frame, `size`) opens beside the card's frame `card`
 // on `screen`, the free area of the screen that shows the card: a stored
-// placement that lies wholly on that screen is kept; otherwise (none, or on
-// no screen or on another one) right of the card, else left of it, at the
-// card's top, moved and if need be shrunk so that it lies wholly on the screen.
+// placement that lies wholly on that screen and leaves the card free is kept;
+// otherwise (none, on no screen or on another one, or over the card) right of
+// the card, else left of it, at the card's top, moved and if need be shrunk
+// so that it lies wholly on the screen.
 QRect PlaceBeside(const QRect& card, const QRect& stored, QSize size, const QRect& screen);
 
 } // namespace targetlayout

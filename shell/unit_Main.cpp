@@ -550,8 +550,10 @@ void TMainForm::StartUp() {
     if (!loaded)
         for (const char* name : {"SBMatchOpen", "SBMatchClose"})
             if (QAction* a = FindAction(QString::fromLatin1(name))) a->setEnabled(false);
-    // 8. also without a match: the folders then follow from the current directory
-    if (match) {
+    // 8. only for a loaded match: without one the folders would follow from
+    //    the folder the program was started from, and the data module would
+    //    make a "Data" folder there; the match list passes them when a match opens
+    if (loaded) {
         dmBasis->SetDataDirectory(match->GetDataDir());
         dmBasis->SetNetFileDirectory(match->GetNetFileDir());
         dmBasis->SetTempDirectory(match->GetTempDir());

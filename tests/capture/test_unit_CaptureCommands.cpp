@@ -147,6 +147,49 @@ TEST_F(CaptureReaderCommandsTest, TheCardReaderButtonsConnectAndDisconnect) {
     EXPECT_EQ(dialogs.MessageCount(), 2);
 }
 
+// A club entering by hand while a reader model is set that cannot be
+// connected: score entry tells it once, and again only for other settings;
+// the reader shows as off. The button tells it every time it is pressed.
+TEST_F(CaptureReaderCommandsTest, ScoreEntryTellsAReaderThatCannotConnectOncePerSettings) {
+    frame.BuildActions();
+    QAction* on = frame.Commands().Action("SBTelComputerOn");
+    QAction* off = frame.Commands().Action("SBTelComputerOff");
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    TTargetReaderSettings& settings = TWedstrijd::Current()->TargetReader();
+    settings.SetTargetReader(trdDisagRMIII);
+    settings.SetComport(7);
+    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM7", dir.File("geen-poort"));
+    TIniFile(rtl::ProgramIniFile()).WriteString("ComPorts", "COM8", dir.File("ook-geen-poort"));
+    const struct {
+        const char* what;
+        const char* command;
+        int port;
+        bool told;
+    } steps[] = {
+        {"the first card", "ScoreEdit", 7, true},
+        {"the next card", "ScoreEdit", 7, false},
+        {"the edit-and-next loop", "ScoreEditNext", 7, false},
+        {"another port", "ScoreEdit", 8, true},
+        {"the card after that", "ScoreEditNextOne", 8, false},
+        {"the button itself", "ReaderOn", 8, true},
+    };
+    int told = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        settings.SetComport(step.port);
+        if (step.told) dialogs.QueueAnswer(ModalResult::OK);
+        frame.Execute(step.command);
+        told += step.told;
+        ASSERT_EQ(dialogs.MessageCount(), told);
+        if (step.told)
+            EXPECT_TRUE(dialogs.Texts().back().contains("kon niet worden aangesloten")) << dialogs.Texts().back().toStdString();
+        EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
+        EXPECT_TRUE(on->isVisible());
+        EXPECT_FALSE(off->isVisible());
+    }
+}
+
 TEST_F(CaptureCommandsTest, TheTargetsCommandOpensTheTargetDialog) {
     bool shown = false;
     gui_test::WhenModal<TfrmConfigureTarget>([&](TfrmConfigureTarget& d) {

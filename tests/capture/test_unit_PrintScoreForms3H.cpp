@@ -129,6 +129,41 @@ TEST_F(ThreePositionFormTest, WithPicturesTheTotalShowsItsThreeComponentsAndEach
     EXPECT_EQ(Printer().Title(), QString());
 }
 
+// Each component's chart stays inside its own column: nothing is cut off at
+// the column's edges (the label "40" of the last shot, the right side of the
+// frame, the mean line, which would run on into the neighbouring chart).
+TEST_F(ThreePositionFormTest, EachChartStaysInsideItsColumn) {
+    Shoot("40", 40, true);
+    TPrintPersoonlijk3H form;
+    form.SetNormal(false);
+    const TCanvasPage page = Record(form, "40");
+    std::vector<const TCanvasItem*> pictures;
+    for (const TCanvasItem& item : page.items)
+        if (item.kind == TCanvasItem::Kind::Picture) pictures.push_back(&item);
+    ASSERT_EQ(pictures.size(), 6u);   // per component its target, then its chart
+    auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    for (size_t k = 1; k < 6; k += 2) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(pictures[k]->rect.top(), pictures[k - 1]->rect.bottom());
+        const QImage& chart = pictures[k]->picture;
+        ASSERT_FALSE(chart.isNull());
+        // nothing drawn touches the column's left or right edge
+        for (int x : {0, chart.width() - 1}) {
+            int touching = 0;
+            for (int y = 0; y < chart.height(); ++y) touching += dark(chart, x, y);
+            EXPECT_EQ(touching, 0) << "column " << x;
+        }
+        // the frame's right side: a line down most of the chart near its right edge
+        int frame = 0;
+        for (int x = chart.width() * 3 / 4; x < chart.width(); ++x) {
+            int down = 0;
+            for (int y = 0; y < chart.height(); ++y) down += dark(chart, x, y);
+            frame = std::max(frame, down);
+        }
+        EXPECT_GT(frame, chart.height() / 2);
+    }
+}
+
 // A missing component card leaves the totals empty: the objects' initial
 // values (-10) are never printed.
 TEST_F(ThreePositionFormTest, AMissingComponentCardPrintsEmptyTotals) {

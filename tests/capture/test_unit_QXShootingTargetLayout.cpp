@@ -77,6 +77,9 @@ TEST(TargetLayoutRules, TheWindowOpensBesideTheCardWhollyOnItsScreen) {
         {"stored off every screen: beside the card", card, {-3000, -2000, 300, 320}, {800, 50, 300, 320}},
         {"stored half off: beside the card", card, {1200, 100, 300, 320}, {800, 50, 300, 320}},
         {"stored larger than the screen: shrunk", card, {0, 0, 1400, 1200}, {0, 0, 1280, 1024}},
+        // the place stored beside the series card lies over the wider combined card
+        {"stored over the card: beside it", {100, 50, 900, 700}, {800, 50, 210, 250}, {1000, 50, 210, 250}},
+        {"stored touching the card's edge: over it", card, {799, 50, 210, 250}, {800, 50, 210, 250}},
     };
     for (const Case& c : cases) {
         const QRect placed = targetlayout::PlaceBeside(c.card, c.stored, size, screen);

@@ -60,8 +60,6 @@ private:
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fOldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.Path());   // without a match the data module makes "Data" here
         QDir().mkpath(dir.File("program"));
         rtl::SetBesideProgramFolderForTests(dir.File("program"));
         QFile ini(IniFile());
@@ -72,7 +70,6 @@ protected:
         form.reset();
         TMainForm::SetMatchListForTests({});
         rtl::SetBesideProgramFolderForTests(QString());
-        QDir::setCurrent(fOldCwd);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString IniFile() const { return dir.File("program/" + rtl::ProgramName() + ".ini"); }
@@ -96,12 +93,10 @@ protected:
     }
 
     TempDir dir;
+    CurrentFolder cwd{dir.Path()};   // the folder the program is started from
     TempRegistry registry;
     QPointer<TStartUpForm> splash;
     std::unique_ptr<TMainForm> form;
-
-private:
-    QString fOldCwd;
 };
 
 TEST_F(StartUpTest, AnUnreadableRegistryGivesOneDutchWarningAndTheProgramRunsOnItsDefaults) {
@@ -136,6 +131,8 @@ TEST_F(StartUpTest, AnUnreadableRegistryGivesOneDutchWarningAndTheProgramRunsOnI
     EXPECT_TRUE(QFileInfo(registry.FileName()).isDir()) << "what cannot be read is not overwritten";
     form->close();
     EXPECT_EQ(boxes.Requests.size(), 1u) << "told once";
+    // without a match nothing is made in the folder the program was started from
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"program"});
 }
 
 TEST_F(StartUpTest, TheMatchListOfAFirstStartIsNotCoveredByTheSplash) {

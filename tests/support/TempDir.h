@@ -13,3 +13,17 @@ public:
 private:
     QTemporaryDir fDir;
 };
+
+// The current folder is `folder` while the object lives: what a program
+// writes relative to it (a match without a file has its folder there) lands
+// in the test's own folder, never in the checkout.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder) : fBefore(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolder() { QDir::setCurrent(fBefore); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString fBefore;
+};

@@ -2,7 +2,7 @@
 // A temporary match for every test that needs one: its folders (the program's
 // and the match's), a temporary registry, the data module with every table,
 // the current match object and the totals facade, a fixed clock (5 March
-// 2024) and a strict dialogs service. AddClasses gives a discipline the
+// 2024), a strict dialogs service and the test's folder as the current folder. AddClasses gives a discipline the
 // classes the tests use: "A" (whole rings), "T" (tenths everywhere), "K" and
 // "V" (40 shots).
 #include "platform/rtl/DateTime.h"
@@ -44,6 +44,7 @@ protected:
 
     rtl::FormatSettingsGuard formats;
     TempDir dir;
+    CurrentFolder cwd{dir.Path()};   // the match without a file has its folder here
     TempRegistry registry;
     FakeClock clock{1000000, kMarch2024};
     ScriptedDialogs dialogs{ScriptedDialogs::Mode::Strict};
