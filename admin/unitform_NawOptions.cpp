@@ -199,7 +199,14 @@ TfrmNawOptions::TfrmNawOptions(TNaw& work, int mode, QWidget* parent)
     CBVBPers = AddCombo(cls, 4, 2, "CBVBPers", QStringLiteral("vaste banen "), Numbers(0, 9));
     CBVBPers->setToolTip(QStringLiteral("LET OP !! geld alleen voor de persoonlijke serie"));
     CBVBExtra = AddCombo(cls, 5, 2, "CBVBExtra", QStringLiteral("extra vaste banen "), Numbers(0, 14));
-    CBVBExtra->setToolTip(QStringLiteral("aantal extra banen dat in totaal wordt geschoten."));
+    // Shown only: the editor does not store it. The extra cards, and with
+    // them this number, are made on the fixed-lane card.
+    const QString extraHint = QStringLiteral("Extra kaarten maakt u op de vaste-baan kaart (F6).");
+    CBVBExtra->setToolTip(QStringLiteral("aantal extra banen dat in totaal wordt geschoten.\n") + extraHint);
+    SetEnabledWithCaption(CBVBExtra, false);
+    lblVBExtraHint = new QLabel(extraHint, tsShooterDiscipline);
+    lblVBExtraHint->setObjectName(QStringLiteral("lblVBExtraHint"));
+    cls->addWidget(lblVBExtraHint, 6, 2, 1, 2);
     auto* numbers = new QGridLayout;
     numbers->setColumnStretch(2, 1);
     page2->addLayout(numbers);

@@ -110,6 +110,7 @@ private:
     QComboBox* CBKlVB = nullptr;
     QComboBox* CBSchotVB = nullptr;
     QComboBox* CBVBExtra = nullptr;
+    QLabel* lblVBExtraHint = nullptr;
     QLineEdit* EBaanNr = nullptr;
     QLineEdit* ESerieNr = nullptr;
     QLineEdit* ERugNr = nullptr;

@@ -48,6 +48,13 @@ TfrmShowStatistics::TfrmShowStatistics(const TUitslagen& Uitslagen, int Mode, QW
     pcStatistics = new QTabWidget(this);
     pcStatistics->setObjectName(QStringLiteral("pcStatistics"));
     layout->addWidget(pcStatistics, 1);
+    // in place of the charts when there is none, so an empty window says why
+    lblNoCharts = new QLabel(this);
+    lblNoCharts->setObjectName(QStringLiteral("lblNoCharts"));
+    lblNoCharts->setAlignment(Qt::AlignCenter);
+    lblNoCharts->setWordWrap(true);
+    lblNoCharts->hide();
+    layout->addWidget(lblNoCharts, 1);
     tsDummy = new QWidget;
     tsDummy->setObjectName(QStringLiteral("tsDummy"));
     pcStatistics->addTab(tsDummy, QStringLiteral("Luchtgeweer"));
@@ -135,8 +142,20 @@ void TfrmShowStatistics::BuildCharts()
     for (const TStatisticsChart& c : BuildStatistics(fUitslagen, fMode))
         AddChartPage(c);
     pcStatistics->setTabVisible(pcStatistics->indexOf(tsDummy), false);
-    if (!fPages.empty())
+    if (!fPages.empty()) {
         pcStatistics->setCurrentWidget(fPages.first().first);
+        return;
+    }
+    // only a class counted more than once gets a bar
+    lblNoCharts->setText(fMode == 0
+                             ? QStringLiteral("Geen grafiek te tonen: geen enkele klasse heeft meer dan één "
+                                              "verwerkt resultaat.")
+                             : QStringLiteral("Geen grafiek te tonen: geen enkele klasse heeft meer dan één "
+                                              "ingevoerde schutter."));
+    pcStatistics->hide();
+    lblNoCharts->show();
+    btnPrintAll->setEnabled(false);
+    btnPrintActivePage->setEnabled(false);
 }
 
 QList<QChartView*> TfrmShowStatistics::ChartViews() const

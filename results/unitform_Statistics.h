@@ -9,6 +9,7 @@
 #include <memory>
 
 class QChartView;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -23,6 +24,7 @@ public:
 
     QTabWidget* pcStatistics;
     QWidget* tsDummy;
+    QLabel* lblNoCharts;   // why there is no chart, shown in place of the pages
     QPushButton* btnPrintAll;
     QPushButton* btnPrintActivePage;
     QPushButton* btnClose;

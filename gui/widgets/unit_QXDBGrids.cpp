@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 // ================================================================ support items
 
@@ -129,6 +130,10 @@ TQXDBGrid::TQXDBGrid(QWidget* parent)
     connect(fModel, &QAbstractItemModel::columnsInserted, this, &TQXDBGrid::ForgetContentsWidths);
     connect(fModel, &QAbstractItemModel::columnsRemoved, this, &TQXDBGrid::ForgetContentsWidths);
     connect(fModel, &QAbstractItemModel::columnsMoved, this, &TQXDBGrid::ForgetContentsWidths);
+    // new or changed rows show whole, not only those there when the list opened
+    connect(fModel, &QAbstractItemModel::modelReset, this, &TQXDBGrid::RefitAfterChange);
+    connect(fModel, &QAbstractItemModel::rowsInserted, this, &TQXDBGrid::RefitAfterChange);
+    connect(fModel, &QAbstractItemModel::dataChanged, this, &TQXDBGrid::RefitAfterChange);
 }
 
 TQXDBGrid::~TQXDBGrid() = default;
@@ -537,6 +542,28 @@ void TQXDBGrid::WidenColumnsToContents(int maxWidth) {
         const int needed = std::min(maxWidth, std::max(ContentsWidth(column), header->sectionSizeHint(column)));
         if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
     }
+}
+
+void TQXDBGrid::WidenColumnsToRowsInView(int maxWidth) {
+    // sizeHintForColumn measures the rows in view only with a precision of 0
+    QHeaderView* header = horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(0);
+    WidenColumnsToContents(maxWidth);
+    header->setResizeContentsPrecision(precision);
+}
+
+void TQXDBGrid::RefitAfterChange() {
+    // one refit for a burst of changes, after the view has laid out its new rows
+    if (fRefitPending) return;
+    fRefitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        fRefitPending = false;
+        // a hidden grid is fitted when it opens (LoadLayout)
+        if (!isVisible() || !DataSet() || !DataSet()->Active()) return;
+        executeDelayedItemsLayout();
+        WidenColumnsToRowsInView();
+    });
 }
 
 void TQXDBGrid::LoadLayout() {

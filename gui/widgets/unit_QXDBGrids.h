@@ -184,6 +184,9 @@ public:
     // A column's texts are measured again only when the rows, their texts or
     // how they are drawn have changed since the last time.
     void WidenColumnsToContents(int maxWidth = 400);
+    // The same for the texts of the rows in view only: what runs after rows
+    // were added or changed while the grid is shown (cheap on a long list).
+    void WidenColumnsToRowsInView(int maxWidth = 400);
 
     virtual void UpdateSearchDisplay();
     virtual void ApplySearchText(const QString& newText, QChar key);
@@ -222,6 +225,9 @@ private:
     // measure while nothing it depends on has changed.
     int ContentsWidth(int column);
     void ForgetContentsWidths() { fContentsWidths.clear(); }
+    // Widens the columns to the rows in view once the view has taken in the
+    // change (rows added, changed or read anew).
+    void RefitAfterChange();
 
     TDataSetModel* fModel;
     TTimer* fSearchTimer;
@@ -239,6 +245,7 @@ private:
     QPointer<QWidget> fSearchDisplay;
     std::function<void(TQXDBGrid*)> fOnDblClick;
     bool fSyncing = false;
+    bool fRefitPending = false;
     // What the measured widths depend on besides the rows and texts (whose
     // changes clear them): the rows measured, the font, the style, the
     // delegates and the view's settings.

@@ -7,12 +7,14 @@
 #include "platform/interact/EventLoop.h"
 #include "platform/ui/FormStorage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -51,13 +53,20 @@ int PreviewZoomIn(int zoom) { return zoom + 10; }
 
 int PreviewZoomOut(int zoom) { return zoom > 10 ? zoom - 10 : zoom; }
 
+int PreviewFitZoom(int pageWidth, int room)
+{
+    if (pageWidth <= 0 || room >= pageWidth)
+        return 100;
+    return std::max(10, room * 100 / pageWidth / 10 * 10);
+}
+
 // ---------------------------------------------------------------- the preview control
 
 class TQRPreview::TPageView : public QWidget {
 public:
     explicit TPageView(TQRPreview* owner) : QWidget(owner), fOwner(owner) {}
 
-    static constexpr int kBorder = 10; // grey room round the page, with its shadow
+    static constexpr int kBorder = TQRPreview::kPageBorder;
 
     QSize PageSize() const
     {
@@ -136,6 +145,15 @@ void TQRPreview::UpdateView()
     fView->update();
 }
 
+void TQRPreview::ZoomToPageWidth()
+{
+    if (!fReport)
+        return;
+    // the page is taller than it is shown: the vertical bar takes its room
+    const int room = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width() - 2 * TPageView::kBorder;
+    SetZoom(PreviewFitZoom(fReport->PageWidth(), room));
+}
+
 QImage TQRPreview::PageImage() const
 {
     const QSize size = fView->PageSize();
@@ -156,7 +174,6 @@ TfrmQXPreview::TfrmQXPreview(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Voorbeeld"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    resize(840, 900);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +239,34 @@ TfrmQXPreview::TfrmQXPreview(QWidget* parent) : QDialog(parent)
     SetReport(nullptr);
 }
 
+void TfrmQXPreview::FitToScreen()
+{
+    // room for a window manager's frame and title bar, which the window does
+    // not know before it is shown
+    const QSize frame(16, 40);
+    const QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
+                                                         : QGuiApplication::primaryScreen();
+    QSize page(820, 860);
+    if (fReport)
+        page = QSize(fReport->PageWidth(), fReport->PageHeight()) + QSize(2, 2) * TQRPreview::kPageBorder;
+    QSize wanted = page + QSize(fPreview->verticalScrollBar()->sizeHint().width(), 0);
+    wanted.rheight() += layout()->itemAt(0)->sizeHint().height() + fStatus->sizeHint().height();
+    if (screen)
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    resize(wanted);
+}
+
+void TfrmQXPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // once, after a stored placement has been restored: the page at its width
+    if (fZoomFitted || !fReport)
+        return;
+    fZoomFitted = true;
+    layout()->activate();
+    fPreview->ZoomToPageWidth();
+}
+
 TfrmQXPreview::~TfrmQXPreview() = default;
 
 QToolButton* TfrmQXPreview::AddButton(const QString& name, const QString& caption, const QString& hint)
@@ -240,6 +285,7 @@ void TfrmQXPreview::SetReport(TReport* report)
 {
     fReport = report;
     fPreview->SetReport(report);
+    FitToScreen();
     fBtnZoomIn->setEnabled(false);
     fBtnZoomOut->setEnabled(false);
     fBtnPrint->setEnabled(false);

@@ -26,6 +26,9 @@ QString PreviewPageCounter(int page, int pages);
 // Zoom steps of 10; zooming out only while the zoom is above 10.
 int PreviewZoomIn(int zoom);
 int PreviewZoomOut(int zoom);
+// The zoom at which a page `pageWidth` wide fits into `room` pixels: 100 when
+// it fits at full size, else the largest step of 10 that fits (at least 10).
+int PreviewFitZoom(int pageWidth, int room);
 
 // The preview control: one page of a report at a zoom (100: report pixels as
 // screen pixels).
@@ -33,6 +36,8 @@ class TQRPreview : public QScrollArea {
     Q_OBJECT
 public:
     explicit TQRPreview(QWidget* parent = nullptr);
+    // The grey room round the page, with its shadow.
+    static constexpr int kPageBorder = 10;
     void SetReport(const TReport* report);
     int PageNumber() const { return fPageNumber; }
     void SetPageNumber(int page); // kept within 1..PageCount
@@ -41,6 +46,8 @@ public:
     void SetZoom(int zoom);
     // The page as it is drawn now (for tests and the eye).
     QImage PageImage() const;
+    // Zooms so that the page's width fits into the control (PreviewFitZoom).
+    void ZoomToPageWidth();
 
 private:
     class TPageView;
@@ -82,8 +89,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Sizes the window for the page at full width, within the screen's available area.
+    void FitToScreen();
     bool HandleKey(QKeyEvent* event);
     void RefreshStatus();
     void ScrollByTenth(Qt::Orientation orientation, int direction);
@@ -103,6 +113,7 @@ private:
     TPreviewState fState = TPreviewState::Ready;
     QString fStateText;
     bool fClosing = false;
+    bool fZoomFitted = false;
     // The printer this preview prints on, chosen by its setup (the
     // program's own choice stays as it is).
     QString fPrinterName;

@@ -236,6 +236,33 @@ TEST_F(ShooterEditor, EditKeepsItsOwnLaneAndAsksOnAnotherKey) {
     EXPECT_EQ(ShooterRows(), 2);
 }
 
+// The extra fixed lanes are shown, not chosen: the editor does not store
+// them, so the list is disabled, and a hint says where extra cards are made.
+TEST_F(ShooterEditor, TheExtraFixedLanesAreShownWithAHintToTheFixedLaneCard) {
+    dmBasis->ExecSQL("UPDATE SDisciplines SET VBExtra = 12");
+    StartSchutter();
+    TNaw naw;
+    ASSERT_TRUE(naw.Load("123", "LGL"));
+    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
+        ShowActive(f);
+        Find<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
+        auto* extra = Find<QComboBox>(f, "CBVBExtra");
+        EXPECT_EQ(extra->currentText(), QString("12"));
+        EXPECT_FALSE(extra->isEnabled());
+        EXPECT_TRUE(extra->toolTip().contains("(F6)"));
+        auto* hint = Find<QLabel>(f, "lblVBExtraHint");
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), QString("Extra kaarten maakt u op de vaste-baan kaart (F6)."));
+        // a click and keys on the list change nothing
+        QTest::mouseClick(extra, Qt::LeftButton);
+        QTest::keyClick(extra, Qt::Key_Down);
+        EXPECT_EQ(extra->currentText(), QString("12"));
+        Save(f);
+    });
+    EXPECT_TRUE(EditShooter(naw, 0));
+    EXPECT_EQ(Rows("SELECT VBExtra FROM SDisciplines WHERE Discipline = 'LGL'"), QStringList{"12"});
+}
+
 TEST_F(ShooterEditor, BirthDateAdviceAndInvalidDate) {
     clock.SetNow(rtl::EncodeDate(2024, 10, 1) + 0.5);
     WhenModal<TfrmNawOptions>([this](TfrmNawOptions& f) {

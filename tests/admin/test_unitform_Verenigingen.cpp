@@ -6,6 +6,7 @@
 #include "tests/admin/AdminMatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -190,6 +191,51 @@ TEST_F(ClubWindows, TheListsColumnsShowTheirTextsWhole) {
         });
         ShowClubList();
     }
+}
+
+// New and changed clubs show whole in the open list: the columns are
+// fitted again when rows are added or changed, not only when it opens.
+TEST_F(ClubWindows, ColumnsAreFittedAgainWhenClubsAreAddedOrChanged) {
+    WhenModal<TVerMainForm>([](TVerMainForm& f) {
+        TQXDBGrid* grid = f.Grid();
+        QHeaderView* header = grid->horizontalHeader();
+        auto cut = [grid, header] {
+            QStringList cut;
+            const QFontMetrics metrics(grid->font());
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c)) continue;
+                for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                    const QString text = grid->model()->index(r, c).data().toString();
+                    if (header->sectionSize(c) <= std::min(metrics.horizontalAdvance(text), 380)) cut << text;
+                }
+            }
+            return cut;
+        };
+        ASSERT_EQ(cut(), QStringList());
+        const struct {
+            const char* action;
+            const char* code;   // typed over the code of a copy or a new club
+            const char* name;
+        } steps[] = {{"miNieuw", "1001", "Schietver. Oud-Beijerland 1901"},
+                     {"miNieuw", "1002", "SV Nieuw"},
+                     {"miBewerken", nullptr, "Kon. Schutterij St. Sebastiaan"}};
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.name);
+            WhenModal<TfrmVerEdit>([&s](TfrmVerEdit& e) {
+                if (s.code) Type(e, "EVerCode", s.code);
+                Type(e, "EVerNaam", s.name);
+                Click(e, "But_Opslaan");
+            });
+            if (!s.code) dmBasis->QVER2->Locate("VerCode", TVer::StoredCode("456"));
+            f.findChild<QAction*>(s.action)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(cut(), QStringList());
+        }
+        f.accept();
+    });
+    ShowClubList();
+    EXPECT_EQ(Rows("SELECT trim(VerCode) FROM VER2 WHERE VerCode IN ('    1001', '    1002')"),
+              (QStringList{"1001", "1002"}));
 }
 
 TEST_F(ClubWindows, EnterAndDoubleClickEditTheCurrentClub) {

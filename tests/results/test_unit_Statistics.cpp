@@ -10,6 +10,7 @@
 
 #include <QBarSet>
 #include <QChartView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -173,6 +174,42 @@ TEST_F(StatisticsTest, TheWindowShowsAPagePerChartAndPrintsOneOrAll)
     for (const TCanvasPage& page : recording.pages)
         EXPECT_EQ(pictures(page), 1);
     Printer().SetRecording(nullptr);
+}
+
+// With no class counted more than once there is no chart: the window says
+// so in Dutch in place of an empty page, and has nothing to print.
+TEST_F(StatisticsTest, WithoutAChartTheWindowSaysWhy)
+{
+    for (const char* table : {"TotPers", "TotKorps", "TotVB", "TotKvX"})
+        dmBasis->ExecSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    const struct {
+        int mode;
+        const char* text;   // empty: the charts are shown
+    } cases[] = {{0, "Geen grafiek te tonen: geen enkele klasse heeft meer dan één verwerkt resultaat."},
+                 {1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TfrmShowStatistics form(results, c.mode);
+        form.BuildCharts();
+        gui_test::ShowActive(form);
+        auto& why = gui_test::FindControl<QLabel>(form, "lblNoCharts");
+        const bool none = *c.text != 0;
+        EXPECT_EQ(why.isVisible(), none);
+        EXPECT_EQ(form.pcStatistics->isVisible(), !none);
+        EXPECT_EQ(gui_test::FindControl<QPushButton>(form, "btnPrintAll").isEnabled(), !none);
+        EXPECT_EQ(gui_test::FindControl<QPushButton>(form, "btnPrintActivePage").isEnabled(), !none);
+        if (none)
+            EXPECT_EQ(why.text(), QString::fromUtf8(c.text));
+        else
+            EXPECT_FALSE(form.ChartViews().isEmpty());
+    }
+    // nothing entered more than once either
+    dmBasis->ExecSQL(QStringLiteral("DELETE FROM SDisciplines"));
+    TfrmShowStatistics form(results, 1);
+    form.BuildCharts();
+    gui_test::ShowActive(form);
+    EXPECT_EQ(gui_test::FindControl<QLabel>(form, "lblNoCharts").text(),
+              QString::fromUtf8("Geen grafiek te tonen: geen enkele klasse heeft meer dan één ingevoerde schutter."));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,44 @@ TEST(PreviewRules, CaptionStateCounterAndZoom)
         EXPECT_EQ(PreviewZoomOut(z[0]), z[1]) << z[0];
     EXPECT_EQ(PreviewZoomIn(100), 110);
     EXPECT_EQ(PreviewZoomIn(500), 510);
+    // page width, room -> zoom
+    const int fit[][3] = {{794, 1000, 100}, {794, 794, 100}, {794, 793, 90}, {1123, 760, 60}, {794, 50, 10}, {0, 5, 100}};
+    for (const auto& f : fit)
+        EXPECT_EQ(PreviewFitZoom(f[0], f[1]), f[2]) << f[0] << " in " << f[1];
+}
+
+// A preview opens within the screen's available area, with the page's width
+// in view: at 100 where the screen has room, else at the largest step of 10
+// that fits; upright and across.
+TEST(Preview, OpensWithinTheScreenAtPageWidth)
+{
+    for (auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(orientation);
+        TempRegistry registry;   // no placement stored yet
+        PagesReport r(2);
+        r.report.SetOrientation(orientation);
+        TfrmQXPreview form;
+        form.SetReport(&r.report);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Generate();
+        QApplication::processEvents();
+        const QRect area = form.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().width() << "x"
+                                                         << form.frameGeometry().height();
+        TQRPreview* preview = form.Preview();
+        EXPECT_EQ(preview->horizontalScrollBar()->maximum(), 0);   // the whole width in view
+        const int zoom = preview->Zoom();
+        EXPECT_EQ(zoom % 10, 0);
+        if (area.width() > r.report.PageWidth() + 100) {
+            EXPECT_EQ(zoom, 100);
+        } else {
+            // one step more would not fit
+            const int room = preview->viewport()->width();
+            EXPECT_GT((zoom + 10) * r.report.PageWidth() / 100 + 2 * TQRPreview::kPageBorder, room);
+        }
+        form.close();
+    }
 }
 
 TEST(Preview, ShowsThePagesAsTheyComeAndEnablesItsButtonsWhenFinished)
