@@ -210,14 +210,14 @@ void PrintFixedLaneForm(TCommandFrame& frame) {
 void PrintTeamForm(TCommandFrame& frame) {
     const QString licence = TNaw::FromKeyForm(frame.RowValue(QStringLiteral("LicNr")));
     const QString discipline = frame.RowValue(QStringLiteral("Discipline"));
-    const QString noTeam = QStringLiteral("Deze schutter schiet niet in een korps");
+    auto noTeam = [&] { TellNothingToPrint(TScoreFormPrinter::NoTeamFormReason(*Schutter, licence, discipline)); };
     if (CombinedDiscipline(discipline)) {
         TPrintKorps3H form;
-        if (!form.Print(licence, discipline) && form.NothingToPrint()) TellNothingToPrint(noTeam);
+        if (!form.Print(licence, discipline) && form.NothingToPrint()) noTeam();
         return;
     }
     TPrintKorps form;
-    if (!form.Print(licence, discipline) && form.NothingToPrint()) TellNothingToPrint(noTeam);
+    if (!form.Print(licence, discipline) && form.NothingToPrint()) noTeam();
 }
 
 } // namespace

@@ -103,6 +103,18 @@ bool TScoreFormPrinter::LoadTeamRow(TSchutter& s, const QString& Licentie, const
     return found;
 }
 
+QString TScoreFormPrinter::NoTeamFormReason(TSchutter& s, const QString& Licentie, const QString& Discipline)
+{
+    if (!LoadShooter(s, Licentie, Discipline) || !ShooterInTeam(s.Naw()))
+        return QStringLiteral("Deze schutter schiet niet in een korps");
+    const TNaw& n = s.Naw();
+    const QString team = QStringLiteral("Het korps van deze schutter (%1 %2) heeft ").arg(n.KlKorps()).arg(n.KorpsNr());
+    const int cards = s.TeamCards();
+    if (cards >= TTotKorps::MemberCount)
+        return team + QStringLiteral("geen korpstotaal");
+    return team + QStringLiteral("%1 van de %2 kaarten").arg(cards).arg(TTotKorps::MemberCount);
+}
+
 bool TScoreFormPrinter::LoadShooter(TSchutter& s, const QString& Licentie, const QString& Discipline)
 {
     TNaw& n = s.Naw();

@@ -87,6 +87,9 @@ public:
     // The last Print found nothing to print (no such row, no cards, no team),
     // as opposed to a failure, which gave its own message.
     bool NothingToPrint() const { return fNothingToPrint; }
+    // Why a shooter has no team form, for the user: he is in no team, or his
+    // team has fewer cards than the three its team row is made of.
+    static QString NoTeamFormReason(TSchutter& s, const QString& Licentie, const QString& Discipline);
 
 protected:
     struct TJob {

@@ -787,6 +787,10 @@ void TMainForm::RestoreGridPosition() {
             ~Enable() { q->EnableControls(); }
         } enable{q};
         if (dmBasis->IsOpen()) {
+            // the grid hears of the list once, read anew with the same
+            // columns: it keeps the user's layout (an empty list in between
+            // would take the columns' order and widths with it)
+            TControlsOff off(q);
             dmBasis->RefreshShooterTables();
             q->Close();
             q->Open();

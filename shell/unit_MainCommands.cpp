@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -33,11 +34,11 @@ void CopyFocusedEdit() {
     }
 }
 
-// Work on the visible shooters with the grid following the data set again,
-// between the save and the restore of the grid position (also on failure).
-void WithGridFollowing(TMainForm& form, const std::function<void()>& work) {
+// Work on the visible shooters between the save and the restore of the grid
+// position (also on failure). The grid does not follow the work: it keeps
+// its row and the user's columns, widths and sort.
+void AroundGridPosition(TMainForm& form, const std::function<void()>& work) {
     form.SaveGridPosition();
-    dmBasis->QNAW2->EnableControls();
     try {
         work();
     } catch (...) {
@@ -47,15 +48,45 @@ void WithGridFollowing(TMainForm& form, const std::function<void()>& work) {
     form.RestoreGridPosition();
 }
 
+// The progress of a walk over the visible shooters, in a window of its own.
+class TMaintenanceProgress {
+public:
+    TMaintenanceProgress(QWidget* parent, const QString& what, int rows) : fDialog(parent), fWhat(what), fRows(rows) {
+        fDialog.setObjectName(QStringLiteral("frmMaintenanceProgress"));
+        fDialog.setWindowTitle(QStringLiteral("Speciaal Beheer"));
+        // the work cannot be broken off halfway
+        fDialog.setCancelButton(nullptr);
+        fDialog.setWindowModality(Qt::WindowModal);
+        fDialog.setMinimumDuration(0);
+        fDialog.setAutoClose(false);
+        fDialog.setAutoReset(false);
+        fDialog.setMinimumWidth(360);
+        fDialog.setRange(0, std::max(rows, 1));
+        Step(0);
+        fDialog.show();
+    }
+    void Step(int done) {
+        fDialog.setLabelText(QStringLiteral("%1\nschutter %2 van %3").arg(fWhat).arg(done).arg(fRows));
+        fDialog.setValue(std::min(done, fDialog.maximum()));
+    }
+
+private:
+    QProgressDialog fDialog;
+    QString fWhat;
+    int fRows;
+};
+
 // A maintenance walk over the visible shooters after a question.
-void RunMaintenance(TMainForm& form, const QString& question, const QString& done,
-                    const std::function<void(const QList<MainRules::TShooterKey>&)>& work) {
-    WithGridFollowing(form, [&] {
+void RunMaintenance(TMainForm& form, const QString& question, const QString& done, const QString& what,
+                    const std::function<void(const QList<MainRules::TShooterKey>&, const MainRules::TRowsDone&)>& work) {
+    AroundGridPosition(form, [&] {
         if (MessageDlg(QStringLiteral("Vraag "), question, MsgIcon::Question, mbYesNo, mbNo) != ModalResult::Yes)
             return;
         {
+            const QList<MainRules::TShooterKey> rows = MainRules::ShooterKeys(*dmBasis->QNAW2);
+            TMaintenanceProgress progress(&form, what, int(rows.size()));
             TWaitCursor wait;
-            work(MainRules::ShooterKeys(*dmBasis->QNAW2));
+            work(rows, [&progress](int n) { progress.Step(n); });
         }
         MessageDlg(QStringLiteral("Informatie "), done, MsgIcon::Information);
     });
@@ -66,7 +97,7 @@ void ClearAllScores(TMainForm& form) {
                    QStringLiteral(" Weet U zeker dat alle totalen en \n schot-informatie verwijderd moet worden !!"),
                    MsgIcon::Warning, mbYesNo, mbNo) != ModalResult::Yes)
         return;
-    WithGridFollowing(form, [] {
+    AroundGridPosition(form, [] {
         TWaitCursor wait;
         Schutter->ClearAllScores();
     });
@@ -166,10 +197,11 @@ void RegisterFrameCommands(TCommandRegistry& r, TMainForm& form) {
                                      QStringLiteral(" Weet u zeker dat alle verenigingsnamen\n opnieuw moeten worden "
                                                     "aangemaakt ?\n LET OP !! alleen voor schutter gegevens [NAW.DB]"),
                                      QStringLiteral(" Klaar met aanpassen verenigingsnamen"),
-                                     [](const QList<MainRules::TShooterKey>& rows) {
+                                     QStringLiteral("Verenigingsnamen aanpassen"),
+                                     [](const QList<MainRules::TShooterKey>& rows, const MainRules::TRowsDone& step) {
                                          TNaw naw;
                                          TVer ver;
-                                         MainRules::UpdateClubNames(rows, naw, ver);
+                                         MainRules::UpdateClubNames(rows, naw, ver, step);
                                      });
                   }});
     r.AddCommand({QStringLiteral("MaintRecompute"), U::WhileOpen, [f] {
@@ -178,9 +210,10 @@ void RegisterFrameCommands(TCommandRegistry& r, TMainForm& form) {
                                                     "aangemaakt ?\n Dit neemt minuten in beslag !! \n"
                                                     " Zorg dat geen andere programma's gebruik maken van de data"),
                                      QStringLiteral(" Klaar met aanmaken data"),
-                                     [](const QList<MainRules::TShooterKey>& rows) {
+                                     QStringLiteral("Totalen opnieuw aanmaken"),
+                                     [](const QList<MainRules::TShooterKey>& rows, const MainRules::TRowsDone& step) {
                                          if (TWedstrijd* m = TWedstrijd::Current())
-                                             MainRules::RecomputeTotals(rows, *Schutter, *m);
+                                             MainRules::RecomputeTotals(rows, *Schutter, *m, step);
                                      });
                   }});
     r.AddCommand({QStringLiteral("MaintDeleteVisible"), U::WhileOpen, [f] {
@@ -189,8 +222,9 @@ void RegisterFrameCommands(TCommandRegistry& r, TMainForm& form) {
                                                     " verwijderd moeten wordem ?\n\n"
                                                     " Zorg dan dat geen andere programma's gebruik maken van de data"),
                                      QStringLiteral(" Klaar met aanmaken data"),
-                                     [](const QList<MainRules::TShooterKey>& rows) {
-                                         MainRules::DeleteShooters(rows, *Schutter);
+                                     QStringLiteral("Schutters verwijderen"),
+                                     [](const QList<MainRules::TShooterKey>& rows, const MainRules::TRowsDone& step) {
+                                         MainRules::DeleteShooters(rows, *Schutter, step);
                                      });
                   }});
     r.AddCommand({QStringLiteral("MaintClearScores"), U::WhileOpen, [f] { ClearAllScores(*f); }});

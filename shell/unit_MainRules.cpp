@@ -116,11 +116,26 @@ QList<TShooterKey> ShooterKeys(TDataSet& dataSet) {
     return rows;
 }
 
-void UpdateClubNames(const QList<TShooterKey>& rows, TNaw& naw, TVer& ver) {
+namespace {
+
+// Runs `one` on each row, letting the program's events through before it and
+// telling `step` the rows done after it.
+void ForEachRow(const QList<TShooterKey>& rows, const TRowsDone& step,
+                const std::function<void(const TShooterKey&)>& one) {
+    int done = 0;
     for (const TShooterKey& row : rows) {
         ProcessMessages();
+        one(row);
+        if (step) step(++done);
+    }
+}
+
+} // namespace
+
+void UpdateClubNames(const QList<TShooterKey>& rows, TNaw& naw, TVer& ver, const TRowsDone& step) {
+    ForEachRow(rows, step, [&](const TShooterKey& row) {
         const QString lic = TNaw::FromKeyForm(row.LicNr);
-        if (!naw.Load(lic, row.Discipline)) continue;
+        if (!naw.Load(lic, row.Discipline)) return;
         QString name, district, regio;
         // Lookup builds the club's stored form itself (leading zeros dropped)
         if (!ver.Lookup(naw.VerCode(), name, district, regio)) {
@@ -132,29 +147,28 @@ void UpdateClubNames(const QList<TShooterKey>& rows, TNaw& naw, TVer& ver) {
         naw.SetDistrict(district.left(2));
         naw.SetRegio(regio.left(2));
         naw.SaveToTable(QString(), QString(), false);
-    }
+    });
 }
 
-void RecomputeTotals(const QList<TShooterKey>& rows, TSchutter& schutter, const TWedstrijd& match) {
-    for (const TShooterKey& row : rows) {
-        ProcessMessages();
+void RecomputeTotals(const QList<TShooterKey>& rows, TSchutter& schutter, const TWedstrijd& match,
+                     const TRowsDone& step) {
+    ForEachRow(rows, step, [&](const TShooterKey& row) {
         const QString lic = TNaw::FromKeyForm(row.LicNr);
         const int index = match.Klassen().IndexOfCode(row.Discipline);
-        if (index < 0 || !schutter.Naw().Load(lic, row.Discipline)) continue;
+        if (index < 0 || !schutter.Naw().Load(lic, row.Discipline)) return;
         if (match.Klassen().GetDiscipline(index)->DrieHoudingen()) {
             schutter.CalculateCombinedTotals();
-            continue;
+            return;
         }
         schutter.LoadPsc(lic, row.Discipline);
         schutter.CalculateAllTotals();
-    }
+    });
 }
 
-void DeleteShooters(const QList<TShooterKey>& rows, TSchutter& schutter) {
-    for (const TShooterKey& row : rows) {
-        ProcessMessages();
+void DeleteShooters(const QList<TShooterKey>& rows, TSchutter& schutter, const TRowsDone& step) {
+    ForEachRow(rows, step, [&](const TShooterKey& row) {
         schutter.DeleteResults(TNaw::FromKeyForm(row.LicNr), row.Discipline, true);
-    }
+    });
 }
 
 } // namespace MainRules

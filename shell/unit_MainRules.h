@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TDataSet;
 class TNaw;
 class TSchutter;
@@ -72,13 +74,17 @@ struct TShooterKey {
 // is changed, so the walks below never step a cursor over tables they change.
 QList<TShooterKey> ShooterKeys(TDataSet& dataSet);
 
+// Told after each row of a walk below, with the number of rows done.
+using TRowsDone = std::function<void(int done)>;
+
 // Club name, district and region of each shooter again from its club; a club
 // that is not found leaves them empty. Texts are cut to their field length;
 // InvDatum is kept (a rebuild, not an edit).
-void UpdateClubNames(const QList<TShooterKey>& rows, TNaw& naw, TVer& ver);
+void UpdateClubNames(const QList<TShooterKey>& rows, TNaw& naw, TVer& ver, const TRowsDone& step = {});
 // Every total of each row whose discipline the match has.
-void RecomputeTotals(const QList<TShooterKey>& rows, TSchutter& schutter, const TWedstrijd& match);
+void RecomputeTotals(const QList<TShooterKey>& rows, TSchutter& schutter, const TWedstrijd& match,
+                     const TRowsDone& step = {});
 // Deletes each row's shooter with its shots and totals.
-void DeleteShooters(const QList<TShooterKey>& rows, TSchutter& schutter);
+void DeleteShooters(const QList<TShooterKey>& rows, TSchutter& schutter, const TRowsDone& step = {});
 
 } // namespace MainRules

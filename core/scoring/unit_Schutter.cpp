@@ -586,38 +586,51 @@ void TSchutter::CalculateTotKvX() {
 
 // ------------------------------------------------------------ team member
 
+void TSchutter::OnTeamRows(const std::function<void(TTable&)>& work) {
+    TNaw& n = *fNaw;
+    TTable& t = *fKsc->Table();
+    TTableOpener open(t);
+    TPrimaryIndexSwitch index(t);
+    TRangeGuard range(t, TeamKey(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr()));
+    work(t);
+}
+
+int TSchutter::TeamCards() {
+    int cards = 0;
+    OnTeamRows([&cards](TTable& t) { cards = t.RecordCount(); });
+    return cards;
+}
+
 TSchutter::TTeamCheck TSchutter::CheckTeam() {
     TNaw& n = *fNaw;
     TTeamCheck check;
     if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) return check;
     const int max = KlasseOf(n.KlKorps()).MaxShootersKorps();
+    OnTeamRows([&](TTable& t) {
+        check.Count = t.RecordCount();
+        if (check.Count < max) return;
 
-    TTable& t = *fKsc->Table();
-    TTableOpener open(t);
-    TPrimaryIndexSwitch index(t);
-    TRangeGuard range(t, TeamKey(n.VerCode(), n.Discipline(), n.KlKorps(), n.KorpsNr()));
-    check.Count = t.RecordCount();
-    if (check.Count < max) return check;
-
-    QString text = QStringLiteral("Er zijn al ") + QString::number(check.Count) + QStringLiteral(" schutters ingevoerd") +
-                   kCrLf + QStringLiteral("Deze toch aan het korps toevoegen ?") + kCrLf + kCrLf +
-                   QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
-    const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
-    bool member = false;
-    // from the last row to the first, read in one go
-    t.VisitLastRows(check.Count + 1, [&] {
-        const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
-        text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
-                t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
-        if (TBaseSchutter::KeyForm(lic) == ownLic &&
-            t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
-            member = true;
+        QString text = QStringLiteral("Er zijn al ") + QString::number(check.Count) +
+                       QStringLiteral(" schutters ingevoerd") + kCrLf +
+                       QStringLiteral("Deze toch aan het korps toevoegen ?") + kCrLf + kCrLf +
+                       QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
+        const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
+        bool member = false;
+        // from the last row to the first, read in one go
+        t.VisitLastRows(check.Count + 1, [&] {
+            const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
+            text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
+                    t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
+            if (TBaseSchutter::KeyForm(lic) == ownLic &&
+                t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
+                member = true;
+        });
+        // A shooter whose row is in the team already is not being added, also
+        // when the team is over full (a member accepted earlier): his row is
+        // only recomputed.
+        check.Needed = !member;
+        check.Text = text;
     });
-    // A shooter whose row is in the team already is not being added, also
-    // when the team is over full (a member accepted earlier): his row is
-    // only recomputed.
-    check.Needed = !member;
-    check.Text = text;
     return check;
 }
 

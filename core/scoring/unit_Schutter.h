@@ -40,6 +40,7 @@
 #include <memory>
 
 class TKlassenItem;
+class TTable;
 
 using TPscShots = std::array<TShotItem, TPSC::ShotCount>;   // shot n at index n - 1
 using TNvbShots = std::array<TShotItem, TNVB::ShotCount>;
@@ -191,6 +192,10 @@ public:
     int GetPscLowestShot(int First, int Last) const;
     int GetNvbLowestShot(int First, int Last) const;
 
+    // The cards (KSC2 rows) of the current shooter's team as it stands now;
+    // a team row is made from three of them.
+    int TeamCards();
+
 private:
     // The steps of a recompute; none starts a transaction of its own.
     void UpdateTotPers(const QString& OldLicentie, const QString& OldDiscipline);
@@ -200,6 +205,9 @@ private:
     // TeamRowAllowed: the answer found before the transaction began.
     void UpdateKsc(const QString& OldLicentie, const QString& OldDiscipline, bool TeamRowAllowed);
     void CalculateKsc();
+    // Runs `work` on the KSC2 rows of the current shooter's team only, on
+    // the primary index (the highest averages last).
+    void OnTeamRows(const std::function<void(TTable&)>& work);
     void UpdateNvbFromPsc(const QString& OldLicentie, const QString& OldDiscipline);
     void UpdateTotKorps(const QString& OldVerCode, const QString& OldDiscipline, int OldKorpsNr,
                         const QString& OldKlKorps);

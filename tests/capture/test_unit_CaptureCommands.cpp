@@ -182,8 +182,9 @@ TEST_F(CaptureReaderCommandsTest, ScoreEntryTellsAReaderThatCannotConnectOncePer
         frame.Execute(step.command);
         told += step.told;
         ASSERT_EQ(dialogs.MessageCount(), told);
-        if (step.told)
+        if (step.told) {
             EXPECT_TRUE(dialogs.Texts().back().contains("kon niet worden aangesloten")) << dialogs.Texts().back().toStdString();
+        }
         EXPECT_FALSE(ProgramTargetReader().TargetReaderOn());
         EXPECT_TRUE(on->isVisible());
         EXPECT_FALSE(off->isVisible());

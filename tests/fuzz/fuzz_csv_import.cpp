@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TZQCSVShooterImport run(reader, QStringLiteral("LG"), import);
     TFormatProgress progress;
     RunFileFormat(run, QString(), progress, QStringLiteral("Mislukt"));
-    run.SkippedText();
+    (void)run.EndText();
     return 0;
 }

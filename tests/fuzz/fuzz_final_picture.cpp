@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const TPictureSize scaled = ScaleTo400(image.width(), image.height());
             if (scaled.width > 400 || scaled.height > 400)
                 qFatal("fuzz: a picture is shown larger than 400 pixels");
-            image.scaled(scaled.width, scaled.height);
+            (void)image.scaled(scaled.width, scaled.height);
         }
     }
     const TFinalPicture again = PictureFromBlob(PictureBlob(picture));

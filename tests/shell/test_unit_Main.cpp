@@ -20,6 +20,7 @@
 #include "platform/print/Printer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/interact/EventLoop.h"
 #include "platform/settings/IniFiles.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/CommandRegistry.h"
@@ -64,6 +65,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -859,6 +861,88 @@ TEST_F(MainWindowTest, MaintenanceWorksOnTheVisibleShooters) {
 }
 
 
+// The maintenance commands leave the list as the user laid it out: its
+// columns, widths, sort and row stay, also for the next start; the work's
+// progress shows in a progress window, not by moving through the grid.
+TEST_F(MainWindowTest, MaintenanceKeepsTheUsersGridAndShowsItsProgressInAWindow) {
+    StartWithMatch();
+    for (const char* lic : {"5", "77", "123", "9"}) AddShooter(lic, "Schutter");
+    Item("sbRefresh")->trigger();
+    QHeaderView* header = form->Grid()->horizontalHeader();
+    TDataSetModel* model = form->Grid()->DataModel();
+    auto columnOf = [model](const char* field) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->ColumnField(c)->FieldName() == QLatin1String(field)) return c;
+        return -1;
+    };
+    const int club = columnOf("VerNaam");
+    ASSERT_GE(club, 0);
+    header->moveSection(header->visualIndex(club), 0);
+    header->resizeSection(club, 321);
+    header->resizeSection(columnOf("Naam"), 200);
+    // sorted on the licence the other way round, by a click on its title
+    const int licence = columnOf("LicNr");
+    const QPoint at(header->sectionViewportPosition(licence) + header->sectionSize(licence) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QStringList sorted{"     123", "      77", "       9", "       5"};
+    ASSERT_EQ(Column("LicNr"), sorted);
+    GoTo("77");
+    const QStringList laidOut = VisibleTitles();
+    auto widths = [header] {
+        QList<int> w;
+        for (int c = 0; c < header->count(); ++c) w << header->sectionSize(c);
+        return w;
+    };
+    const QList<int> wide = widths();
+
+    struct TSeen {
+        int maximum = 0;
+        QList<int> values;
+        QList<int> gridRows;
+    } seen;
+    SetProcessMessagesForTests([&] {
+        if (auto* p = form->findChild<QProgressDialog*>(); p && p->isVisible()) {
+            seen.maximum = p->maximum();
+            seen.values << p->value();
+        }
+        seen.gridRows << form->Grid()->currentIndex().row();
+    });
+    const struct {
+        const char* item;
+        bool rows;   // walks the visible rows, with a progress window
+    } commands[] = {{"mnuClubNames", true}, {"mnuRecompute", true}, {"mnuClearScores", false}, {"sbRefresh", false}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.item);
+        seen = {};
+        dialogs.ClearShown();
+        if (QLatin1String(c.item) != QLatin1String("sbRefresh")) dialogs.QueueAnswer(ModalResult::Yes);
+        if (c.rows) dialogs.QueueAnswer(ModalResult::OK);
+        Item(c.item)->trigger();
+        EXPECT_EQ(VisibleTitles(), laidOut);
+        EXPECT_EQ(widths(), wide);
+        EXPECT_EQ(Column("LicNr"), sorted);
+        EXPECT_EQ(CurrentLicence(), "77");
+        for (int row : seen.gridRows) EXPECT_EQ(row, 1);
+        if (c.rows) {
+            EXPECT_EQ(seen.maximum, 4);
+            ASSERT_FALSE(seen.values.isEmpty());
+            EXPECT_EQ(seen.values.last(), 4);
+            EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);   // gone with the work
+        } else {
+            EXPECT_TRUE(seen.values.isEmpty());
+        }
+    }
+    SetProcessMessagesForTests({});
+
+    // and so it comes back at the next start
+    Stop();
+    Start();
+    ASSERT_TRUE(form->Grid()->isVisible());
+    EXPECT_EQ(VisibleTitles(), laidOut);
+    EXPECT_EQ(form->Grid()->horizontalHeader()->sectionSize(club), 321);
+    EXPECT_EQ(Column("LicNr"), sorted);
+}
+
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysWhyNot) {
     StartWithMatch();
     QStringList asked;
@@ -1395,6 +1479,36 @@ TEST_F(MainWindowTest, APrintoutWithNothingToPrintSaysSo) {
         EXPECT_TRUE(dialogs.Messages()[0].text.contains(QString::fromUtf8(c.text)))
             << dialogs.Messages()[0].text.toStdString();
         EXPECT_EQ(CurrentLicence(), "123");
+    }
+
+    // a shooter in a team that has fewer than three cards is told so
+    for (const char* lic : {"11", "12"}) {
+        AddShooter(lic, QStringLiteral("Lid") + lic);
+        ASSERT_TRUE(Schutter->Naw().Load(lic, "LG"));
+        Schutter->Naw().SetKlKorps("A");
+        Schutter->Naw().SetKorpsNr(1);
+        Schutter->Naw().SetSchotKorps(10);
+        Schutter->Naw().SaveToTable(QString(), QString(), false);
+    }
+    Item("sbRefresh")->trigger();
+    const struct {
+        const char* card;   // stored before the form is asked for, if any
+        const char* text;
+    } teams[] = {{nullptr, "Het korps van deze schutter (A 1) heeft 0 van de 3 kaarten; er is niets af te drukken."},
+                 {"11", "Het korps van deze schutter (A 1) heeft 1 van de 3 kaarten; er is niets af te drukken."},
+                 {"12", "Het korps van deze schutter (A 1) heeft 2 van de 3 kaarten; er is niets af te drukken."}};
+    for (const auto& t : teams) {
+        SCOPED_TRACE(t.text);
+        if (t.card) StoreCard(t.card);
+        for (const char* item : {"mnuPrintTeam", "pmPrintTeam"}) {
+            GoTo("12");
+            dialogs.ClearShown();
+            dialogs.QueueAnswer(ModalResult::OK);
+            Item(item)->trigger();
+            ASSERT_EQ(dialogs.MessageCount(), 1);
+            EXPECT_EQ(dialogs.Messages()[0].text, QString::fromUtf8(t.text));
+            EXPECT_EQ(CurrentLicence(), "12");
+        }
     }
 }
 
