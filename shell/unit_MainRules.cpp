@@ -119,7 +119,8 @@ QList<TShooterKey> ShooterKeys(TDataSet& dataSet) {
 namespace {
 
 // Runs `one` on each row, letting the program's events through before it and
-// telling `step` the rows done after it.
+// telling `step` the rows done after it; the last step is let through too, so
+// a progress window shows the whole walk done before it closes.
 void ForEachRow(const QList<TShooterKey>& rows, const TRowsDone& step,
                 const std::function<void(const TShooterKey&)>& one) {
     int done = 0;
@@ -128,6 +129,7 @@ void ForEachRow(const QList<TShooterKey>& rows, const TRowsDone& step,
         one(row);
         if (step) step(++done);
     }
+    ProcessMessages();
 }
 
 } // namespace
