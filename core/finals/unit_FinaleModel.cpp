@@ -72,7 +72,7 @@ void TShooterItem::Recalc() {
     // summed in tenths, so ten shots of 10.1 make 101.0 and not 100.99999
     int tenths = 0;
     for (const TShotItem& s : fShots)
-        if (s.Shot() >= 0) tenths += s.Shot();
+        if (s.Shot() >= 0) tenths += std::min(s.Shot(), MaxShotTenths);
     Serie = tenths / 10.0;
     Total = PreTotal + Serie;
 }

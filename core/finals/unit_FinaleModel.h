@@ -59,6 +59,9 @@ class TShooterItem {
 public:
     static constexpr int ShotCount = 10;
     static constexpr int EqualCount = 2;
+    // The best shot there is, 10.9, in tenths: a larger value read from a
+    // table or an outside row is counted as this, so no sum can overflow.
+    static constexpr int MaxShotTenths = 109;
 
     int Baan = 0;
     QString License;     // right-aligned in 8

@@ -87,7 +87,7 @@ TLigaSettings LoadLigaSettings(TLigaControl& control, const TLigaSettings& defau
     for (const TPointKey& p : kPointKeys) {
         TLigaPoints& target = p.serie ? s.Serie : s.Pair;
         const TLigaPoints& fallback = p.serie ? defaults.Serie : defaults.Pair;
-        target.*p.field = control.ReadInteger(kOptions, key(p.key), fallback.*p.field);
+        target.*p.field = BoundPoints(control.ReadInteger(kOptions, key(p.key), fallback.*p.field));
     }
     s.LigaType = control.ReadInteger(kOptions, key("LigaType"), defaults.LigaType);
     for (const TColorKey& c : kColorKeys) s.*c.field = control.ReadInteger(kOptions, key(c.key), defaults.*c.field);
@@ -161,10 +161,14 @@ QChar ShootOffKey(const QString& current, QChar typed) {
     return {};
 }
 
+int BoundPoints(int points) {
+    return std::clamp(points, -TLigaPoints::MaxPoints, TLigaPoints::MaxPoints);
+}
+
 int PointsFromText(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return ok ? BoundPoints(value) : fallback;
 }
 
 // ------------------------------------------------------------ the pairs

@@ -46,6 +46,10 @@ struct TLigaPosition {
 };
 
 struct TLigaPoints {
+    // What a pair or a series can bring: points outside it, read from
+    // LigaControl or typed, are taken as its nearest end, so a team's sum of
+    // them cannot overflow.
+    static constexpr int MaxPoints = 99;
     int Win = 2;
     int Equal = 1;
     int Lose = 0;
@@ -101,6 +105,8 @@ QString ShootOffTextOnExit(const QString& text);
 // separator, a letter). Control characters pass.
 QChar ShootOffKey(const QString& current, QChar typed);
 // A point edit's number; `fallback` when it holds none.
+// Points bound to what a pair or a series can bring (TLigaPoints::MaxPoints).
+int BoundPoints(int points);
 int PointsFromText(const QString& text, int fallback);
 
 // ------------------------------------------------------------ the pairs

@@ -31,6 +31,13 @@ TEST(FinaleModel, RecalcSumsTheFinalShotsOnlyInTenths) {
     SetShots(ten, {101, 101, 101, 101, 101, 101, 101, 101, 101, 101});
     ten.Recalc();
     EXPECT_EQ(ten.Serie, 101.0);   // exactly, no drift of ten additions
+
+    // a shot stored beyond 10.9 by another program counts as 10.9: ten of
+    // them must not overflow the sum
+    TShooterItem wild;
+    for (int j = 1; j <= TShooterItem::ShotCount; ++j) wild.Shot(j).SetShot(2147483647);
+    wild.Recalc();
+    EXPECT_DOUBLE_EQ(wild.Serie, 109.0);
 }
 
 TEST(FinaleModel, ShotIndicesOutsideTheirRangeAreRefused) {

@@ -103,6 +103,20 @@ TEST_F(LeagueTest, AStoredValueThatIsNoNumberRaisesAndClosesTheTable) {
     EXPECT_FALSE(dmBasis->tblLigaControl->Active());
 }
 
+TEST_F(LeagueTest, PointsBeyondWhatAPairCanBringAreTakenAsTheNearestEnd) {
+    // a team's points are summed over its pairs and series: a stored or typed
+    // 2,147,483,647 must not overflow that sum
+    control().WriteString(liga::kOptions, "PointsByWin", "2147483647");
+    control().WriteString(liga::kOptions, "PointsByLoseSerie", "-2147483648");
+    const TLigaSettings s = LoadLigaSettings(control(), TLigaSettings::MonitorDefaults());
+    EXPECT_EQ(s.Pair.Win, TLigaPoints::MaxPoints);
+    EXPECT_EQ(s.Serie.Lose, -TLigaPoints::MaxPoints);
+    EXPECT_EQ(s.Pair.Equal, TLigaSettings::MonitorDefaults().Pair.Equal);
+    EXPECT_EQ(PointsFromText("2147483647", 2), TLigaPoints::MaxPoints);
+    EXPECT_EQ(PointsFromText("99", 2), 99);
+    EXPECT_EQ(PointsFromText("-100", 2), -TLigaPoints::MaxPoints);
+}
+
 TEST(LeagueShootOff, TextsOfTheShootOffEdits) {
     rtl::FormatSettingsGuard formats;
     rtl::Formats().DecimalSeparator = ',';
