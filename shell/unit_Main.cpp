@@ -685,7 +685,7 @@ void TMainForm::ShowDesignedColumns() {
             break;
         }
     }
-    fGrid->WidenColumnsToContents();
+    fGrid->WidenColumnsToRowsInView();
 }
 
 void TMainForm::ShowMatch() {

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -545,10 +546,19 @@ void TQXDBGrid::WidenColumnsToContents(int maxWidth) {
 }
 
 void TQXDBGrid::WidenColumnsToRowsInView(int maxWidth) {
-    // sizeHintForColumn measures the rows in view only with a precision of 0
+    // sizeHintForColumn measures the rows in view only with a precision of 0;
+    // a grid not yet shown has no rows in view and would have every row
+    // measured: it measures the first rows a screen can show instead (a list
+    // of thousands opens at its top)
     QHeaderView* header = horizontalHeader();
     const int precision = header->resizeContentsPrecision();
-    header->setResizeContentsPrecision(0);
+    int inView = 0;
+    if (!isVisible()) {
+        const QScreen* shownOn = screen();
+        const int height = shownOn ? shownOn->availableGeometry().height() : 1080;
+        inView = height / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    }
+    header->setResizeContentsPrecision(inView);
     WidenColumnsToContents(maxWidth);
     header->setResizeContentsPrecision(precision);
 }
@@ -570,7 +580,7 @@ void TQXDBGrid::LoadLayout() {
     // a stored width (or none) never cuts what the column shows
     struct TWiden {
         TQXDBGrid* grid;
-        ~TWiden() { grid->WidenColumnsToContents(); }
+        ~TWiden() { grid->WidenColumnsToRowsInView(); }
     } widen{this};
     if (fRegRootKey.isEmpty()) return;
     TRegIniFile ini(fRegRootKey);

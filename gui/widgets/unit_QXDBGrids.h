@@ -175,8 +175,8 @@ public:
     // The timer that ends the incremental search.
     TTimer* SearchTimer() const { return fSearchTimer; }
 
-    // Reads the stored columns and sort; the columns then show their
-    // contents whole (WidenColumnsToContents).
+    // Reads the stored columns and sort; the columns then show the texts of
+    // the rows in view whole (WidenColumnsToRowsInView).
     void LoadLayout();
     void SaveLayout();
     // Widens every shown column that is narrower than its title or the texts
@@ -185,7 +185,8 @@ public:
     // how they are drawn have changed since the last time.
     void WidenColumnsToContents(int maxWidth = 400);
     // The same for the texts of the rows in view only: what runs after rows
-    // were added or changed while the grid is shown (cheap on a long list).
+    // were added or changed while the grid is shown, and when it opens (cheap
+    // on a long list). A grid not yet shown measures its first screenful.
     void WidenColumnsToRowsInView(int maxWidth = 400);
 
     virtual void UpdateSearchDisplay();

@@ -560,3 +560,39 @@ TEST_F(GridTest, WideningMeasuresTheTextsAsTheViewAndAgainAfterAChange) {
     widen();
     EXPECT_GE(grid.columnWidth(1), std::min(400, grid.fontMetrics().horizontalAdvance(QString(60, QChar('W')))));
 }
+
+// Opening a long list widens its columns to the rows the screen shows, not to
+// rows further down that nobody sees yet: a list of thousands opens quickly.
+TEST_F(GridTest, OpeningALongListMeasuresTheRowsInViewOnly) {
+    db.ExecSQL("DELETE FROM Naw");
+    const QString farName(60, QChar('W'));
+    const QString nearPlace = QStringLiteral("Plaats met een lange naam bovenaan");
+    const QString nearName = QStringLiteral("Naam op de twintigste rij, nog zichtbaar");
+    QStringList values;
+    for (int i = 0; i < 1200; ++i)
+        values << QStringLiteral("('%1', '%2', '%3')")
+                      .arg(i + 1)
+                      .arg(i == 300 ? farName : i == 20 ? nearName : QStringLiteral("S %1").arg(i % 37))
+                      .arg(i == 2 ? nearPlace : QStringLiteral("Z"));
+    db.ExecSQL("INSERT INTO Naw VALUES " + values.join(','));
+    query.Close();
+    query.Open();
+    const QFontMetrics metrics(grid.font());
+
+    // shown: the rows in its view (row 300 lies far below them)
+    QHeaderView* header = grid.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) header->resizeSection(c, 10);
+    grid.LoadLayout();
+    EXPECT_GT(grid.columnWidth(2), metrics.horizontalAdvance(nearPlace));
+    EXPECT_LT(grid.columnWidth(1), metrics.horizontalAdvance(farName));
+
+    // not yet shown: the first rows a screen holds
+    TQXDBGrid hidden;
+    hidden.SetDataSet(&query);
+    hidden.resize(400, 200);
+    for (int c = 0; c < hidden.horizontalHeader()->count(); ++c) hidden.horizontalHeader()->resizeSection(c, 10);
+    hidden.LoadLayout();
+    EXPECT_GT(hidden.columnWidth(2), metrics.horizontalAdvance(nearPlace));
+    EXPECT_GT(hidden.columnWidth(1), metrics.horizontalAdvance(nearName));
+    EXPECT_LT(hidden.columnWidth(1), metrics.horizontalAdvance(farName));
+}
