@@ -1,5 +1,7 @@
 #include "gui/match/unit_Matches.h"
 
+#include "platform/db/DbFileCopy.h"
+
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"
@@ -434,9 +436,14 @@ TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const Q
     BeforeOpen(events);
     LoadAsCurrent(matchFile);
     if (!CreateCurrentTables()) return TMatchCreation::TablesFailed;
+    const QString sourceData = MatchFolderOfFile(sourceFile) + QStringLiteral("/Data");
+    if (CopyMatchFile(DataModule(), sourceData, choice)) {
+        AfterOpen(events);
+        return TMatchCreation::Opened;
+    }
     AfterOpen(events);
     try {
-        CopyMatchData(*DataModule().Database1, MatchFolderOfFile(sourceFile) + QStringLiteral("/Data"), choice);
+        CopyMatchData(*DataModule().Database1, sourceData, choice);
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Fout"),
                    QStringLiteral("De gegevens van de wedstrijd konden niet worden gekopieerd; er is niets gekopieerd.") +
@@ -537,6 +544,28 @@ void CopyDisciplines(TDatabase& db, bool withClassData) {
         InsertFromSource(db, table, columns, withClassData ? columns : startValues, false, source);
 }
 } // namespace
+
+bool CopyMatchFile(TdmBasis& dm, const QString& sourceDataFolder, const TCopyChoice& choice) {
+    // the rows of the disciplines without their class data are new rows: the
+    // rebuild makes them
+    if (!choice.Shooters || !choice.ClassData) return false;
+    const QString sourceFile = QDir(sourceDataFolder).filePath(QLatin1String(TDatabase::kDatabaseFileName));
+    if (!QFileInfo(sourceFile).isFile()) return false;
+    QStringList kept{QStringLiteral("SNaw"), QStringLiteral("SDisciplines")};
+    if (choice.YearResults) kept << QStringLiteral("JRES2");
+    QStringList merged;
+    // the source's clubs take the place of the new match's default club
+    if (choice.Clubs) merged << QStringLiteral("VER2");
+    const QString targetFile = dm.Database1->FileName();
+    const int busyTimeout = dm.Database1->BusyTimeout();
+    dm.CloseDatabase();
+    try {
+        return CopyDatabaseFileKeepingLayout(sourceFile, targetFile, kept, merged, busyTimeout);
+    } catch (const std::exception&) {
+        // the new match is as it was: the rebuild tries again and tells the user
+        return false;
+    }
+}
 
 void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCopyChoice& choice) {
     if (!choice.Shooters && !choice.Clubs) return;

@@ -21,6 +21,7 @@
 class TWedstrijd;
 class TUitslagen;
 class TDatabase;
+class TdmBasis;
 
 // One match found on disk.
 class TMatchItem {
@@ -181,6 +182,11 @@ struct TCopyChoice {
 // files, then the chosen data, and opens the copy as the current match.
 TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const QString& longText,
                          const QString& shortText, const TCopyChoice& choice, const TMatchEvents& events);
+// The data copy as a copy of the source's database file, when the choice
+// takes the shooters with their class data and the new match's tables have
+// the source's layout: the new match's database (closed here) is then
+// replaced by the copy. False, the new match as it was, otherwise.
+bool CopyMatchFile(TdmBasis& dm, const QString& sourceDataFolder, const TCopyChoice& choice);
 // The data copy itself: the chosen rows of the source data folder's tables
 // into the (open) target database, in one transaction.
 void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCopyChoice& choice);

@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTreeView>
 
 namespace {
@@ -169,7 +171,11 @@ TEST_F(MatchCommandsTest, EveryCopyChoiceCopiesWhatItSaysAndNothingElse) {
         SCOPED_TRACE(name.toStdString());
         events.clear();
         ASSERT_EQ(CopyMatch(source, base, "Kopie " + name, name, choice, Recording()), TMatchCreation::Opened);
-        EXPECT_EQ(events, (QStringList{"before", "after:Kopie " + name, "after:Kopie " + name}));
+        // a copy of the source's file is whole when the match opens: opened once
+        if (choice.Shooters && choice.ClassData)
+            EXPECT_EQ(events, (QStringList{"before", "after:Kopie " + name}));
+        else
+            EXPECT_EQ(events, (QStringList{"before", "after:Kopie " + name, "after:Kopie " + name}));
         EXPECT_EQ(CurrentMatch().FileName(), base + "/" + name + "/Config/default.zqc");
         TUitslagen copied;
         ASSERT_TRUE(copied.LoadFromFile(base + "/" + name + "/Config/finale.zqr"));
@@ -249,6 +255,76 @@ TEST_F(MatchCommandsTest, ASourceAnotherProgramIsWritingIsCopiedAsLastCommittedA
     writer.Close();
     EXPECT_EQ(fileHash(), before);
     EXPECT_FALSE(QFileInfo::exists(base + "/Bron/Data/zequor.sqlite-journal"));
+}
+
+TEST_F(MatchCommandsTest, ACopyOfTheSourcesFileHoldsItsRowsWholeWhileOthersReadAndWriteIt) {
+    const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
+    FillSource(base + "/Bron/Data");
+    {
+        TDatabase db;   // enough rows for pages of their own, and an index on them
+        db.SetDirectory(base + "/Bron/Data");
+        db.Open();
+        AddSampleRows(db, "SNaw", 500);
+        AddSampleRows(db, "SDisciplines", 500);
+        AddSampleRows(db, "JRES2", 500);
+    }
+    auto fileHash = [this] {
+        QFile file(base + "/Bron/Data/zequor.sqlite");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = fileHash();
+    // the rows of a table, each as one text, sorted
+    auto dump = [](const QString& data, const QString& table) {
+        TDatabase db;
+        db.SetDirectory(data);
+        db.Open();
+        QStringList all;
+        QSqlQuery q(QSqlDatabase::database(db.ConnectionName()));
+        EXPECT_TRUE(q.exec(QString("SELECT * FROM \"%1\"").arg(table)));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+            all << values.join('|');
+        }
+        all.sort();
+        return all;
+    };
+    const QString sourceData = base + "/Bron/Data";
+
+    TDatabase reader;   // another program reading the source
+    reader.SetDirectory(sourceData);
+    reader.Open();
+    reader.StartDeferredTransaction();
+    EXPECT_EQ(SqlValue(reader, "SELECT COUNT(*) FROM \"SNaw\"").toInt(), 503);
+    TDatabase writer;   // and one in the middle of a change of it
+    writer.SetDirectory(sourceData);
+    writer.Open();
+    writer.StartTransaction();
+    writer.ExecSQL("DELETE FROM \"SDisciplines\"");
+
+    ASSERT_EQ(CopyMatch(source, base, "Kopie", "Kopie", TCopyChoice{true, true, true, true}, Recording()),
+              TMatchCreation::Opened);
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    const QString data = base + "/Kopie/Data";
+    EXPECT_EQ(Value(data, "PRAGMA integrity_check").toString(), "ok");
+    for (const char* table : {"SNaw", "SDisciplines", "JRES2", "VER2"}) {
+        SCOPED_TRACE(table);
+        const QStringList copied = dump(data, table);
+        EXPECT_GE(copied.size(), 3);
+        EXPECT_EQ(copied, dump(sourceData, table));
+    }
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"PSC2\"").toInt(), 0);
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"TotPers\"").toInt(), 0);
+    EXPECT_TRUE(dmBasis->IsOpen());
+    EXPECT_TRUE(dmBasis->MissingTables().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data + "/zequor.sqlite.kopie"));
+
+    writer.Rollback();
+    writer.Close();
+    reader.Commit();
+    reader.Close();
+    EXPECT_EQ(fileHash(), before);
 }
 
 TEST_F(MatchCommandsTest, ASourceLockedPastTheWaitIsNotCopiedAndTheUserIsTold) {
