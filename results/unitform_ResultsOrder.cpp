@@ -159,8 +159,8 @@ QString DefaultResultsFileStart()
 {
     const TWedstrijd* match = TWedstrijd::Current();
     const QString folder = match && !match->FileName().isEmpty() ? FolderOf(match->FileName()) : QString();
-    // without a match the dialog chooses its own folder
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("default.zqr"));
+    // without a match the dialog chooses its own folder for the name
+    return folder.isEmpty() ? QStringLiteral("default.zqr") : QDir(folder).filePath(QStringLiteral("default.zqr"));
 }
 
 QString ResultsFileForOk(const TUitslagen& results)

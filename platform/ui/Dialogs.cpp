@@ -65,8 +65,12 @@ public:
 QString StartFolder(const QString& asked, const QString& last) {
     const QFileInfo info(asked);
     if (!asked.isEmpty() && info.isAbsolute() && (info.isDir() || info.dir().exists())) return asked;
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !last.isEmpty() && QFileInfo(last).isDir()
+                               ? last
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // a bare file name is offered in that folder
+    if (!asked.isEmpty() && info.isRelative() && info.fileName() == asked) return QDir(folder).filePath(asked);
+    return folder;
 }
 
 // The dialogs of Qt itself.
