@@ -158,8 +158,9 @@ QLineEdit* DigitEdit(QWidget* parent, const QString& name, const QString& hint)
 QString DefaultResultsFileStart()
 {
     const TWedstrijd* match = TWedstrijd::Current();
-    const QString folder = match && !match->FileName().isEmpty() ? FolderOf(match->FileName()) : QDir::currentPath();
-    return QDir(folder).filePath(QStringLiteral("default.zqr"));
+    const QString folder = match && !match->FileName().isEmpty() ? FolderOf(match->FileName()) : QString();
+    // without a match the dialog chooses its own folder for the name
+    return folder.isEmpty() ? QStringLiteral("default.zqr") : QDir(folder).filePath(QStringLiteral("default.zqr"));
 }
 
 QString ResultsFileForOk(const TUitslagen& results)
@@ -286,8 +287,7 @@ QWidget* TfrmResultsOrder::BuildMatchPage()
         RefreshAll();
     });
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString start = fWork.WedstrijdFileName().isEmpty() ? QDir::currentPath() : fWork.WedstrijdFileName();
-        QString name = Dialogs().GetOpenFileName(QString(), start, MatchFileFilter());
+        QString name = Dialogs().GetOpenFileName(QString(), fWork.WedstrijdFileName(), MatchFileFilter());
         if (name.isEmpty())
             return;
         if (QFileInfo(name).suffix().isEmpty())
@@ -1053,8 +1053,7 @@ void TfrmResultsOrder::OpslaanAlsClick()
 void TfrmResultsOrder::StandaardLadenClick()
 {
     const QString match = fWork.WedstrijdFileName();
-    const QString start = match.isEmpty() ? QDir::currentPath() : FolderOf(match);
-    const QString name = AskResultsFile(false, start);
+    const QString name = AskResultsFile(false, match.isEmpty() ? QString() : FolderOf(match));
     if (name.isEmpty())
         return;
     WriteDefaultResultsFile(name);

@@ -147,9 +147,8 @@ void TfrmMatch::accept() {
 }
 
 QString TfrmMatch::AskMatchFile(bool save) {
-    QString start = fCopy.FileName();
-    if (start.isEmpty())
-        start = QDir::currentPath();
+    // without a file the dialog opens in the last folder used, else the documents
+    const QString start = fCopy.FileName();
     if (!save)
         return Dialogs().GetOpenFileName(QString(), start, MatchFileFilter());
     QString name = Dialogs().GetSaveFileName(QString(), start, MatchFileFilter());

@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeView>
 
 namespace {
 
@@ -36,6 +44,35 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The file list of a file dialog with its dates in Dutch, in full ("14-12-2026 09:30").
+class DutchDatesModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kDateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && index.column() == kDateColumn && files)
+            return QLocale(QLocale::Dutch, QLocale::Netherlands)
+                .toString(files->lastModified(mapToSource(index)), QStringLiteral("dd-MM-yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Where a file dialog opens: the folder (or file) the caller names when its
+// folder exists, else the folder last chosen in one, else the documents
+// folder; never the folder the program was started from.
+QString StartFolder(const QString& asked, const QString& last) {
+    const QFileInfo info(asked);
+    if (!asked.isEmpty() && info.isAbsolute() && (info.isDir() || info.dir().exists())) return asked;
+    const QString folder = !last.isEmpty() && QFileInfo(last).isDir()
+                               ? last
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // a bare file name is offered in that folder
+    if (!asked.isEmpty() && info.isRelative() && info.fileName() == asked) return QDir(folder).filePath(asked);
+    return folder;
+}
+
 // The dialogs of Qt itself.
 class QtDialogService : public DialogService {
 public:
@@ -63,15 +100,15 @@ public:
     }
 
     QString GetOpenFileName(const QString& caption, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(DialogParent(), caption, dir, filter);
+        return RunFileDialog(caption, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
     }
 
     QString GetSaveFileName(const QString& caption, const QString& dir, const QString& filter) override {
-        return QFileDialog::getSaveFileName(DialogParent(), caption, dir, filter);
+        return RunFileDialog(caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
     }
 
     QString GetExistingDirectory(const QString& caption, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(DialogParent(), caption, dir);
+        return RunFileDialog(caption, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
     }
 
     bool GetColor(QColor& color) override {
@@ -89,6 +126,28 @@ public:
             font = chosen;
         return ok;
     }
+
+private:
+    QString RunFileDialog(const QString& caption, const QString& dir, const QString& filter, QFileDialog::FileMode mode,
+                          QFileDialog::AcceptMode accept) {
+        QFileDialog dialog(DialogParent(), caption, StartFolder(dir, fLastFolder), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(mode);
+        dialog.setAcceptMode(accept);
+        if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setProxyModel(new DutchDatesModel(&dialog));
+        if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            const QFontMetrics metrics(list->font());
+            list->header()->resizeSection(DutchDatesModel::kDateColumn,
+                                          metrics.horizontalAdvance(QStringLiteral("88-88-8888 88:88")) + 24);
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        fLastFolder = mode == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
+        return chosen;
+    }
+
+    QString fLastFolder;
 };
 
 } // namespace

@@ -1,8 +1,18 @@
 #include "platform/ui/Dialogs.h"
+#include "tests/support/GuiHelpers.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -182,4 +192,71 @@ TEST(Dialogs, RealMessageBoxShowsCaptionTextIconButtonsAndDefault) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons.size(), 3);
     EXPECT_TRUE(noIsDefault);
+}
+
+// Qt's own file dialogs: without a folder of the caller they open in the
+// folder last chosen in one, else in the documents folder, never in the
+// folder the program was started from; their date column is Dutch and wide
+// enough for its dates.
+TEST(QtFileDialogs, StartInTheLastFolderUsedElseDocumentsWithDutchDates) {
+    const TempDir home;
+    const TemporaryHome inHome(home.Path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const TempDir started, chosen;
+    const CurrentFolder cwd(started.Path());
+    QFile file(chosen.File("schutters.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    DialogService* scripted = SetDialogs(nullptr);   // the program's own dialogs
+    QStringList opened;
+    QString dateShown;
+    int dateWidth = 0, dateNeeded = 0;
+    auto answer = [&](const QString& pick) {
+        gui_test::WhenModal<QFileDialog>([&, pick](QFileDialog& d) {
+            opened << QDir(d.directory()).canonicalPath();
+            if (pick.isEmpty()) {
+                d.reject();
+                return;
+            }
+            auto* list = d.findChild<QTreeView*>("treeView");
+            auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(list && name);
+            // the user goes to the folder of the file, so that it shows in the list
+            gui_test::TypeText(*name, QFileInfo(pick).absolutePath());
+            QTest::keyClick(name, Qt::Key_Return);
+            QAbstractItemModel* model = list->model();
+            auto row = [&]() -> QModelIndex {   // the folder is read in the background
+                const QModelIndex folder = list->rootIndex();
+                for (int r = 0; r < model->rowCount(folder); ++r)
+                    if (model->index(r, 0, folder).data().toString() == QFileInfo(pick).fileName())
+                        return model->index(r, 3, folder);
+                return {};
+            };
+            QTest::qWaitFor([&] { return row().isValid(); });
+            dateShown = row().data().toString();
+            dateWidth = list->header()->sectionSize(3);
+            dateNeeded = list->fontMetrics().horizontalAdvance(dateShown);
+            gui_test::TypeText(*name, QFileInfo(pick).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+            // a dialog that refused the file must not stay up with no one to close it
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the file dialog did not take " << pick.toStdString();
+                d.reject();
+            }
+        });
+    };
+    answer(QString());
+    EXPECT_EQ(Dialogs().GetOpenFileName("CSV bestand", QString(), "CSV bestanden (*.csv)"), QString());
+    answer(chosen.File("schutters.csv"));
+    EXPECT_EQ(Dialogs().GetOpenFileName("CSV bestand", QString(), "CSV bestanden (*.csv)"), chosen.File("schutters.csv"));
+    answer(QString());
+    Dialogs().GetSaveFileName("Opslaan", QString(), QString());
+    SetDialogs(scripted);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0], QDir(documents).canonicalPath()) << "not " << started.Path().toStdString();
+    EXPECT_EQ(opened[2], QDir(chosen.Path()).canonicalPath());
+    EXPECT_EQ(dateShown, "14-12-2026 09:30");
+    EXPECT_GE(dateWidth, dateNeeded);
 }
