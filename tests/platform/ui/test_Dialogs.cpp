@@ -234,7 +234,7 @@ TEST(QtFileDialogs, StartInTheLastFolderUsedElseDocumentsWithDutchDates) {
                         return model->index(r, 3, folder);
                 return {};
             };
-            QTest::qWaitFor([&] { return row().isValid(); });
+            (void)QTest::qWaitFor([&] { return row().isValid(); });
             dateShown = row().data().toString();
             dateWidth = list->header()->sectionSize(3);
             dateNeeded = list->fontMetrics().horizontalAdvance(dateShown);
