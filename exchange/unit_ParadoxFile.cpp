@@ -11,11 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-// pxlib's header declares its functions without C linkage for C++
-extern "C" {
-#include <paradox.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -171,21 +166,29 @@ TParadoxLayout CheckParadoxTable(const QByteArray& b, const QString& table, cons
     return layout;
 }
 
+// ---------------------------------------------------------------- pxlib
+
+namespace {
+void RecordPxError(pxdoc_t*, int level, const char* msg, void* data) {
+    if (level != PX_Warning && data && msg) *static_cast<QString*>(data) = QString::fromLocal8Bit(msg).trimmed();
+}
+} // namespace
+
+pxdoc_t* NewParadoxDocument(QString* error) {
+    static std::once_flag boot;
+    std::call_once(boot, [] { PX_boot(); });
+    return PX_new3(&RecordPxError, nullptr, nullptr, nullptr, error);
+}
+
 // ---------------------------------------------------------------- writing
 
 namespace {
-
-void RecordWriteError(pxdoc_t*, int level, const char* msg, void* data) {
-    if (level != PX_Warning && data && msg) *static_cast<QString*>(data) = QString::fromLocal8Bit(msg).trimmed();
-}
 
 // A pxlib document writing one file of its own.
 class TParadoxOut {
 public:
     TParadoxOut(const QString& file, const QList<TParadoxField>& fields, int type) : fFile(file) {
-        static std::once_flag boot;
-        std::call_once(boot, [] { PX_boot(); });
-        fDoc = PX_new3(&RecordWriteError, nullptr, nullptr, nullptr, &fError);
+        fDoc = NewParadoxDocument(&fError);
         fFp = fDoc ? std::fopen(QFile::encodeName(file).constData(), "w+b") : nullptr;
         if (!fFp) Fail();
         // pxlib takes the field list and frees it with the document

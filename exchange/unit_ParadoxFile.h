@@ -9,10 +9,19 @@
 // reader takes the file's bytes, checks the header and walks the block chain
 // itself, and lets pxlib read those same bytes only when they hold.
 
+// pxlib's header declares its functions without C linkage for C++
+extern "C" {
+#include <paradox.h>
+}
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+// A new pxlib document, pxlib booted once for the program; pxlib's errors
+// (not its warnings) land in *error.
+pxdoc_t* NewParadoxDocument(QString* error);
 
 // A Paradox date counts days from 1 January of the year 1 (day 1); this is
 // Qt's Julian day of the day before it.

@@ -17,11 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-// pxlib's header declares its functions without C linkage for C++
-extern "C" {
-#include <paradox.h>
-}
-
 namespace {
 
 // The fields the older and today's shooter layouts share with the shooter

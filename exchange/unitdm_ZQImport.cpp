@@ -16,11 +16,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-// pxlib's header declares its functions without C linkage for C++
-extern "C" {
-#include <paradox.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -174,19 +169,13 @@ TSourceTable TdmZQImport::ReadSqlite(const QString& file, const QString& table) 
 
 namespace {
 
-void RecordPxError(pxdoc_t*, int level, const char* msg, void* data) {
-    if (level != PX_Warning && data && msg) *static_cast<QString*>(data) = QString::fromLocal8Bit(msg).trimmed();
-}
-
 // pxlib reading the checked bytes of a table from memory, so that what it
 // reads is what was checked, not the file as it may be a moment later.
 class TParadoxFile {
 public:
     TParadoxFile(QByteArray& bytes, const QString& file) {
-        static std::once_flag boot;
-        std::call_once(boot, [] { PX_boot(); });
         fFp = fmemopen(bytes.data(), size_t(bytes.size()), "rb");
-        fDoc = fFp ? PX_new3(&RecordPxError, nullptr, nullptr, nullptr, &fError) : nullptr;
+        fDoc = fFp ? NewParadoxDocument(&fError) : nullptr;
         if (!fDoc) {
             Release();
             throw EDatabaseError(QStringLiteral("Er is geen geheugen om '%1' te lezen.").arg(file));

@@ -223,9 +223,9 @@ QStringList Layout(const QString& file) {
 }
 
 // "A 30" for a text of 30, "D" a date, "T" a time stamp, "I" an integer, "L" a Boolean.
-QStringList Expected(const QStringList& spec) {
+QStringList Expected(const QStringList& layout) {
     QStringList fields;
-    for (const QString& s : spec) {
+    for (const QString& s : layout) {
         const QStringList p = s.split(' ');
         const QString kind = p.value(1);
         const auto as = [&](int type, int length) { return QString("%1 %2 %3").arg(p[0]).arg(type).arg(length); };
