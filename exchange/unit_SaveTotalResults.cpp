@@ -129,7 +129,15 @@ public:
         if (!fTemporary.isValid())
             throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gemaakt: %2.")
                                 .arg(QDir::toNativeSeparators(fileName), fTemporary.errorString()));
-        fBook = workbook_new(QFile::encodeName(TemporaryName()).constData());
+        // Rows are written once and in order on every sheet, so the library
+        // may stream each row out as the next begins, with its texts in the
+        // cells: no table of every text and no cell kept in memory, which
+        // was more than half of the time of a large match's workbook.
+        const QByteArray folder = QFile::encodeName(fTemporary.path());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(folder.constData());
+        fBook = workbook_new_opt(QFile::encodeName(TemporaryName()).constData(), &options);
         if (!fBook)
             throw Exception(QStringLiteral("Het bestand '%1' kan niet worden gemaakt: %2.")
                                 .arg(QDir::toNativeSeparators(fileName), FileErrorReason(errno)));
@@ -162,7 +170,7 @@ public:
         }
         const QByteArray utf8 = name.toUtf8();
         const bool valid = workbook_validate_sheet_name(fBook, utf8.constData()) == LXW_NO_ERROR;
-        TSheet sheet{workbook_add_worksheet(fBook, valid ? utf8.constData() : nullptr), 1};
+        TSheet sheet{workbook_add_worksheet(fBook, valid ? utf8.constData() : nullptr), 1, name};
         if (!sheet.sheet)
             throw Exception(QStringLiteral("Het werkblad '%1' kan niet gemaakt worden").arg(name));
         fCurrent = &fSheets.emplace(name, sheet).first->second;
@@ -182,11 +190,11 @@ public:
             bool ok = false;
             const double value = t.toDouble(&ok);
             if (ok) {
-                worksheet_write_number(fCurrent->sheet, row, col, value, format);
+                Check(worksheet_write_number(fCurrent->sheet, row, col, value, format), column);
                 return;
             }
         }
-        worksheet_write_string(fCurrent->sheet, row, col, text.toUtf8().constData(), format);
+        Check(worksheet_write_string(fCurrent->sheet, row, col, text.toUtf8().constData(), format), column);
     }
     // Writes the workbook and puts it in place; the file written is named
     // with the reason when it fails.
@@ -210,12 +218,22 @@ public:
 
 private:
     QString TemporaryName() const { return fTemporary.filePath(QStringLiteral("Uitslagen.xlsx")); }
+    // A cell the library refuses (a row already streamed out, a text too
+    // long for a cell) would be missing from the sheet without a word.
+    void Check(lxw_error error, int column) const
+    {
+        if (error != LXW_NO_ERROR)
+            throw Exception(QStringLiteral("Cel %1 van werkblad '%2' kan niet worden geschreven: %3.")
+                                .arg(CellName(fCurrent->row, column), fCurrent->name,
+                                     QString::fromUtf8(lxw_strerror(error))));
+    }
 
     QString fFileName;
     QTemporaryDir fTemporary;
     struct TSheet {
         lxw_worksheet* sheet;
         int row;
+        QString name;
     };
     lxw_workbook* fBook = nullptr;
     lxw_format* fFormats[3] = {};

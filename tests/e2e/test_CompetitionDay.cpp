@@ -376,11 +376,15 @@ QStringList WorkbookRows(const QString& zip, int sheet) {
     static const QRegularExpression si(R"re(<si><t[^>]*>([^<]*)</t></si>)re");
     for (auto m = si.globalMatch(part("xl/sharedStrings.xml")); m.hasNext();) shared << m.next().captured(1);
     std::map<int, std::map<QChar, QString>> rows;
-    static const QRegularExpression cell(R"re(<c r="([A-Z])([0-9]+)"([^>]*)><v>([^<]*)</v></c>)re");
+    // a text is shared (t="s", its number in <v>) or in the cell (t="inlineStr")
+    static const QRegularExpression cell(
+        R"re(<c r="([A-Z])([0-9]+)"([^>]*)>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)re");
     for (auto m = cell.globalMatch(part(QString("xl/worksheets/sheet%1.xml").arg(sheet))); m.hasNext();) {
         const QRegularExpressionMatch c = m.next();
-        rows[c.captured(2).toInt()][c.captured(1)[0]] =
-            c.captured(3).contains("t=\"s\"") ? shared.value(c.captured(4).toInt()) : c.captured(4);
+        rows[c.captured(2).toInt()][c.captured(1)[0]] = c.captured(3).contains("t=\"inlineStr\"") ? c.captured(5)
+                                                        : c.captured(3).contains("t=\"s\"")
+                                                            ? shared.value(c.captured(4).toInt())
+                                                            : c.captured(4);
     }
     static const QRegularExpression place(R"re(^(\* )?\d+$)re");
     QStringList labels;

@@ -368,16 +368,21 @@ QString ZipPart(const QString& zip, const QString& part)
 }
 
 // The cells of a sheet's XML by A1 name: a number as its value, a shared
-// string as "s:" and its text.
+// string or a text in the cell as "s:" and its text.
 std::map<QString, QString> SheetCells(const QString& sheetXml, const QStringList& shared)
 {
     std::map<QString, QString> cells;
-    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)><v>([^<]*)</v></c>"));
+    // a text is in the table of shared strings (t="s") or in the cell itself (t="inlineStr")
+    static const QRegularExpression cell(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>"));
     for (auto m = cell.globalMatch(sheetXml); m.hasNext();) {
         const QRegularExpressionMatch c = m.next();
-        cells[c.captured(1)] = c.captured(2).contains(QLatin1String("t=\"s\""))
-                                   ? QStringLiteral("s:") + shared.value(c.captured(3).toInt())
-                                   : c.captured(3);
+        if (c.captured(2).contains(QLatin1String("t=\"inlineStr\"")))
+            cells[c.captured(1)] = QStringLiteral("s:") + c.captured(4);
+        else if (c.captured(2).contains(QLatin1String("t=\"s\"")))
+            cells[c.captured(1)] = QStringLiteral("s:") + shared.value(c.captured(3).toInt());
+        else
+            cells[c.captured(1)] = c.captured(3);
     }
     return cells;
 }
@@ -389,6 +394,20 @@ QStringList SharedStrings(const QString& xml)
     for (auto m = si.globalMatch(xml); m.hasNext();)
         strings << m.next().captured(1);
     return strings;
+}
+
+// The texts of every sheet of a workbook.
+QStringList WorkbookTexts(const QString& zip)
+{
+    const QStringList shared = SharedStrings(ZipPart(zip, "xl/sharedStrings.xml"));
+    QStringList texts;
+    for (int sheet = 1;; ++sheet) {
+        const QString xml = ZipPart(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+        if (xml.isEmpty())
+            return texts;
+        for (const auto& [name, value] : SheetCells(xml, shared))
+            texts << value;
+    }
 }
 
 TEST(ResultsWorkbook, CellNamesInA1Style)
@@ -599,7 +618,7 @@ TEST_F(SaveTotalResultsTest, AOneClassChampionshipIsExportedInEveryType)
     EXPECT_TRUE(Lines("Items.js").contains("AddItem('LG_KVX_KvX','Gemeenschappelijke klasse','LG_KVX_KvX.html',false,"
                                            "false,'LG_KVX')"));
     Export(TResultsFileType::Excel);
-    EXPECT_TRUE(ZipPart(QDir(out).filePath("Uitslagen.xlsx"), "xl/sharedStrings.xml").contains(heading));
+    EXPECT_TRUE(WorkbookTexts(QDir(out).filePath("Uitslagen.xlsx")).contains("s:" + heading));
 
     // without the option "KvX" is no class of LG
     match->KvX().SetEenKlasse(false);
