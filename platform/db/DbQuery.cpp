@@ -11,6 +11,9 @@
 #include <QSqlResult>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace {
@@ -23,7 +26,124 @@ sqlite3_stmt* StatementOf(const QSqlQuery& q) {
     return nullptr;
 }
 
+// Adds the row the statement stands on.
+void AddStatementRow(TResultRows& rows, sqlite3_stmt* statement, int columns) {
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+        case SQLITE_INTEGER: rows.AddInteger(sqlite3_column_int64(statement, c)); break;
+        case SQLITE_FLOAT: rows.AddFloat(sqlite3_column_double(statement, c)); break;
+        case SQLITE_NULL: rows.AddNull(); break;
+        case SQLITE_BLOB: {
+            const char* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
+            rows.AddBlob(bytes, sqlite3_column_bytes(statement, c));
+            break;
+        }
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            rows.AddText(text, sqlite3_column_bytes(statement, c));
+        }
+        }
+    }
+    rows.EndRow();
+}
+
+enum : char { kNull, kInteger, kFloat, kText, kBlob };
+
 } // namespace
+
+// ================================================================ TResultRows
+
+void TResultRows::Clear(int columnCount) {
+    fColumns = columnCount;
+    fStarts.clear();
+    fValues.clear();
+    fBlocks.clear();
+    fBlockSize = fBlockUsed = 0;
+    fRows = std::vector<const char*>();
+}
+
+void TResultRows::Add(char kind, const void* bytes, size_t size) {
+    fStarts.push_back(quint32(fValues.size()));
+    fValues.push_back(kind);
+    const char* begin = static_cast<const char*>(bytes);
+    fValues.insert(fValues.end(), begin, begin + size);
+}
+
+void TResultRows::EndRow() {
+    // blocks of 64 KB are taken from the heap as they are (a block that grew
+    // would be copied, and a very large one mapped anew each time)
+    constexpr size_t kBlock = 64 * 1024;
+    const size_t header = (fStarts.size() + 1) * sizeof(quint32);
+    const size_t size = header + fValues.size();
+    if (fBlocks.empty() || fBlockUsed + size > fBlockSize) {
+        fBlockSize = std::max(kBlock, size);
+        fBlocks.emplace_back(new char[fBlockSize]);
+        fBlockUsed = 0;
+    }
+    char* row = fBlocks.back().get() + fBlockUsed;
+    // the starts count from the row's beginning, the header included
+    for (size_t i = 0; i <= fStarts.size(); ++i) {
+        const quint32 start = quint32(header + (i < fStarts.size() ? fStarts[i] : fValues.size()));
+        std::memcpy(row + i * sizeof start, &start, sizeof start);
+    }
+    if (!fValues.empty()) std::memcpy(row + header, fValues.data(), fValues.size());
+    // the next row starts aligned, for the header's numbers
+    fBlockUsed += (size + alignof(quint32) - 1) / alignof(quint32) * alignof(quint32);
+    fRows.push_back(row);
+    fStarts.clear();
+    fValues.clear();
+}
+
+void TResultRows::AddNull() { Add(kNull, nullptr, 0); }
+void TResultRows::AddInteger(qint64 value) { Add(kInteger, &value, sizeof value); }
+void TResultRows::AddFloat(double value) { Add(kFloat, &value, sizeof value); }
+void TResultRows::AddText(const char* utf8, qsizetype bytes) { Add(kText, utf8, size_t(bytes)); }
+void TResultRows::AddBlob(const char* bytes, qsizetype size) { Add(kBlob, bytes, size_t(size)); }
+
+void TResultRows::Add(const QVariant& value) {
+    if (value.isNull()) return AddNull();
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        return AddInteger(value.toLongLong());
+    case QMetaType::Double: return AddFloat(value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return AddBlob(bytes.constData(), bytes.size());
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return AddText(text.constData(), text.size());
+    }
+    }
+}
+
+QVariant TResultRows::Value(int row, int column) const {
+    if (row < 0 || column < 0 || column >= fColumns) return QVariant();
+    if (size_t(row) >= fRows.size()) return QVariant();
+    const char* values = fRows[size_t(row)];
+    quint32 start, end;
+    std::memcpy(&start, values + size_t(column) * sizeof start, sizeof start);
+    std::memcpy(&end, values + size_t(column + 1) * sizeof end, sizeof end);
+    const char kind = values[start];
+    const char* bytes = values + start + 1;
+    const qsizetype size = qsizetype(end - start - 1);
+    // the values as Qt's SQLite driver gives them (DbSql::ColumnValue)
+    switch (kind) {
+    case kInteger: {
+        qint64 value;
+        std::memcpy(&value, bytes, sizeof value);
+        return QVariant(value);
+    }
+    case kFloat: {
+        double value;
+        std::memcpy(&value, bytes, sizeof value);
+        return QVariant(value);
+    }
+    case kText: return QVariant(QString::fromUtf8(bytes, size));
+    case kBlob: return QVariant(QByteArray(bytes, size));
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
 
 // ================================================================ TParam
 
@@ -141,55 +261,36 @@ void TQuery::DoOpen() {
     TDatabase::Exec(*q);
     const QSqlRecord record = q->record();
     const int n = record.count();
-    fRows.clear();
-    // The first row comes from the driver, which has read it already; the
-    // statement still stands on it, and the rest are read from SQLite
-    // directly (floats as doubles, as the driver reads them by default).
+    fRows.Clear(n);
+    // The rows are read from SQLite directly (floats as doubles, as the
+    // driver reads them by default); the statement stands on the first row,
+    // which the driver has read already.
     sqlite3_stmt* statement = StatementOf(*q);
     const QSql::NumericalPrecisionPolicy precision = q->numericalPrecisionPolicy();
     if (precision != QSql::LowPrecisionDouble && precision != QSql::HighPrecision) statement = nullptr;
     if (q->next()) {
-        QVector<QVariant> row(n);
-        for (int c = 0; c < n; ++c) row[c] = q->value(c);
-        fRows.append(row);
         if (statement && sqlite3_column_count(statement) == n) {
             int step = SQLITE_ROW;
-            while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-                const QVector<QVariant>& previous = fRows.constLast();
-                QVector<QVariant> next;
-                next.reserve(n);
-                for (int c = 0; c < n; ++c) {
-                    // a text as in the row before shares its string
-                    const QVariant& before = previous[c];
-                    if (before.typeId() == QMetaType::QString && !before.isNull() &&
-                        sqlite3_column_type(statement, c) == SQLITE_TEXT) {
-                        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                        if (QAnyStringView::equal(QUtf8StringView(text, sqlite3_column_bytes(statement, c)),
-                                                  *static_cast<const QString*>(before.constData()))) {
-                            next.append(before);
-                            continue;
-                        }
-                    }
-                    next.append(DbSql::ColumnValue(statement, c));
-                }
-                fRows.append(std::move(next));
-            }
+            do
+                AddStatementRow(fRows, statement, n);
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW);
             if (step != SQLITE_DONE) {
                 const QString reason = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
-                fRows.clear();
+                fRows.Clear(n);
                 q->finish();
                 throw EDatabaseError(QStringLiteral("%1: de rijen konden niet worden gelezen.\n%2").arg(DataSetName(), reason));
             }
         } else {
-            while (q->next()) {
-                for (int c = 0; c < n; ++c) row[c] = q->value(c);
-                fRows.append(row);
-            }
+            do
+            {
+                for (int c = 0; c < n; ++c) fRows.Add(q->value(c));
+                fRows.EndRow();
+            } while (q->next());
         }
     }
     q->finish();
     if (n == 0) {
-        fRows.clear();
+        fRows.Clear();
         throw EDatabaseError(QStringLiteral("%1: de opdracht geeft geen rijen terug.").arg(DataSetName()));
     }
 
@@ -223,8 +324,8 @@ void TQuery::DoOpen() {
             default: {
                 // no declared type: judge by the values
                 TFieldType t = TFieldType::ftString;
-                for (const auto& row : fRows) {
-                    const QVariant& v = row[c];
+                for (int r = 0; r < fRows.Count(); ++r) {
+                    const QVariant v = fRows.Value(r, c);
                     if (v.isNull()) continue;
                     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) t = TFieldType::ftInteger;
                     else if (v.typeId() == QMetaType::Double) t = TFieldType::ftFloat;
@@ -249,47 +350,44 @@ void TQuery::DoOpen() {
     }
     SetupFields(defs);
     fState = TDataSetState::dsBrowse;
-    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fCurrent = fRows.IsEmpty() ? -1 : 0;
     fBof = true;
-    fEof = fRows.isEmpty();
+    fEof = fRows.IsEmpty();
 }
 
 void TQuery::DoClose() {
-    fRows.clear();
+    fRows.Clear();
     fCurrent = -1;
 }
 
 QVariant TQuery::FieldValue(int index) const {
-    if (fCurrent < 0 || fCurrent >= fRows.size()) return QVariant();
-    const auto& row = fRows[fCurrent];
-    return index >= 0 && index < row.size() ? row[index] : QVariant();
+    return fCurrent < 0 ? QVariant() : fRows.Value(fCurrent, index);
 }
 
 QVariant TQuery::RowValue(int row, int field) const {
-    if (row < 0 || row >= fRows.size()) return QVariant();
-    return field >= 0 && field < fRows[row].size() ? fRows[row][field] : QVariant();
+    return fRows.Value(row, field);
 }
 
 void TQuery::First() {
     CheckActive();
-    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fCurrent = fRows.IsEmpty() ? -1 : 0;
     fBof = true;
-    fEof = fRows.isEmpty();
+    fEof = fRows.IsEmpty();
     NotifyRow();
 }
 
 void TQuery::Last() {
     CheckActive();
-    fCurrent = int(fRows.size()) - 1;
+    fCurrent = int(fRows.Count()) - 1;
     fEof = true;
-    fBof = fRows.isEmpty();
+    fBof = fRows.IsEmpty();
     NotifyRow();
 }
 
 void TQuery::Next() {
     CheckActive();
     if (fEof) return;
-    if (fCurrent + 1 < fRows.size()) {
+    if (fCurrent + 1 < fRows.Count()) {
         ++fCurrent;
         fBof = false;
         NotifyRow();
@@ -312,11 +410,11 @@ void TQuery::Prior() {
 
 int TQuery::RecordCount() {
     CheckActive();
-    return int(fRows.size());
+    return int(fRows.Count());
 }
 
 bool TQuery::IsEmpty() {
-    return !Active() || fRows.isEmpty();
+    return !Active() || fRows.IsEmpty();
 }
 
 int TQuery::RecNo() const {
@@ -325,7 +423,7 @@ int TQuery::RecNo() const {
 
 void TQuery::SetRecNo(int recNo) {
     CheckActive();
-    if (recNo < 1 || recNo > fRows.size()) return;
+    if (recNo < 1 || recNo > fRows.Count()) return;
     fCurrent = recNo - 1;
     fEof = fBof = false;
     NotifyRow();
@@ -339,11 +437,11 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
     QVector<TField*> fs;
     for (const QString& n : names) fs << &FieldByName(n);
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < fRows.size(); ++r) {
+    for (int r = 0; r < fRows.Count(); ++r) {
         bool match = true;
         for (int i = 0; i < fs.size() && match; ++i) {
             const TField& f = *fs[i];
-            const QVariant& v = fRows[r][f.Index()];
+            const QVariant v = fRows.Value(r, f.Index());
             const QVariant& want = values[i];
             const bool textual = f.Def().IsText() || want.typeId() == QMetaType::QString;
             if (!want.isValid() || want.isNull()) {

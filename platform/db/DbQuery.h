@@ -1,7 +1,9 @@
 #pragma once
 // A query: SQL text as lines with ":name" parameters. Open reads the whole
 // result at once and finalises the statement, so an open query is a snapshot
-// that holds no lock; changing the tables behind it does not change it.
+// that holds no lock; changing the tables behind it does not change it. The
+// rows are held as SQLite gave them (TResultRows): a value becomes a QVariant
+// only when it is read, so a long list costs one copy of its bytes.
 // Duplicate column names in a result are renamed as the old engine did:
 // the second "LicNr" becomes "LicNr_1", the third "LicNr_2".
 
@@ -9,6 +11,9 @@
 
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
+#include <vector>
 
 class TParam {
 public:
@@ -38,6 +43,42 @@ private:
     QString fName;
     QVariant fValue;
     bool fBound = false;
+};
+
+// The rows of a result: the values in a few large blocks, in the form
+// SQLite gives them (a text as its UTF-8 bytes), each value made as Qt's
+// SQLite driver makes it when it is read. A row is added value by value, its
+// columns in order, and ends with EndRow.
+class TResultRows {
+public:
+    void Clear(int columnCount = 0);
+    int Count() const { return int(fRows.size()); }
+    bool IsEmpty() const { return fRows.empty(); }
+
+    void AddNull();
+    void AddInteger(qint64 value);
+    void AddFloat(double value);
+    void AddText(const char* utf8, qsizetype bytes);
+    void AddBlob(const char* bytes, qsizetype size);
+    // A value as the driver gives it: null, a whole number, a float, a text
+    // or bytes (anything else is held as its text).
+    void Add(const QVariant& value);
+    void EndRow();
+
+    // The value of a column of a row; an invalid QVariant out of range.
+    QVariant Value(int row, int column) const;
+
+private:
+    void Add(char kind, const void* bytes, size_t size);
+    int fColumns = 0;
+    // the row being added: where each value starts, then the values
+    std::vector<quint32> fStarts;
+    std::vector<char> fValues;
+    // the rows added: each row is where each value starts (and where the
+    // row ends), then its values; a block holds whole rows and never moves
+    std::vector<std::unique_ptr<char[]>> fBlocks;
+    size_t fBlockSize = 0, fBlockUsed = 0;
+    std::vector<const char*> fRows;
 };
 
 class TQuery : public TDataSet {
@@ -92,7 +133,7 @@ private:
     QStringList fSql;
     QString fParsedText;
     QList<TParam> fParams;
-    QVector<QVector<QVariant>> fRows;
+    TResultRows fRows;
     int fCurrent = -1;
     int fRowsAffected = 0;
 };
