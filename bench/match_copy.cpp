@@ -1,8 +1,8 @@
 // Copying a match of 5,000 shooters (with clubs, classes, year results, a
 // score card and totals each) with every copy box checked: folders, settings,
 // results files, the new tables and the rows, against copying the source's
-// database file made durable with one fsync (the floor: the copy commits
-// durably too). Target: within 2 times that floor.
+// database file and its settings file, each made durable with one fsync (the
+// floor: the copy writes both durably too). Target: within 2 times that floor.
 //
 // The caller's callbacks only close and open the database, as the main
 // window's do before it refills its own view (that refill is not the copy's).
@@ -29,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,14 +90,16 @@ void BM_CopyMatch(benchmark::State& state) {
         QFile::copy(source.database, floorFile);
         floorSeconds.push_back(t.nsecsElapsed() / 1e9);
         t.restart();
-        QFile::copy(source.database, floorFile + QStringLiteral(".synced"));
-        {
-            QFile synced(floorFile + QStringLiteral(".synced"));
+        for (const auto& [from, to] : {std::pair{source.database, floorFile + QStringLiteral(".synced")},
+                                       std::pair{source.file, floorFile + QStringLiteral(".zqc")}}) {
+            QFile::copy(from, to);
+            QFile synced(to);
             synced.open(QIODevice::ReadWrite);
             ::fsync(synced.handle());
         }
         syncedSeconds.push_back(t.nsecsElapsed() / 1e9);
         QFile::remove(floorFile + QStringLiteral(".synced"));
+        QFile::remove(floorFile + QStringLiteral(".zqc"));
         dmBasis->CloseDatabase();
         QDir(MatchFolderFor(base, name)).removeRecursively();
         QFile::remove(floorFile);

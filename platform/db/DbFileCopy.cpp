@@ -73,14 +73,6 @@ QStringList Layout(sqlite3* handle, const QString& schema) {
 
 bool Contains(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 
-void SyncToDisk(const QString& file) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced)
-        throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden opgeslagen.").arg(QDir::toNativeSeparators(file)));
-}
-
 bool WriteAll(int fd, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size_t(size));
@@ -126,6 +118,14 @@ void CopyBytes(const QString& from, const QString& to) {
 }
 
 } // namespace
+
+void SyncDatabaseFile(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced)
+        throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden opgeslagen.").arg(QDir::toNativeSeparators(file)));
+}
 
 bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& targetFile, const QStringList& keptTables,
                                    const QStringList& mergedTables, int busyTimeoutMs) {
@@ -197,7 +197,7 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
             }
             Exec(copy.handle, QStringLiteral("COMMIT"));
         }
-        SyncToDisk(temporary);
+        SyncDatabaseFile(temporary);
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetFile).constData()) != 0)
             throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden vervangen.")
                                      .arg(QDir::toNativeSeparators(targetFile)));

@@ -22,3 +22,7 @@
 // EDatabaseError when a file cannot be read or written.
 bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& targetFile, const QStringList& keptTables,
                                    const QStringList& mergedTables, int busyTimeoutMs);
+
+// Brings what was written to a database file (no connection holding it in a
+// transaction) to disk; raises EDatabaseError when that fails.
+void SyncDatabaseFile(const QString& file);
