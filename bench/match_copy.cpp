@@ -75,14 +75,16 @@ void BM_CopyMatch(benchmark::State& state) {
 
     // medians of the rounds: on a machine shared with other work a round
     // that waited for the processor says nothing about the copy
-    std::vector<double> copySeconds, floorSeconds, syncedSeconds;
+    std::vector<double> copySeconds, floorSeconds, syncedSeconds, copyCpuSeconds, syncedCpuSeconds;
     int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Kopie%1").arg(round);
         QElapsedTimer t;
         t.start();
+        const bench::Stopwatch copyClock;
         CopyMatch(source.file, base, name, name, all, events);
         copySeconds.push_back(t.nsecsElapsed() / 1e9);
+        copyCpuSeconds.push_back(copyClock.CpuSeconds());
 
         state.PauseTiming();
         const QString floorFile = dir.filePath(QStringLiteral("floor%1.sqlite").arg(round));
@@ -90,6 +92,7 @@ void BM_CopyMatch(benchmark::State& state) {
         QFile::copy(source.database, floorFile);
         floorSeconds.push_back(t.nsecsElapsed() / 1e9);
         t.restart();
+        const bench::Stopwatch syncedClock;
         for (const auto& [from, to] : {std::pair{source.database, floorFile + QStringLiteral(".synced")},
                                        std::pair{source.file, floorFile + QStringLiteral(".zqc")}}) {
             QFile::copy(from, to);
@@ -98,6 +101,7 @@ void BM_CopyMatch(benchmark::State& state) {
             ::fsync(synced.handle());
         }
         syncedSeconds.push_back(t.nsecsElapsed() / 1e9);
+        syncedCpuSeconds.push_back(syncedClock.CpuSeconds());
         QFile::remove(floorFile + QStringLiteral(".synced"));
         QFile::remove(floorFile + QStringLiteral(".zqc"));
         dmBasis->CloseDatabase();
@@ -110,6 +114,10 @@ void BM_CopyMatch(benchmark::State& state) {
     state.counters["floor_unsynced_ms"] = bench::Median(floorSeconds) * 1000;
     state.counters["floor_ms"] = bench::Median(syncedSeconds) * 1000;
     state.counters["ratio"] = bench::Median(copySeconds) / bench::Median(syncedSeconds);
+    // the processor's share, steadier than the disk's syncs on a shared machine
+    state.counters["copy_cpu_ms"] = bench::Median(copyCpuSeconds) * 1000;
+    state.counters["floor_cpu_ms"] = bench::Median(syncedCpuSeconds) * 1000;
+    state.counters["cpu_ratio"] = bench::Median(copyCpuSeconds) / bench::Median(syncedCpuSeconds);
     TWedstrijd::FreeCurrent();
     TdmBasis::FreeGlobal(false);
     rtl::SetBesideProgramFolderForTests(QString());

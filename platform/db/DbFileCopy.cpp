@@ -136,22 +136,15 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
         {
             TRawConnection source;
             Open(source, sourceFile, SQLITE_OPEN_READONLY, busyTimeoutMs);
-            // the layout is read under the source's read lock, held until
-            // its file is copied: no other program writes the file meanwhile,
-            // so the copied bytes are the layout compared and the last commit
+            // the source's read lock, held until its file is copied: no other
+            // program writes the file meanwhile, so the copied bytes are its
+            // last commit
             Exec(source.handle, QStringLiteral("BEGIN"));
-            const QStringList sourceLayout = Layout(source.handle, QStringLiteral("main"));
+            Rows(source.handle, QStringLiteral("PRAGMA main.schema_version"));
             // with a write-ahead log the last commit is not in the file alone
-            const bool plainFile =
-                Rows(source.handle, QStringLiteral("PRAGMA main.journal_mode")).value(0).compare(QLatin1String("wal"),
-                                                                                                  Qt::CaseInsensitive) != 0;
-            bool sameLayout = false;
-            {
-                TRawConnection target;
-                Open(target, targetFile, SQLITE_OPEN_READONLY, busyTimeoutMs);
-                sameLayout = sourceLayout == Layout(target.handle, QStringLiteral("main"));
-            }
-            if (!plainFile || !sameLayout) {
+            if (Rows(source.handle, QStringLiteral("PRAGMA main.journal_mode"))
+                    .value(0)
+                    .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
                 Exec(source.handle, QStringLiteral("ROLLBACK"));
                 return false;
             }
@@ -161,6 +154,14 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
 
             TRawConnection copy;
             Open(copy, temporary, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+            Exec(copy.handle, QStringLiteral("ATTACH DATABASE %1 AS target")
+                                  .arg(QStringLiteral("'") + QString(targetFile).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                       QStringLiteral("'")));
+            if (Layout(copy.handle, QStringLiteral("main")) != Layout(copy.handle, QStringLiteral("target"))) {
+                copy.Close();
+                QFile::remove(temporary);
+                return false;
+            }
             // the copy is no database of the match until it is renamed into
             // place: a copy cut short is thrown away, never rolled back, so
             // it keeps no journal and goes to disk once, at the end
@@ -169,9 +170,6 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
             // the tables emptied below pass through the cache page by page:
             // a cache of the usual size would only fill megabytes to free them
             Exec(copy.handle, QStringLiteral("PRAGMA cache_size = 100"));
-            Exec(copy.handle, QStringLiteral("ATTACH DATABASE %1 AS target")
-                                  .arg(QStringLiteral("'") + QString(targetFile).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                       QStringLiteral("'")));
             // the tables not taken from the source get the target's rows
             Exec(copy.handle, QStringLiteral("BEGIN IMMEDIATE"));
             const bool sequences =
