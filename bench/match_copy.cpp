@@ -1,8 +1,8 @@
 // Copying a match of 5,000 shooters (with clubs, classes, year results, a
 // score card and totals each) with every copy box checked: folders, settings,
 // results files, the new tables and the rows, against copying the source's
-// database file made durable with one fsync (the floor: the copy commits
-// durably too). Target: within 2 times that floor.
+// database file and its settings file, each made durable with one fsync (the
+// floor: the copy writes both durably too). Target: within 2 times that floor.
 //
 // The caller's callbacks only close and open the database, as the main
 // window's do before it refills its own view (that refill is not the copy's).
@@ -29,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,14 +75,16 @@ void BM_CopyMatch(benchmark::State& state) {
 
     // medians of the rounds: on a machine shared with other work a round
     // that waited for the processor says nothing about the copy
-    std::vector<double> copySeconds, floorSeconds, syncedSeconds;
+    std::vector<double> copySeconds, floorSeconds, syncedSeconds, copyCpuSeconds, syncedCpuSeconds;
     int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Kopie%1").arg(round);
         QElapsedTimer t;
         t.start();
+        const bench::Stopwatch copyClock;
         CopyMatch(source.file, base, name, name, all, events);
         copySeconds.push_back(t.nsecsElapsed() / 1e9);
+        copyCpuSeconds.push_back(copyClock.CpuSeconds());
 
         state.PauseTiming();
         const QString floorFile = dir.filePath(QStringLiteral("floor%1.sqlite").arg(round));
@@ -89,14 +92,18 @@ void BM_CopyMatch(benchmark::State& state) {
         QFile::copy(source.database, floorFile);
         floorSeconds.push_back(t.nsecsElapsed() / 1e9);
         t.restart();
-        QFile::copy(source.database, floorFile + QStringLiteral(".synced"));
-        {
-            QFile synced(floorFile + QStringLiteral(".synced"));
+        const bench::Stopwatch syncedClock;
+        for (const auto& [from, to] : {std::pair{source.database, floorFile + QStringLiteral(".synced")},
+                                       std::pair{source.file, floorFile + QStringLiteral(".zqc")}}) {
+            QFile::copy(from, to);
+            QFile synced(to);
             synced.open(QIODevice::ReadWrite);
             ::fsync(synced.handle());
         }
         syncedSeconds.push_back(t.nsecsElapsed() / 1e9);
+        syncedCpuSeconds.push_back(syncedClock.CpuSeconds());
         QFile::remove(floorFile + QStringLiteral(".synced"));
+        QFile::remove(floorFile + QStringLiteral(".zqc"));
         dmBasis->CloseDatabase();
         QDir(MatchFolderFor(base, name)).removeRecursively();
         QFile::remove(floorFile);
@@ -107,6 +114,10 @@ void BM_CopyMatch(benchmark::State& state) {
     state.counters["floor_unsynced_ms"] = bench::Median(floorSeconds) * 1000;
     state.counters["floor_ms"] = bench::Median(syncedSeconds) * 1000;
     state.counters["ratio"] = bench::Median(copySeconds) / bench::Median(syncedSeconds);
+    // the processor's share, steadier than the disk's syncs on a shared machine
+    state.counters["copy_cpu_ms"] = bench::Median(copyCpuSeconds) * 1000;
+    state.counters["floor_cpu_ms"] = bench::Median(syncedCpuSeconds) * 1000;
+    state.counters["cpu_ratio"] = bench::Median(copyCpuSeconds) / bench::Median(syncedCpuSeconds);
     TWedstrijd::FreeCurrent();
     TdmBasis::FreeGlobal(false);
     rtl::SetBesideProgramFolderForTests(QString());

@@ -314,7 +314,10 @@ void SetNewMatchOptions(TWedstrijd& match, const QString& title) {
 
 // Closes the data module, hands it the current match and makes every missing
 // table. When that fails the user is told, and the match is not opened.
-bool CreateCurrentTables() {
+// Unsynced, the tables are committed without waiting for the disk: the caller
+// replaces the file or syncs it before the match is relied on.
+enum class TTablesOnDisk { Synced, Unsynced };
+bool CreateCurrentTables(TTablesOnDisk onDisk = TTablesOnDisk::Synced) {
     TdmBasis& dm = DataModule();
     QString detail;
     try {
@@ -322,9 +325,11 @@ bool CreateCurrentTables() {
         HandMatchToDataModule(CurrentMatch());
         // all tables in one write transaction: one commit instead of one per table
         dm.Database1->Open();
+        if (onDisk == TTablesOnDisk::Unsynced) dm.Database1->SetCommitsWaitForDisk(false);
         TTransaction transaction(*dm.Database1);
         const bool complete = dm.CreateMissingTables();
         transaction.Commit();
+        dm.Database1->SetCommitsWaitForDisk(true);
         if (complete) return true;
     } catch (const std::exception& e) {
         detail = QString::fromUtf8(e.what());
@@ -435,14 +440,19 @@ TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const Q
 
     BeforeOpen(events);
     LoadAsCurrent(matchFile);
-    if (!CreateCurrentTables()) return TMatchCreation::TablesFailed;
+    // the new match's empty tables wait for the disk only when no copy of
+    // the source's file takes their place
     const QString sourceData = MatchFolderOfFile(sourceFile) + QStringLiteral("/Data");
-    if (CopyMatchFile(DataModule(), sourceData, choice)) {
+    const bool fileCopy = CopyMatchFileApplies(sourceData, choice);
+    if (!CreateCurrentTables(fileCopy ? TTablesOnDisk::Unsynced : TTablesOnDisk::Synced))
+        return TMatchCreation::TablesFailed;
+    if (fileCopy && CopyMatchFile(DataModule(), sourceData, choice)) {
         AfterOpen(events);
         return TMatchCreation::Opened;
     }
     AfterOpen(events);
     try {
+        if (fileCopy) SyncDatabaseFile(DataModule().Database1->FileName());
         CopyMatchData(*DataModule().Database1, sourceData, choice);
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Fout"),
@@ -545,12 +555,16 @@ void CopyDisciplines(TDatabase& db, bool withClassData) {
 }
 } // namespace
 
-bool CopyMatchFile(TdmBasis& dm, const QString& sourceDataFolder, const TCopyChoice& choice) {
+bool CopyMatchFileApplies(const QString& sourceDataFolder, const TCopyChoice& choice) {
     // the rows of the disciplines without their class data are new rows: the
     // rebuild makes them
-    if (!choice.Shooters || !choice.ClassData) return false;
+    return choice.Shooters && choice.ClassData &&
+           QFileInfo(QDir(sourceDataFolder).filePath(QLatin1String(TDatabase::kDatabaseFileName))).isFile();
+}
+
+bool CopyMatchFile(TdmBasis& dm, const QString& sourceDataFolder, const TCopyChoice& choice) {
+    if (!CopyMatchFileApplies(sourceDataFolder, choice)) return false;
     const QString sourceFile = QDir(sourceDataFolder).filePath(QLatin1String(TDatabase::kDatabaseFileName));
-    if (!QFileInfo(sourceFile).isFile()) return false;
     QStringList kept{QStringLiteral("SNaw"), QStringLiteral("SDisciplines")};
     if (choice.YearResults) kept << QStringLiteral("JRES2");
     QStringList merged;

@@ -187,6 +187,9 @@ TMatchCreation CopyMatch(const QString& sourceFile, const QString& base, const Q
 // the source's layout: the new match's database (closed here) is then
 // replaced by the copy. False, the new match as it was, otherwise.
 bool CopyMatchFile(TdmBasis& dm, const QString& sourceDataFolder, const TCopyChoice& choice);
+// Whether CopyMatchFile may copy the file: the choice takes the shooters with
+// their class data and the source has a database file.
+bool CopyMatchFileApplies(const QString& sourceDataFolder, const TCopyChoice& choice);
 // The data copy itself: the chosen rows of the source data folder's tables
 // into the (open) target database, in one transaction.
 void CopyMatchData(TDatabase& target, const QString& sourceDataFolder, const TCopyChoice& choice);

@@ -592,6 +592,11 @@ void TDatabase::StartTransaction() {
     fInTransaction = true;
 }
 
+void TDatabase::SetCommitsWaitForDisk(bool wait) {
+    CheckConnected();
+    ExecPlain(wait ? QStringLiteral("PRAGMA synchronous = FULL") : QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
 void TDatabase::StartDeferredTransaction() {
     CheckConnected();
     if (fInTransaction)
@@ -664,7 +669,23 @@ template <typename F> void TDatabase::InWriteStep(F&& step) {
 // ---------------------------------------------------------------- schema
 
 bool TDatabase::TableExists(const QString& table) {
-    return Layout(table) != nullptr;
+    // a table's fields and indexes are read when it is used, not to see that it is there
+    CheckConnected();
+    CheckLayoutsCurrent();
+    const QString key = table.toLower();
+    const auto it = fLayouts.constFind(key);
+    if (it != fLayouts.constEnd()) return it->has_value();
+    if (TableInSchema(table)) return true;
+    fLayouts.insert(key, std::nullopt);
+    return false;
+}
+
+void TDatabase::CheckLayoutsCurrent() {
+    // within a transaction the schema is only this connection's to change
+    if (!fInTransaction || !fSchemaCheckedInTransaction) {
+        CheckSchemaVersion();
+        fSchemaCheckedInTransaction = fInTransaction;
+    }
 }
 
 void TDatabase::CheckSchemaVersion() {
@@ -680,10 +701,7 @@ void TDatabase::CheckSchemaVersion() {
 
 const TDatabase::TTableLayout* TDatabase::Layout(const QString& table) {
     CheckConnected();
-    if (!fInTransaction || !fSchemaCheckedInTransaction) {
-        CheckSchemaVersion();
-        fSchemaCheckedInTransaction = fInTransaction;
-    }
+    CheckLayoutsCurrent();
     const QString key = table.toLower();
     auto it = fLayouts.find(key);
     if (it == fLayouts.end()) {

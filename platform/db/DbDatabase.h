@@ -223,6 +223,10 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return fInTransaction; }
+    // Whether a commit waits until the disk holds it (as it does after Open),
+    // or not: for a file that is replaced, or synced as a whole, before
+    // anything relies on it.
+    void SetCommitsWaitForDisk(bool wait);
     // Counts the transactions begun on this connection: tells rows read in
     // the running transaction from rows read before it.
     quint64 TransactionSerial() const { return fTransactionSerial; }
@@ -305,6 +309,7 @@ private:
     // Layouts by lower-case table name (nullopt: no such table), valid for
     // the schema version they were read at.
     void CheckSchemaVersion();
+    void CheckLayoutsCurrent();
     bool TableInSchema(const QString& table);
     TFieldDefs ReadFieldDefsFromSchema(const QString& table);
     TIndexDefs ReadIndexDefsFromSchema(const QString& table);

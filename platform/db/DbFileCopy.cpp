@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,15 +73,59 @@ QStringList Layout(sqlite3* handle, const QString& schema) {
 
 bool Contains(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 
-void SyncToDisk(const QString& file) {
+bool WriteAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A byte copy of a file into a new file, the kernel copying where it can.
+void CopyBytes(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool copied = out >= 0;
+    bool kernel = true;
+    static constexpr ssize_t kBuffer = 1 << 16;
+    std::unique_ptr<char[]> buffer;
+    while (copied) {
+        ssize_t n;
+        if (kernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernel = false;   // not between these files: through a buffer, from where the kernel stopped
+                buffer.reset(new char[kBuffer]);
+                continue;
+            }
+        } else {
+            n = ::read(in, buffer.get(), kBuffer);
+            if (n > 0 && !WriteAll(out, buffer.get(), n)) copied = false;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            copied = copied && n == 0;
+            break;
+        }
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0 && ::close(out) != 0) copied = false;
+    if (!copied)
+        throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden gekopieerd.").arg(QDir::toNativeSeparators(from)));
+}
+
+} // namespace
+
+void SyncDatabaseFile(const QString& file) {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!synced)
         throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden opgeslagen.").arg(QDir::toNativeSeparators(file)));
 }
-
-} // namespace
 
 bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& targetFile, const QStringList& keptTables,
                                    const QStringList& mergedTables, int busyTimeoutMs) {
@@ -90,17 +136,28 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
         {
             TRawConnection source;
             Open(source, sourceFile, SQLITE_OPEN_READONLY, busyTimeoutMs);
+            // the source's read lock, held until its file is copied: no other
+            // program writes the file meanwhile, so the copied bytes are its
+            // last commit
+            Exec(source.handle, QStringLiteral("BEGIN"));
+            Rows(source.handle, QStringLiteral("PRAGMA main.schema_version"));
+            // with a write-ahead log the last commit is not in the file alone
+            if (Rows(source.handle, QStringLiteral("PRAGMA main.journal_mode"))
+                    .value(0)
+                    .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+                Exec(source.handle, QStringLiteral("ROLLBACK"));
+                return false;
+            }
+            CopyBytes(sourceFile, temporary);
+            Exec(source.handle, QStringLiteral("ROLLBACK"));
+            source.Close();
+
             TRawConnection copy;
-            Open(copy, temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
+            Open(copy, temporary, SQLITE_OPEN_READWRITE, busyTimeoutMs);
             Exec(copy.handle, QStringLiteral("ATTACH DATABASE %1 AS target")
                                   .arg(QStringLiteral("'") + QString(targetFile).replace(QLatin1Char('\''), QStringLiteral("''")) +
                                        QStringLiteral("'")));
-            // the layout is compared under the source's read lock, so the
-            // pages copied next are the ones compared
-            Exec(source.handle, QStringLiteral("BEGIN"));
-            const QStringList sourceLayout = Layout(source.handle, QStringLiteral("main"));
-            if (sourceLayout != Layout(copy.handle, QStringLiteral("target"))) {
-                Exec(source.handle, QStringLiteral("ROLLBACK"));
+            if (Layout(copy.handle, QStringLiteral("main")) != Layout(copy.handle, QStringLiteral("target"))) {
                 copy.Close();
                 QFile::remove(temporary);
                 return false;
@@ -110,13 +167,9 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
             // it keeps no journal and goes to disk once, at the end
             Exec(copy.handle, QStringLiteral("PRAGMA journal_mode = OFF"));
             Exec(copy.handle, QStringLiteral("PRAGMA synchronous = OFF"));
-            sqlite3_backup* backup = sqlite3_backup_init(copy.handle, "main", source.handle, "main");
-            if (!backup) Fail(copy.handle, QStringLiteral("De database kan niet worden gekopieerd."));
-            const int rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) Fail(copy.handle, QStringLiteral("De database kan niet worden gekopieerd."));
-            Exec(source.handle, QStringLiteral("ROLLBACK"));
-
+            // the tables emptied below pass through the cache page by page:
+            // a cache of the usual size would only fill megabytes to free them
+            Exec(copy.handle, QStringLiteral("PRAGMA cache_size = 100"));
             // the tables not taken from the source get the target's rows
             Exec(copy.handle, QStringLiteral("BEGIN IMMEDIATE"));
             const bool sequences =
@@ -142,7 +195,7 @@ bool CopyDatabaseFileKeepingLayout(const QString& sourceFile, const QString& tar
             }
             Exec(copy.handle, QStringLiteral("COMMIT"));
         }
-        SyncToDisk(temporary);
+        SyncDatabaseFile(temporary);
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetFile).constData()) != 0)
             throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden vervangen.")
                                      .arg(QDir::toNativeSeparators(targetFile)));

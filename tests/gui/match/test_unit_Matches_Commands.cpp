@@ -327,6 +327,26 @@ TEST_F(MatchCommandsTest, ACopyOfTheSourcesFileHoldsItsRowsWholeWhileOthersReadA
     EXPECT_EQ(fileHash(), before);
 }
 
+TEST_F(MatchCommandsTest, ASourceWhoseLastCommitIsInAWriteAheadLogIsCopiedWithIt) {
+    const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
+    FillSource(base + "/Bron/Data");
+    TDatabase other;   // another program keeping the source's last commit in its log, not yet in the file
+    other.SetDirectory(base + "/Bron/Data");
+    other.Open();
+    EXPECT_EQ(SqlValue(other, "PRAGMA journal_mode = WAL").toString(), "wal");
+    SqlValue(other, "PRAGMA wal_autocheckpoint = 0");
+    other.ExecSQL("INSERT INTO \"SNaw\" (\"LicNr\", \"Naam\") VALUES ('     104', 'Logboek')");
+
+    ASSERT_EQ(CopyMatch(source, base, "Kopie", "Kopie", TCopyChoice{true, true, true, true}, Recording()),
+              TMatchCreation::Opened);
+    EXPECT_EQ(dialogs.MessageCount(), 0);
+    const QString data = base + "/Kopie/Data";
+    EXPECT_EQ(Value(data, "SELECT group_concat(\"LicNr\", ',') FROM \"SNaw\"").toString(),
+              "     101,     102,     103,     104");
+    EXPECT_EQ(Value(data, "SELECT COUNT(*) FROM \"SDisciplines\"").toInt(), 3);
+    other.Close();
+}
+
 TEST_F(MatchCommandsTest, ASourceLockedPastTheWaitIsNotCopiedAndTheUserIsTold) {
     const QString source = MakeMatch("Bron", "Bronwedstrijd", true);
     FillSource(base + "/Bron/Data");
