@@ -141,7 +141,8 @@ void TQuery::DoOpen() {
     TDatabase::Exec(*q);
     const QSqlRecord record = q->record();
     const int n = record.count();
-    fRows.clear();
+    fValues = {};
+    fColumns = n;
     // The first row comes from the driver, which has read it already; the
     // statement still stands on it, and the rest are read from SQLite
     // directly (floats as doubles, as the driver reads them by default).
@@ -149,47 +150,40 @@ void TQuery::DoOpen() {
     const QSql::NumericalPrecisionPolicy precision = q->numericalPrecisionPolicy();
     if (precision != QSql::LowPrecisionDouble && precision != QSql::HighPrecision) statement = nullptr;
     if (q->next()) {
-        QVector<QVariant> row(n);
-        for (int c = 0; c < n; ++c) row[c] = q->value(c);
-        fRows.append(row);
+        for (int c = 0; c < n; ++c) fValues.append(q->value(c));
         if (statement && sqlite3_column_count(statement) == n) {
             int step = SQLITE_ROW;
             while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-                const QVector<QVariant>& previous = fRows.constLast();
-                QVector<QVariant> next;
-                next.reserve(n);
+                const qsizetype previous = fValues.size() - n;
                 for (int c = 0; c < n; ++c) {
                     // a text as in the row before shares its string
-                    const QVariant& before = previous[c];
+                    const QVariant before = fValues[previous + c];
                     if (before.typeId() == QMetaType::QString && !before.isNull() &&
                         sqlite3_column_type(statement, c) == SQLITE_TEXT) {
                         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                         if (QAnyStringView::equal(QUtf8StringView(text, sqlite3_column_bytes(statement, c)),
                                                   *static_cast<const QString*>(before.constData()))) {
-                            next.append(before);
+                            fValues.append(before);
                             continue;
                         }
                     }
-                    next.append(DbSql::ColumnValue(statement, c));
+                    fValues.append(DbSql::ColumnValue(statement, c));
                 }
-                fRows.append(std::move(next));
             }
             if (step != SQLITE_DONE) {
                 const QString reason = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
-                fRows.clear();
+                fValues = {};
                 q->finish();
                 throw EDatabaseError(QStringLiteral("%1: de rijen konden niet worden gelezen.\n%2").arg(DataSetName(), reason));
             }
         } else {
-            while (q->next()) {
-                for (int c = 0; c < n; ++c) row[c] = q->value(c);
-                fRows.append(row);
-            }
+            while (q->next())
+                for (int c = 0; c < n; ++c) fValues.append(q->value(c));
         }
     }
     q->finish();
     if (n == 0) {
-        fRows.clear();
+        fValues = {};
         throw EDatabaseError(QStringLiteral("%1: de opdracht geeft geen rijen terug.").arg(DataSetName()));
     }
 
@@ -223,8 +217,8 @@ void TQuery::DoOpen() {
             default: {
                 // no declared type: judge by the values
                 TFieldType t = TFieldType::ftString;
-                for (const auto& row : fRows) {
-                    const QVariant& v = row[c];
+                for (int r = 0; r < RowCount(); ++r) {
+                    const QVariant& v = Value(r, c);
                     if (v.isNull()) continue;
                     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) t = TFieldType::ftInteger;
                     else if (v.typeId() == QMetaType::Double) t = TFieldType::ftFloat;
@@ -249,47 +243,46 @@ void TQuery::DoOpen() {
     }
     SetupFields(defs);
     fState = TDataSetState::dsBrowse;
-    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fCurrent = RowCount() == 0 ? -1 : 0;
     fBof = true;
-    fEof = fRows.isEmpty();
+    fEof = RowCount() == 0;
 }
 
 void TQuery::DoClose() {
-    fRows.clear();
+    fValues = {};
     fCurrent = -1;
 }
 
 QVariant TQuery::FieldValue(int index) const {
-    if (fCurrent < 0 || fCurrent >= fRows.size()) return QVariant();
-    const auto& row = fRows[fCurrent];
-    return index >= 0 && index < row.size() ? row[index] : QVariant();
+    if (fCurrent < 0 || fCurrent >= RowCount()) return QVariant();
+    return index >= 0 && index < fColumns ? Value(fCurrent, index) : QVariant();
 }
 
 QVariant TQuery::RowValue(int row, int field) const {
-    if (row < 0 || row >= fRows.size()) return QVariant();
-    return field >= 0 && field < fRows[row].size() ? fRows[row][field] : QVariant();
+    if (row < 0 || row >= RowCount()) return QVariant();
+    return field >= 0 && field < fColumns ? Value(row, field) : QVariant();
 }
 
 void TQuery::First() {
     CheckActive();
-    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fCurrent = RowCount() == 0 ? -1 : 0;
     fBof = true;
-    fEof = fRows.isEmpty();
+    fEof = RowCount() == 0;
     NotifyRow();
 }
 
 void TQuery::Last() {
     CheckActive();
-    fCurrent = int(fRows.size()) - 1;
+    fCurrent = RowCount() - 1;
     fEof = true;
-    fBof = fRows.isEmpty();
+    fBof = RowCount() == 0;
     NotifyRow();
 }
 
 void TQuery::Next() {
     CheckActive();
     if (fEof) return;
-    if (fCurrent + 1 < fRows.size()) {
+    if (fCurrent + 1 < RowCount()) {
         ++fCurrent;
         fBof = false;
         NotifyRow();
@@ -312,11 +305,11 @@ void TQuery::Prior() {
 
 int TQuery::RecordCount() {
     CheckActive();
-    return int(fRows.size());
+    return RowCount();
 }
 
 bool TQuery::IsEmpty() {
-    return !Active() || fRows.isEmpty();
+    return !Active() || RowCount() == 0;
 }
 
 int TQuery::RecNo() const {
@@ -325,7 +318,7 @@ int TQuery::RecNo() const {
 
 void TQuery::SetRecNo(int recNo) {
     CheckActive();
-    if (recNo < 1 || recNo > fRows.size()) return;
+    if (recNo < 1 || recNo > RowCount()) return;
     fCurrent = recNo - 1;
     fEof = fBof = false;
     NotifyRow();
@@ -339,11 +332,11 @@ bool TQuery::Locate(const QString& fields, const QVariantList& values, TLocateOp
     QVector<TField*> fs;
     for (const QString& n : names) fs << &FieldByName(n);
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < fRows.size(); ++r) {
+    for (int r = 0; r < RowCount(); ++r) {
         bool match = true;
         for (int i = 0; i < fs.size() && match; ++i) {
             const TField& f = *fs[i];
-            const QVariant& v = fRows[r][f.Index()];
+            const QVariant& v = Value(r, f.Index());
             const QVariant& want = values[i];
             const bool textual = f.Def().IsText() || want.typeId() == QMetaType::QString;
             if (!want.isValid() || want.isNull()) {

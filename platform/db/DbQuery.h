@@ -92,7 +92,14 @@ private:
     QStringList fSql;
     QString fParsedText;
     QList<TParam> fParams;
-    QVector<QVector<QVariant>> fRows;
+    // The number of rows and the value of a field in one of them.
+    int RowCount() const { return fColumns > 0 ? int(fValues.size() / fColumns) : 0; }
+    const QVariant& Value(int row, int field) const { return fValues[qsizetype(row) * fColumns + field]; }
+
+    // The rows one after the other in one list, fColumns values a row: a row
+    // read costs no allocation of its own.
+    QVector<QVariant> fValues;
+    int fColumns = 0;
     int fCurrent = -1;
     int fRowsAffected = 0;
 };
