@@ -356,6 +356,7 @@ void TZQTotalen::OpenQuery(const QStringList& Sql, const QString& Discipline, co
                            const QStringList& Licences) {
     TQuery& q = EnsureQuery();
     q.Close();
+    fColumn.clear();
     q.SetSQL(Sql);
     try {
         for (TParam& p : q.Params()) {
