@@ -1,13 +1,15 @@
 // Reading a ranking to the end: TZQTotalen builds and opens the query of a
 // competition kind (personal, team, fixed lanes) over a match of N shooters,
 // and every field of every row is read through the query. The floor is the
-// same SELECT, with the same values bound, through QtSql: prepared, run, and
-// every column of every row read. Beside it, the same ranking with every row
-// also made into its texts (ReadRow), as the results printout does.
+// same SELECT, with the same values bound, through SQLite itself: prepared,
+// run, and every column of every row made into the value the program holds
+// (a number, or a text as UTF-16). Beside it, the same ranking with every row
+// also made into its texts (ReadRow), as the results printout does, and the
+// same SELECT through QtSql, whose value reads cost more than the floor's.
 //
-// Wall clock, five rounds each; the medians and their ratio are printed at
-// the end (the aim is within three times the floor). The time per row must
-// stay flat from 1,000 to 10,000 shooters.
+// Wall clock, five rounds each; the medians and their ratios are printed at
+// the end (the aim is within 1.5 times the floor). The time per row must stay
+// flat from 1,000 to 10,000 shooters.
 
 #include "bench/BenchMain.h"
 #include "core/scoring/unit_ZQTotalen.h"
@@ -16,7 +18,10 @@
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include "bench/BenchMatch.h"
 #include "bench/BenchMedians.h"
@@ -48,8 +53,26 @@ int ReadRanking(int kind, bool texts) {
     return rows;
 }
 
-// The same SELECT through QtSql, on the match's own connection.
+// The same SELECT through SQLite, on the match's own connection.
 int ReadPlain(const QString& sql, const QVariantList& binds) {
+    const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK) return -1;
+    for (int i = 0; i < binds.size(); ++i)
+        sqlite3_bind_text(q, i + 1, binds[i].toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    const int columns = sqlite3_column_count(q);
+    int rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(DbSql::ColumnValue(q, c));
+        ++rows;
+    }
+    sqlite3_finalize(q);
+    return rows;
+}
+
+// The same SELECT through QtSql, on the match's own connection.
+int ReadQtSql(const QString& sql, const QVariantList& binds) {
     QSqlQuery q(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false));
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -98,6 +121,12 @@ void BM_RankingReadToTheEnd(benchmark::State& state) {
                     return;
                 }
                 bench::AddRound(std::string(k.name) + " floor", n, plain, rows);
+                const bench::Stopwatch qtSql;
+                if (ReadQtSql(parsed.Sql, binds) != rows) {
+                    state.SkipWithError("the SELECT through QtSql read other rows");
+                    return;
+                }
+                bench::AddRound(std::string(k.name) + " QtSql", n, qtSql, rows);
             }
         }
     }
@@ -117,6 +146,8 @@ int main(int argc, char** argv) {
     for (const auto& k : kKinds) {
         bench::PrintRatios(k.name, std::string(k.name) + " floor", "row");
         bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " floor", "row");
+        bench::PrintRatios(k.name, std::string(k.name) + " QtSql", "row");
+        bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " QtSql", "row");
     }
     return 0;
 }

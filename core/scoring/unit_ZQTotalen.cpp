@@ -157,22 +157,60 @@ bool IssfSort() {
     return o && o->ISSFSort();
 }
 
+// ---------------------------------------------------------------- columns
+
+// The columns the rows are read from, found by name once per opened query
+// (a long list reads them for every row).
+enum Column : int {
+    cDiscipline, cKlasse, cLicNr, cVoorNaam, cAchterNaam, cAdres, cPostCode, cPlaats,
+    cVerCode, cVerNaam, cVerPlaats, cKorpsNr, cTotaal, cTotaal2, cFinTot,
+    cSerie1,                        // .. Serie10
+    cTot1 = cSerie1 + 10,           // .. Tot6
+    cNaam1 = cTot1 + 6,             // .. Naam3
+    cTotaalS1 = cNaam1 + 3,         // .. TotaalS3
+    cShot1 = cTotaalS1 + 3,         // S1 .. S10
+    cColumnCount = cShot1 + 10
+};
+
+const std::array<QString, cColumnCount>& ColumnNames() {
+    static const std::array<QString, cColumnCount> names = [] {
+        std::array<QString, cColumnCount> n;
+        const char* fixed[] = {"Discipline", "Klasse",  "LicNr",     "VoorNaam", "AchterNaam",
+                               "Adres",      "PostCode", "Plaats",   "VerCode",  "VerNaam",
+                               "VerPlaats",  "KorpsNr", "Totaal",    "Totaal2",  "FinTot"};
+        for (int c = 0; c < cSerie1; ++c) n[std::size_t(c)] = QString::fromLatin1(fixed[c]);
+        for (int i = 0; i < 10; ++i) n[std::size_t(cSerie1 + i)] = QStringLiteral("Serie%1").arg(i + 1);
+        for (int i = 0; i < 6; ++i) n[std::size_t(cTot1 + i)] = QStringLiteral("Tot%1").arg(i + 1);
+        for (int i = 0; i < 3; ++i) n[std::size_t(cNaam1 + i)] = QStringLiteral("Naam%1").arg(i + 1);
+        for (int i = 0; i < 3; ++i) n[std::size_t(cTotaalS1 + i)] = QStringLiteral("TotaalS%1").arg(i + 1);
+        for (int i = 0; i < 10; ++i) n[std::size_t(cShot1 + i)] = QStringLiteral("S%1").arg(i + 1);
+        return n;
+    }();
+    return names;
+}
+
 // ---------------------------------------------------------------- field values
 
+// NULL, or an empty text (a text is never NULL for us), as TField::IsNull
+// says, from the value read once.
+bool IsNullValue(const TField& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    return v.typeId() == QMetaType::QString && f.Def().IsText() && static_cast<const QString*>(v.constData())->isEmpty();
+}
+
 // The field's text: numbers with the program's decimal separator, NULL empty.
-QString Text(TQuery& q, const QString& name) {
-    TField& f = q.FieldByName(name);
-    if (f.IsNull()) return QString();
-    if (f.Value().typeId() == QMetaType::Double || f.DataType() == TFieldType::ftFloat ||
-        f.DataType() == TFieldType::ftBCD)
-        return rtl::FloatToStr(f.AsFloat());
-    return f.AsString();
+QString Text(const TField& f) {
+    const QVariant v = f.Value();
+    if (IsNullValue(f, v)) return QString();
+    if (v.typeId() == QMetaType::Double || f.DataType() == TFieldType::ftFloat || f.DataType() == TFieldType::ftBCD)
+        return rtl::FloatToStr(DbValues::AsFloat(f.DataType(), v));
+    return DbValues::AsString(f.DataType(), v);
 }
 
 // The field's number; ifNull when it holds none.
-double Number(TQuery& q, const QString& name, double ifNull) {
-    TField& f = q.FieldByName(name);
-    return f.IsNull() ? ifNull : f.AsFloat();
+double Number(const TField& f, double ifNull) {
+    const QVariant v = f.Value();
+    return IsNullValue(f, v) ? ifNull : DbValues::AsFloat(f.DataType(), v);
 }
 
 bool HasFraction(double v) {
@@ -197,11 +235,11 @@ std::vector<double> SubTotals(double value, bool& packed) {
 // Appends the sub-totals of the fields (most significant first within each
 // field) and keeps those worth showing: with keepZero (team series) a plain
 // series of 0 is shown, but never an empty slot of a packed value.
-std::vector<double> SeriesList(TQuery& q, const QStringList& fields, bool keepZero) {
+std::vector<double> SeriesList(const std::vector<const TField*>& fields, bool keepZero) {
     std::vector<double> list;
-    for (const QString& field : fields) {
+    for (const TField* field : fields) {
         bool packed = false;
-        const std::vector<double> parts = SubTotals(Number(q, field, -10), packed);
+        const std::vector<double> parts = SubTotals(Number(*field, -10), packed);
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
             const double v = *it;
             const bool keep = (keepZero && !packed) ? v >= -0.1 : v > 0;
@@ -318,6 +356,7 @@ void TZQTotalen::OpenQuery(const QStringList& Sql, const QString& Discipline, co
                            const QStringList& Licences) {
     TQuery& q = EnsureQuery();
     q.Close();
+    fColumn.clear();
     q.SetSQL(Sql);
     try {
         for (TParam& p : q.Params()) {
@@ -327,10 +366,41 @@ void TZQTotalen::OpenQuery(const QStringList& Sql, const QString& Discipline, co
         for (int i = 0; i < Licences.size(); ++i)
             q.ParamByName(QStringLiteral("Lic%1").arg(i + 1)).SetAsString(Licences[i]);
         q.Open();
+        FindColumns();
     } catch (const std::exception&) {
         q.Close();
         ShowRunQueryError();
     }
+}
+
+void TZQTotalen::FindColumns() {
+    fColumn.assign(cColumnCount, -1);
+    for (int c = 0; c < cColumnCount; ++c)
+        if (const TField* f = fQuery->FindField(ColumnNames()[std::size_t(c)])) fColumn[std::size_t(c)] = f->Index();
+}
+
+bool TZQTotalen::HasColumn(int column) const {
+    return column >= 0 && column < int(fColumn.size()) && fColumn[std::size_t(column)] >= 0;
+}
+
+const TField& TZQTotalen::Column(int column) const {
+    // a column the statement does not have is refused by name, as before
+    if (!HasColumn(column)) return fQuery->FieldByName(ColumnNames()[std::size_t(column)]);
+    return fQuery->Fields(fColumn[std::size_t(column)]);
+}
+
+QString TZQTotalen::ColumnText(int column) const {
+    return Text(Column(column));
+}
+
+double TZQTotalen::ColumnNumber(int column, double ifNull) const {
+    return Number(Column(column), ifNull);
+}
+
+std::vector<const TField*> TZQTotalen::ColumnsDown(int first, int count) const {
+    std::vector<const TField*> fields;
+    for (int c = first + count - 1; c >= first; --c) fields.push_back(&Column(c));
+    return fields;
 }
 
 void TZQTotalen::RunQuery(int Kind, const QString& Discipline, const QString& Klasse) {
@@ -392,7 +462,7 @@ void TZQTotalen::Next() {
     if (!QueryOpen()) return;
     if (IssfSort()) {
         if (fIssfPlace <= IssfFixedPlaces && !fQuery->Eof())
-            if (TField* f = fQuery->FindField(QStringLiteral("LicNr"))) fIssfList << f->AsString();
+            if (HasColumn(cLicNr)) fIssfList << Column(cLicNr).AsString();
         fQuery->Next();
         ++fIssfPlace;
     } else {
@@ -430,22 +500,20 @@ void TZQTotalen::ReadRow(int Kind) {
 }
 
 void TZQTotalen::ReadNames() {
-    TQuery& q = *fQuery;
-    fDiscipline = Text(q, QStringLiteral("Discipline"));
-    fKlasse = Text(q, QStringLiteral("Klasse"));
-    fLicNr = Text(q, QStringLiteral("LicNr"));
-    fVoorNaam = Text(q, QStringLiteral("VoorNaam"));
-    fAchterNaam = Text(q, QStringLiteral("AchterNaam"));
-    fAdres = Text(q, QStringLiteral("Adres"));
-    fPostCode = Text(q, QStringLiteral("PostCode"));
-    fPlaats = Text(q, QStringLiteral("Plaats"));
+    fDiscipline = ColumnText(cDiscipline);
+    fKlasse = ColumnText(cKlasse);
+    fLicNr = ColumnText(cLicNr);
+    fVoorNaam = ColumnText(cVoorNaam);
+    fAchterNaam = ColumnText(cAchterNaam);
+    fAdres = ColumnText(cAdres);
+    fPostCode = ColumnText(cPostCode);
+    fPlaats = ColumnText(cPlaats);
 }
 
 void TZQTotalen::ReadClub() {
-    TQuery& q = *fQuery;
-    fVerCode = Text(q, QStringLiteral("VerCode"));
-    fVerNaam = Text(q, QStringLiteral("VerNaam"));
-    fVerPlaats = Text(q, QStringLiteral("VerPlaats"));
+    fVerCode = ColumnText(cVerCode);
+    fVerNaam = ColumnText(cVerNaam);
+    fVerPlaats = ColumnText(cVerPlaats);
 }
 
 void TZQTotalen::SetSeries(const std::vector<double>& list) {
@@ -455,8 +523,13 @@ void TZQTotalen::SetSeries(const std::vector<double>& list) {
     for (int i = 0; i < count; ++i)
         if (HasFraction(list[list.size() - 1 - std::size_t(i)])) fHasDecimals = true;
     fSerieCount = count;
-    const QString format = fHasDecimals ? QStringLiteral("%1.1f") : QStringLiteral("%1.0f");
-    for (int b = 1; b <= count; ++b) fSerie[std::size_t(b - 1)] = rtl::Format(format, list[list.size() - std::size_t(b)]);
+    for (int b = 1; b <= count; ++b) {
+        const double v = list[list.size() - std::size_t(b)];
+        // without decimals every value shown is whole: its digits are its text
+        fSerie[std::size_t(b - 1)] = fHasDecimals           ? rtl::Format(QStringLiteral("%1.1f"), v)
+                                     : std::fabs(v) < 1e15 ? rtl::FloatToStr(v)
+                                                           : rtl::Format(QStringLiteral("%1.0f"), v);
+    }
 }
 
 void TZQTotalen::ReadPersonal() {
@@ -473,15 +546,14 @@ void TZQTotalen::ReadPersonal() {
         fQuery->First();
     }
     if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
-    TQuery& q = *fQuery;
 
-    const bool withFinal = IncludingFinal() && q.FindField(QStringLiteral("FinTot"));
+    const bool withFinal = IncludingFinal() && HasColumn(cFinTot);
     if (withFinal) {
-        fHasFinal = !q.FieldByName(QStringLiteral("FinTot")).IsNull();
+        fHasFinal = !Column(cFinTot).IsNull();
         if (fHasFinal) {
             double sum = 0;
             for (int n = 1; n <= MaxFinalShot; ++n) {
-                const double shot = Number(q, QStringLiteral("S%1").arg(n), -10);
+                const double shot = ColumnNumber(cShot1 + n - 1, -10);
                 if (shot >= 0) {
                     fFinalShot[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%3.1f"), shot / 10);
                     sum += shot;
@@ -489,51 +561,44 @@ void TZQTotalen::ReadPersonal() {
             }
             sum /= 10;
             fFinalSum = rtl::Format(QStringLiteral("%3.1f"), sum);
-            fTotaal = Text(q, QStringLiteral("Totaal"));
-            fTotaal2 = sum > 0 ? rtl::Format(QStringLiteral("%3.1f"), q.FieldByName(QStringLiteral("FinTot")).AsFloat())
-                               : fTotaal;
+            fTotaal = ColumnText(cTotaal);
+            fTotaal2 = sum > 0 ? rtl::Format(QStringLiteral("%3.1f"), Column(cFinTot).AsFloat()) : fTotaal;
         }
     }
     ReadNames();
     ReadClub();
     fKorpsNr.clear();
-    if (!fHasFinal) fTotaal = Text(q, QStringLiteral("Totaal"));
+    if (!fHasFinal) fTotaal = ColumnText(cTotaal);
 
-    QStringList fields;
-    for (int s = 6; s >= 1; --s) fields << QStringLiteral("Serie%1").arg(s);
-    SetSeries(SeriesList(q, fields, false));
+    SetSeries(SeriesList(ColumnsDown(cSerie1, 6), false));
     ClearMembers();
 }
 
 void TZQTotalen::ReadTeam() {
     if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
-    TQuery& q = *fQuery;
     fLicNr.clear();
     fVoorNaam.clear();
     fAchterNaam.clear();
     ClearAddress();
     fTotaal2.clear();
     ClearFinal();
-    fDiscipline = Text(q, QStringLiteral("Discipline"));
-    fKlasse = Text(q, QStringLiteral("Klasse"));
-    fKorpsNr = Text(q, QStringLiteral("KorpsNr"));
+    fDiscipline = ColumnText(cDiscipline);
+    fKlasse = ColumnText(cKlasse);
+    fKorpsNr = ColumnText(cKorpsNr);
     ReadClub();
-    fTotaal = Text(q, QStringLiteral("Totaal"));
+    fTotaal = ColumnText(cTotaal);
 
-    QStringList fields;
-    for (int s = 6; s >= 1; --s) fields << QStringLiteral("Tot%1").arg(s);
-    SetSeries(SeriesList(q, fields, true));
+    SetSeries(SeriesList(ColumnsDown(cTot1, 6), true));
 
     ClearMembers();
     for (int m = 1; m <= 3; ++m) {
-        fMemberName[std::size_t(m - 1)] = Text(q, QStringLiteral("Naam%1").arg(m));
-        fMemberTotal[std::size_t(m - 1)] = Text(q, QStringLiteral("TotaalS%1").arg(m));
+        fMemberName[std::size_t(m - 1)] = ColumnText(cNaam1 + m - 1);
+        fMemberTotal[std::size_t(m - 1)] = ColumnText(cTotaalS1 + m - 1);
     }
 }
 
 void TZQTotalen::ReadFixedLanes() {
     if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
-    TQuery& q = *fQuery;
     ClearSeries();
     fTotaal2.clear();
     ClearFinal();
@@ -541,12 +606,12 @@ void TZQTotalen::ReadFixedLanes() {
     ReadClub();
     fKorpsNr.clear();
     // The best card is the total; the next six are shown as series.
-    fTotaal = Text(q, QStringLiteral("Serie1"));
+    fTotaal = ColumnText(cSerie1);
     int count = 0;
     for (int k = 1; k <= 6; ++k) {
-        const QString field = QStringLiteral("Serie%1").arg(k + 1);
-        if (Number(q, field, -10) >= 0) {
-            fSerie[std::size_t(k - 1)] = Text(q, field);
+        const TField& field = Column(cSerie1 + k);
+        if (Number(field, -10) >= 0) {
+            fSerie[std::size_t(k - 1)] = Text(field);
             count = k;
         }
     }
@@ -556,13 +621,12 @@ void TZQTotalen::ReadFixedLanes() {
 
 void TZQTotalen::ReadChampionship() {
     if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
-    TQuery& q = *fQuery;
     fSerieCount = 0;
     ClearFinal();
     ReadNames();
     ReadClub();
-    fTotaal = Text(q, QStringLiteral("Totaal"));
-    fTotaal2 = Text(q, QStringLiteral("Totaal2"));
+    fTotaal = ColumnText(cTotaal);
+    fTotaal2 = ColumnText(cTotaal2);
     fKorpsNr.clear();
     ClearSeries();
     ClearMembers();
@@ -570,19 +634,18 @@ void TZQTotalen::ReadChampionship() {
 
 void TZQTotalen::ReadIntervalPrize() {
     if (!fQuery) throw EDatabaseError(QStringLiteral("Er is geen query."));
-    TQuery& q = *fQuery;
     fTotaal2.clear();
     ClearFinal();
     ReadNames();
     ReadClub();
     fKorpsNr.clear();
-    fTotaal = Text(q, QStringLiteral("Totaal"));
+    fTotaal = ColumnText(cTotaal);
     ClearSeries();
     // the count is this row's own: what a printout shows never depends on
     // the row read before it
     int count = 0;
     for (int n = 6; n >= 1; --n) {
-        const double v = Number(q, QStringLiteral("Serie%1").arg(n), -1);
+        const double v = ColumnNumber(cSerie1 + n - 1, -1);
         if (v >= 0) {
             fSerie[std::size_t(n - 1)] = rtl::Format(QStringLiteral("%1.0f"), v);
             ++count;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class TField;
 class TQuery;
 
 class TZQTotalen {
@@ -124,6 +125,16 @@ private:
     bool QueryOpen() const;
     void OpenQuery(const QStringList& Sql, const QString& Discipline, const QString& Klasse,
                    const QStringList& Licences);
+    // The fields of the opened query, by the column numbers of the
+    // implementation; a column missing from the query is looked up by name
+    // (and refused) as before.
+    void FindColumns();
+    bool HasColumn(int column) const;
+    const TField& Column(int column) const;
+    QString ColumnText(int column) const;
+    double ColumnNumber(int column, double ifNull) const;
+    // The fields of `count` numbered columns, the last first.
+    std::vector<const TField*> ColumnsDown(int first, int count) const;
     void ReadPersonal();
     void ReadTeam();
     void ReadFixedLanes();
@@ -139,6 +150,8 @@ private:
     void ClearFinal();
 
     std::unique_ptr<TQuery> fQuery;
+    // Field index by column number in the opened query; -1: not in it.
+    std::vector<int> fColumn;
 
     QString fDiscipline;
     QString fKlasse;

@@ -199,7 +199,15 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits)
     return QString();
 }
 
-QString FloatToStr(double value) { return FloatToStrF(value, FloatFormat::General, 15, 0); }
+QString FloatToStr(double value)
+{
+    // A whole number of at most 15 digits is written as its digits: the
+    // general format neither rounds nor switches to an exponent for it (most
+    // totals in a list are whole).
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return FloatToStrF(value, FloatFormat::General, 15, 0);
+}
 
 // ---------------------------------------------------------------- Format
 
