@@ -5,8 +5,10 @@
 #include "platform/rtl/TickCount.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -378,30 +380,104 @@ void TScorebord::Render() {
     const QImage& picture = fCurrentBackground.Picture();
     if (!picture.isNull())
         p.drawImage(PicturePlace(fCurrentBackground.PicturePos(), picture.size(), size), picture);
+    // a page draws a hundred cells in a few fonts: each made once per page
+    fFaces.clear();
     for (TScorebordItem& item : fItems) DrawItem(p, item);
+    fFaces.clear();
 }
+
+const TScorebord::TFace& TScorebord::Face(const QFont& font) {
+    const auto key = std::make_tuple(font.family(), font.pixelSize(), font.bold());
+    auto it = fFaces.find(key);
+    if (it == fFaces.end()) it = fFaces.emplace(key, TFace{font, QFontMetrics(font, &fBuffer)}).first;
+    return it->second;
+}
+
+namespace {
+
+// Texts of left-to-right scripts without control characters lay out as one
+// run of glyphs the same way however they are drawn; anything else (tabs,
+// soft hyphens, right-to-left scripts) is drawn as a plain text.
+bool PlainLeftToRight(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x0590) return false;
+    }
+    return true;
+}
+
+// A text laid out once in one font: its width, and the glyphs drawn for each
+// of its shadows and itself (none: drawn as a plain text).
+struct TShapedText {
+    int width = 0;
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;   // the runs' baseline below their origin
+    bool glyphs = false;
+};
+
+TShapedText Shape(const QFont& font, const QFontMetrics& metrics, const QString& text, QPaintDevice* device,
+                  Qt::LayoutDirection direction) {
+    TShapedText shaped;
+    shaped.glyphs = !font.underline() && !font.overline() && !font.strikeOut() && direction != Qt::RightToLeft &&
+                    PlainLeftToRight(text);
+    if (!shaped.glyphs) {
+        shaped.width = metrics.horizontalAdvance(text);
+        return shaped;
+    }
+    // Glyphs drawn where a plain text draws them give the same pixels, and
+    // the line's advance is the text's width as the metrics measure it.
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    // keeps the shaped glyphs after the layout, or the runs shape them anew
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    shaped.width = qRound(line.horizontalAdvance());
+    shaped.runs = line.glyphRuns();
+    shaped.ascent = line.y() + line.ascent();
+    return shaped;
+}
+
+} // namespace
 
 void TScorebord::DrawItem(QPainter& p, TScorebordItem& item) {
     bool drawDefault = true;
     if (OnAdvancedDrawItem) OnAdvancedDrawItem(item, p, drawDefault);
     // a cell without width has no room for any text
     if (!drawDefault || item.Text.isEmpty() || item.Width() <= 0) return;
-    QFont font = item.Font.ToQFont();
-    if (QFontMetrics(font).horizontalAdvance(item.Text) > item.Width())
-        font.setPixelSize(FitTextHeight(font, item.Text, item.Width()));
-    p.setFont(font);
-    const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(item.Text);
-    const int th = metrics.height();
+    const TFace* face = &Face(item.Font.ToQFont());
+    TShapedText shaped = Shape(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+    if (shaped.width > item.Width()) {
+        QFont fitted = face->font;
+        fitted.setPixelSize(FitTextHeight(face->font, item.Text, item.Width()));
+        face = &Face(fitted);
+        shaped = Shape(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+    }
+    const int textWidth = shaped.width;
+    const int th = face->metrics.height();
     int x = item.Left();
     if (item.Alignment == taRightJustify) x = item.Left() + item.Width() - textWidth;
     else if (item.Alignment == taCenter) x = item.Left() + (item.Width() - textWidth) / 2;
     const int y = item.Top() + item.Height() - th;
-    const int baseline = y + metrics.ascent();
+    const int baseline = y + face->metrics.ascent();
+    if (!shaped.glyphs) p.setFont(face->font);
+    auto draw = [&](int left, int base) {
+        if (!shaped.glyphs) {
+            p.drawText(left, base, item.Text);
+            return;
+        }
+        for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(QPointF(left, base - shaped.ascent), run);
+    };
     p.setPen(ColorToQColor(item.Shadow.Color()));
-    for (const QPoint& offset : item.Shadow.Offsets()) p.drawText(x + offset.x(), baseline + offset.y(), item.Text);
+    for (const QPoint& offset : item.Shadow.Offsets()) draw(x + offset.x(), baseline + offset.y());
     p.setPen(ColorToQColor(item.Font.Color));
-    p.drawText(x, baseline, item.Text);
+    draw(x, baseline);
 }
 
 void TScorebord::paintEvent(QPaintEvent*) {
