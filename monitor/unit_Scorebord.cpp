@@ -3,12 +3,11 @@
 #include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TickCount.h"
+#include "platform/ui/ShapedLine.h"
 
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -393,71 +392,19 @@ const TScorebord::TFace& TScorebord::Face(const QFont& font) {
     return it->second;
 }
 
-namespace {
-
-// Texts of left-to-right scripts without control characters lay out as one
-// run of glyphs the same way however they are drawn; anything else (tabs,
-// soft hyphens, right-to-left scripts) is drawn as a plain text.
-bool PlainLeftToRight(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x0590) return false;
-    }
-    return true;
-}
-
-// A text laid out once in one font: its width, and the glyphs drawn for each
-// of its shadows and itself (none: drawn as a plain text).
-struct TShapedText {
-    int width = 0;
-    QList<QGlyphRun> runs;
-    qreal ascent = 0;   // the runs' baseline below their origin
-    bool glyphs = false;
-};
-
-TShapedText Shape(const QFont& font, const QFontMetrics& metrics, const QString& text, QPaintDevice* device,
-                  Qt::LayoutDirection direction) {
-    TShapedText shaped;
-    shaped.glyphs = !font.underline() && !font.overline() && !font.strikeOut() && direction != Qt::RightToLeft &&
-                    PlainLeftToRight(text);
-    if (!shaped.glyphs) {
-        shaped.width = metrics.horizontalAdvance(text);
-        return shaped;
-    }
-    // Glyphs drawn where a plain text draws them give the same pixels, and
-    // the line's advance is the text's width as the metrics measure it.
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    // keeps the shaped glyphs after the layout, or the runs shape them anew
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    shaped.width = qRound(line.horizontalAdvance());
-    shaped.runs = line.glyphRuns();
-    shaped.ascent = line.y() + line.ascent();
-    return shaped;
-}
-
-} // namespace
-
 void TScorebord::DrawItem(QPainter& p, TScorebordItem& item) {
     bool drawDefault = true;
     if (OnAdvancedDrawItem) OnAdvancedDrawItem(item, p, drawDefault);
     // a cell without width has no room for any text
     if (!drawDefault || item.Text.isEmpty() || item.Width() <= 0) return;
+    // the text laid out once, for its shadows and itself
     const TFace* face = &Face(item.Font.ToQFont());
-    TShapedText shaped = Shape(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+    TShapedLine shaped = ShapeLine(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
     if (shaped.width > item.Width()) {
         QFont fitted = face->font;
         fitted.setPixelSize(FitTextHeight(face->font, item.Text, item.Width()));
         face = &Face(fitted);
-        shaped = Shape(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+        shaped = ShapeLine(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
     }
     const int textWidth = shaped.width;
     const int th = face->metrics.height();
@@ -467,17 +414,11 @@ void TScorebord::DrawItem(QPainter& p, TScorebordItem& item) {
     const int y = item.Top() + item.Height() - th;
     const int baseline = y + face->metrics.ascent();
     if (!shaped.glyphs) p.setFont(face->font);
-    auto draw = [&](int left, int base) {
-        if (!shaped.glyphs) {
-            p.drawText(left, base, item.Text);
-            return;
-        }
-        for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(QPointF(left, base - shaped.ascent), run);
-    };
     p.setPen(ColorToQColor(item.Shadow.Color()));
-    for (const QPoint& offset : item.Shadow.Offsets()) draw(x + offset.x(), baseline + offset.y());
+    for (const QPoint& offset : item.Shadow.Offsets())
+        DrawShapedLine(p, shaped, item.Text, QPointF(x + offset.x(), baseline + offset.y()));
     p.setPen(ColorToQColor(item.Font.Color));
-    draw(x, baseline);
+    DrawShapedLine(p, shaped, item.Text, QPointF(x, baseline));
 }
 
 void TScorebord::paintEvent(QPaintEvent*) {
