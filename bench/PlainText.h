@@ -1,15 +1,17 @@
 #pragma once
 // The floors' plain drawing of texts with a bare QPainter: each text laid out
-// once per page in its font (QTextLayout, no wrapping; each font made once
-// per page) and its glyphs drawn for each of its copies (shadows) and itself,
-// the pen set only when it changes. The least a page that draws a text in
-// several copies must do: shape it once and put its glyphs down once per copy.
+// once per page in its font (one QTextLayout line, no wrapping: ShapeLine;
+// each font made once per page) and its glyphs drawn for each of its copies
+// (shadows) and itself, the pen set only when it changes. The least a page
+// that draws a text in several copies must do: shape it once and put its
+// glyphs down once per copy.
+
+#include "platform/ui/ShapedLine.h"
 
 #include <QFont>
-#include <QGlyphRun>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
-#include <QTextLayout>
 
 #include <map>
 #include <tuple>
@@ -25,47 +27,37 @@ public:
     template <class Offsets>
     void Draw(const QFont& font, const QString& text, QPoint topLeft, const Offsets& offsets, const QColor& shadow,
               const QColor& color) {
-        const QList<QGlyphRun>& runs = LaidOut(font, text);
-        auto put = [&](QPoint at) {
-            for (const QGlyphRun& run : runs) fPainter.drawGlyphRun(at, run);
-        };
+        const auto face = std::make_tuple(font.family(), font.pixelSize(), font.bold());
+        auto key = std::tuple_cat(face, std::make_tuple(text));
+        auto it = fLaidOut.find(key);
+        if (it == fLaidOut.end()) {
+            // a font made once per page: a new one looks its glyphs' engine up again
+            auto made = fFonts.find(face);
+            if (made == fFonts.end()) made = fFonts.emplace(face, std::pair{font, QFontMetrics(font)}).first;
+            const auto& [f, metrics] = made->second;
+            it = fLaidOut.emplace(std::move(key), std::pair{ShapeLine(f, metrics, text, fPainter.device(), Qt::LeftToRight),
+                                                            metrics.ascent()})
+                     .first;
+        }
+        const auto& [line, ascent] = it->second;
+        if (!line.glyphs) fPainter.setFont(font);
         if (std::begin(offsets) != std::end(offsets)) {
             Pen(shadow);
-            for (const QPoint& offset : offsets) put(topLeft + offset);
+            for (const QPoint& offset : offsets)
+                DrawShapedLine(fPainter, line, text, QPointF(topLeft + offset) + QPointF(0, ascent));
         }
         Pen(color);
-        put(topLeft);
+        DrawShapedLine(fPainter, line, text, QPointF(topLeft) + QPointF(0, ascent));
     }
 
 private:
     void Pen(const QColor& color) {
         if (fPainter.pen().color() != color) fPainter.setPen(color);
     }
-    const QList<QGlyphRun>& LaidOut(const QFont& font, const QString& text) {
-        const auto face = std::make_tuple(font.family(), font.pixelSize(), font.bold());
-        const auto key = std::tuple_cat(face, std::make_tuple(text));
-        auto it = fLaidOut.find(key);
-        if (it != fLaidOut.end()) return it->second;
-        // a font made once per page: a new one looks its glyphs' engine up again
-        const QFont& made = fFonts.try_emplace(face, font).first->second;
-        QTextLayout layout(text, made, fPainter.device());
-        // no line breaks to look for
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        return fLaidOut.emplace(key, line.glyphRuns()).first->second;
-    }
 
     QPainter& fPainter;
-    std::map<std::tuple<QString, int, bool>, QFont> fFonts;
-    std::map<std::tuple<QString, int, bool, QString>, QList<QGlyphRun>> fLaidOut;
+    std::map<std::tuple<QString, int, bool>, std::pair<QFont, QFontMetrics>> fFonts;
+    std::map<std::tuple<QString, int, bool, QString>, std::pair<TShapedLine, int>> fLaidOut;
 };
 
 } // namespace bench

@@ -9,10 +9,10 @@
 // included, drawn with a bare QPainter in the same font, height, colour and
 // place (each laid out once and its glyphs drawn for every copy), each text
 // first cleared to the background once where it and its copies stand (the
-// stretched picture kept, as the show keeps it). The engine's reading of the
-// rows through its ranked walk is printed beside.
+// stretched picture kept, as the show keeps it). Beside it, the engine's
+// reading of the rows through its ranked walk against the floor's reading.
 //
-// Wall clock, seven rounds each; the medians and their ratio are printed at
+// Wall clock, fifteen rounds each; the medians and their ratio are printed at
 // the end (the aim: composing a page costs no more than three times its
 // floor), with the growth from the smaller match to the larger, and the part
 // of the background alone (its picture decoded and stretched once while the
@@ -45,7 +45,7 @@
 namespace {
 
 constexpr int kRows = 40;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 const QSize kScreen(1920, 1080);
 
 TShowItems Columns()
@@ -212,6 +212,7 @@ void BM_ComposeShowPage(benchmark::State& state)
             bench::AddRound("compose the page", n, composing, 1);
             const bench::Stopwatch plain;
             const int plainRows = ReadPlainly(select);
+            bench::AddRound("plain reading", n, plain, 1);
             DrawPlainly(floorPage, background, font, drawn);
             bench::AddRound("read and draw plainly", n, plain, 1);
             if (plainRows != kRows + 1) {
@@ -242,7 +243,7 @@ int main(int argc, char** argv)
         if (bench::MedianOf(name, 1000) > 0)
             std::printf("%s: growth per shooter of the class from N=1000 to N=10000: %.2f\n", name,
                         bench::MedianOf(name, 10000) / 10 / bench::MedianOf(name, 1000));
-    bench::PrintRatios("compose the page", "read the rows", "page");
+    bench::PrintRatios("read the rows", "plain reading", "page");
     std::printf("\nthe background alone, medians of the wall-clock rounds:\n");
     for (int n : {1000, 10000})
         std::printf("N=%d: %.1f us per page (CPU %.1f us)\n", n, bench::MedianOf("the background alone", n) * 1e6,
