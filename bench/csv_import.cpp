@@ -1,12 +1,13 @@
-// Importing a CSV file of 10,000 shooters into an empty discipline: reading
-// and splitting the file, mapping its columns, looking up each licence and
-// storing the shooter, all in one transaction. The floor is the least that
+// Importing a CSV file of 1,000 and of 10,000 shooters into an empty
+// discipline: reading and splitting the file, mapping its columns, looking up
+// each licence and storing the shooter, all in one transaction. The floor is the least that
 // must happen: the file read and split, each licence looked up once with a
 // prepared SELECT, and the person row and the discipline row of every
 // shooter written with prepared INSERTs of every column (the values of the
-// file, the rest empty), in one transaction through QtSql on the match's
-// connection. Beside it, the engine's own shooter record storing the same
-// shooters (cleared, its fields set, stored with the change date now).
+// file, the rest empty and bound once), in one transaction on SQLite itself
+// through the match's connection. Beside it, the engine's own shooter record
+// storing the same shooters (cleared, its fields set, stored with the change
+// date now).
 //
 // Wall clock, three rounds each; the medians and their ratio are printed at
 // the end (the aim: the import adds no more than two times its floor).
@@ -22,22 +23,23 @@
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kShooters = 10000;
 constexpr int kRounds = 3;
 
 struct TRow {
     QString lic, achter, naam, plaats, geslacht, geboren;
 };
 
-QList<TRow> Rows() {
+QList<TRow> Rows(int n) {
     QList<TRow> rows;
-    for (int i = 1; i <= kShooters; ++i)
+    for (int i = 1; i <= n; ++i)
         rows << TRow{QString::number(100000 + i), QStringLiteral("Müller-%1").arg(i), QStringLiteral("Jürgen"),
                      i % 3 ? QStringLiteral("Ede") : QStringLiteral("'s-Hertogenbosch"),
                      i % 2 ? QStringLiteral("M") : QStringLiteral("V"), QStringLiteral("5-3-1970")};
@@ -66,30 +68,48 @@ int Count() {
     return int(q.FieldByName(QStringLiteral("n")).AsInteger());
 }
 
-// A prepared INSERT of every column of the table: the given values by
-// column name, every other text empty, every other column NULL.
-struct TPlainInsert {
-    QSqlQuery query;
-    QList<TFieldDef> fields;
-    explicit TPlainInsert(const QString& table) : query(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false)) {
+// A prepared INSERT of every column of the table on SQLite itself: every
+// text the row does not set is empty and every other column NULL, bound once
+// (a statement keeps its values from one row to the next); a row binds only
+// the columns it sets.
+class TPlainInsert {
+public:
+    TPlainInsert(sqlite3* handle, const QString& table, const QStringList& set) {
         QStringList names, marks;
-        for (const TFieldDef& f : dmBasis->Database1->ReadFieldDefs(table)) {
-            fields << f;
+        const TFieldDefs fields = dmBasis->Database1->ReadFieldDefs(table);
+        for (const TFieldDef& f : fields) {
             names << DbValues::QuoteIdent(f.Name);
             marks << QStringLiteral("?");
         }
-        query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(DbValues::QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    }
-    bool Run(const QHash<QString, QVariant>& values) {
-        for (int i = 0; i < fields.size(); ++i) {
-            const auto it = values.constFind(fields[i].Name);
-            query.bindValue(i, it != values.constEnd() ? *it : fields[i].IsText() ? QVariant(QStringLiteral("")) : QVariant());
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(DbValues::QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .toUtf8();
+        sqlite3_prepare_v2(handle, sql.constData(), -1, &fStatement, nullptr);
+        fColumns.resize(set.size());
+        int column = 0;
+        for (const TFieldDef& f : fields) {
+            ++column;
+            if (const qsizetype at = set.indexOf(f.Name); at >= 0) fColumns[at] = column;
+            else if (f.IsText()) sqlite3_bind_text(fStatement, column, "", 0, SQLITE_STATIC);
         }
-        const bool ok = query.exec();
-        query.finish();
+    }
+    ~TPlainInsert() { sqlite3_finalize(fStatement); }
+    TPlainInsert(const TPlainInsert&) = delete;
+    TPlainInsert& operator=(const TPlainInsert&) = delete;
+
+    // The row's values, in the order of the columns it was made with.
+    bool Run(std::initializer_list<QStringView> values) {
+        int i = 0;
+        for (const QStringView v : values)
+            sqlite3_bind_text16(fStatement, fColumns[i++], v.utf16(), int(v.size() * 2), SQLITE_STATIC);
+        const bool ok = sqlite3_step(fStatement) == SQLITE_DONE;
+        sqlite3_reset(fStatement);
         return ok;
     }
+
+private:
+    sqlite3_stmt* fStatement = nullptr;
+    QList<int> fColumns;
 };
 
 // The floor: the file read and split, a look-up and two INSERTs a shooter.
@@ -98,37 +118,40 @@ int PlainImport(const QString& file) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QStringList lines = Cp1252ToString(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
-    QSqlQuery lookUp(db);
-    lookUp.prepare(QStringLiteral("SELECT * FROM \"SNaw\" WHERE \"LicNr\" = ?"));
-    TPlainInsert person(QStringLiteral("SNaw"));
-    TPlainInsert discipline(QStringLiteral("SDisciplines"));
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    sqlite3_stmt* lookUp = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT * FROM \"SNaw\" WHERE \"LicNr\" = ?", -1, &lookUp, nullptr);
+    TPlainInsert person(handle, QStringLiteral("SNaw"),
+                        {QStringLiteral("LicNr"), QStringLiteral("AchterNaam"), QStringLiteral("Naam"), QStringLiteral("Plaats"),
+                         QStringLiteral("Geslacht"), QStringLiteral("GebDatum"), QStringLiteral("InvDatum")});
+    TPlainInsert discipline(handle, QStringLiteral("SDisciplines"),
+                            {QStringLiteral("LicNr"), QStringLiteral("Discipline"), QStringLiteral("InvDatum")});
     const QString now = DbValues::DateTimeText(rtl::Now());
-    TTransaction tx(*dmBasis->Database1);
+    const QString lg = QStringLiteral("LG");
     int stored = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QStringList v = lines[i].split(QLatin1Char(';'));
-        v[0] = TBaseSchutter::KeyForm(v[0]);
-        lookUp.bindValue(0, v[0]);
-        lookUp.exec();
-        const bool known = lookUp.next();
-        lookUp.finish();
-        if (!known &&
-            !person.Run({{QStringLiteral("LicNr"), v[0]}, {QStringLiteral("AchterNaam"), v[1]}, {QStringLiteral("Naam"), v[2]},
-                         {QStringLiteral("Plaats"), v[3]}, {QStringLiteral("Geslacht"), v[4]},
-                         {QStringLiteral("GebDatum"), DbValues::DateText(CSVDateTime(v[5]))}, {QStringLiteral("InvDatum"), now}}))
-            return -1;
-        if (!discipline.Run({{QStringLiteral("LicNr"), v[0]}, {QStringLiteral("Discipline"), QStringLiteral("LG")},
-                             {QStringLiteral("InvDatum"), now}}))
-            return -1;
-        ++stored;
+    {
+        TTransaction tx(*dmBasis->Database1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList v = lines[i].split(QLatin1Char(';'));
+            const QString licence = TBaseSchutter::KeyForm(v[0]);
+            sqlite3_bind_text16(lookUp, 1, licence.utf16(), int(licence.size() * 2), SQLITE_STATIC);
+            const bool known = sqlite3_step(lookUp) == SQLITE_ROW;
+            sqlite3_reset(lookUp);
+            if (!known && !person.Run({licence, v[1], v[2], v[3], v[4], DbValues::DateText(CSVDateTime(v[5])), now}))
+                break;
+            if (!discipline.Run({licence, lg, now})) break;
+            ++stored;
+        }
+        if (stored == lines.size() - 1) tx.Commit();
     }
-    tx.Commit();
+    sqlite3_finalize(lookUp);
     return stored;
 }
 
 void BM_CsvImport(benchmark::State& state) {
+    const int n = int(state.range(0));
     const bench::Match match(0);
-    const QList<TRow> rows = Rows();
+    const QList<TRow> rows = Rows(n);
     const QString file = match.File(QStringLiteral("schutters.csv"));
     WriteCsv(file, rows);
     for (auto _ : state) {
@@ -154,8 +177,8 @@ void BM_CsvImport(benchmark::State& state) {
                 }
                 tx.Commit();
             }
-            bench::AddRound("records", kShooters, records, kShooters);
-            if (Count() != kShooters) {
+            bench::AddRound("records", n, records, n);
+            if (Count() != n) {
                 state.SkipWithError("the records stored too few shooters");
                 return;
             }
@@ -163,8 +186,8 @@ void BM_CsvImport(benchmark::State& state) {
             Empty();
             const bench::Stopwatch plain;
             const int plainRows = PlainImport(file);
-            bench::AddRound("plain", kShooters, plain, kShooters);
-            if (plainRows != kShooters || Count() != kShooters) {
+            bench::AddRound("plain", n, plain, n);
+            if (plainRows != n || Count() != n) {
                 state.SkipWithError("the plain floor stored too few shooters");
                 return;
             }
@@ -182,20 +205,20 @@ void BM_CsvImport(benchmark::State& state) {
             TZQCSVShooterImport run(reader, QStringLiteral("LG"), object);
             TFormatProgress progress;
             run.Run(file, progress);
-            bench::AddRound("CSV import", kShooters, import, kShooters);
-            if (Count() != kShooters) {
+            bench::AddRound("CSV import", n, import, n);
+            if (Count() != n) {
                 state.SkipWithError("the import stored too few shooters");
                 return;
             }
         }
     }
-    const double floor = bench::MedianOf("plain", kShooters);
-    state.counters["ratio"] = floor > 0 ? bench::MedianOf("CSV import", kShooters) / floor : 0;
+    const double floor = bench::MedianOf("plain", n);
+    state.counters["ratio"] = floor > 0 ? bench::MedianOf("CSV import", n) / floor : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CsvImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;

@@ -1,29 +1,40 @@
 // One page of the league monitor for a league of 2 x 5 shooters with 60-shot
-// cards: the board laid out and drawn into its back buffer, the league read
-// again at the end of the pass (as every page does). The floor is reading
-// the league plainly: in one read transaction on SQLite itself, every settings
+// cards, in a match of 1,000 and of 10,000 shooters: the board laid out and
+// drawn into its back buffer, the league read again at the end of the pass
+// (as every page does). The floor is the least a page must do: reading the
+// league plainly (in one read transaction on SQLite itself, every settings
 // row with one SELECT, then each shooter's person and discipline rows and his
-// card with a prepared SELECT each. Beside it, the engine's own reading of the
-// league (LoadLeagueMatch) against the same floor.
+// card with a prepared SELECT each) and drawing the page's texts plainly with
+// a bare QPainter on an image of the board's size and format: the background
+// filled, each text laid out once in its font and drawn for each of its
+// shadow copies and itself, the header's team lines included. Beside it, the
+// page against the plain reading alone, and the engine's own reading of the
+// league (LoadLeagueMatch) against the plain reading.
 //
 // Wall clock, twenty rounds each; the medians and their ratio are printed at
-// the end (the aim: a page costs no more than three times the plain reading).
+// the end (the aim: a page costs no more than three times its floor), with
+// the growth of a page's cost from the smaller match to the larger.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchMatch.h"
 #include "bench/BenchMedians.h"
+#include "bench/PlainText.h"
 #include "core/ranking/unit_League.h"
 #include "core/store/unit_LigaControl.h"
 #include "monitor/unit_MonitorRules.h"
 #include "monitor/unit_Scorebord.h"
 #include "monitor/unitform_Monitor.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 
@@ -71,8 +82,40 @@ int ReadPlain(const QStringList& licences) {
     return rows;
 }
 
+// The floor's drawing: the background filled, then every text of the page in
+// its font, colour and place, laid out once and drawn for each shadow copy
+// and itself; the header item holds the two team lines.
+void DrawPlainly(QImage& image, TColor background, const TScorebordItems& items, const TMonitorHeader& header,
+                 const QString& headerFont) {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), ColorToQColor(background));
+    bench::PlainText texts(painter);
+    const std::vector<QPoint> none;
+    for (const TScorebordItem& item : items) {
+        if (item.Kind == TScorebordItemKind::Header) {
+            QFont font(headerFont);
+            font.setPixelSize(std::max(1, item.Height() / 2));
+            const int second = item.Top() + font.pixelSize() * 5 / 4;
+            for (const auto& [top, name, final, live, color] :
+                 {std::tuple{item.Top(), header.TeamA, header.FinalA, header.LiveA, header.ColorTeamA},
+                  std::tuple{second, header.TeamB, header.FinalB, header.LiveB, header.ColorTeamB}}) {
+                texts.Draw(font, name, QPoint(item.Left(), top), none, QColor(), ColorToQColor(color));
+                texts.Draw(font, QString::number(final), QPoint(item.Left() + 200, top), none, QColor(), ColorToQColor(color));
+                texts.Draw(font, QString::number(live), QPoint(item.Left() + 300, top), none, QColor(),
+                           ColorToQColor(header.ColorAverage));
+            }
+            continue;
+        }
+        if (item.Text.isEmpty() || item.Width() <= 0) continue;
+        const QFont font = item.Font.ToQFont();
+        texts.Draw(font, item.Text, QPoint(item.Left(), item.Top() + item.Height() - font.pixelSize()),
+                   item.Shadow.Offsets(), ColorToQColor(item.Shadow.Color()), ColorToQColor(item.Font.Color));
+    }
+}
+
 void BM_LeagueMonitorPage(benchmark::State& state) {
-    const bench::Match match(kShooters);
+    const int size = int(state.range(0));
+    const bench::Match match(size);
     TLigaControl control;
     TLigaSettings settings = TLigaSettings::MonitorDefaults();
     for (int i = 0; i < 5; ++i) {
@@ -92,18 +135,26 @@ void BM_LeagueMonitorPage(benchmark::State& state) {
     QStringList licences;
     for (int i = 0; i < kShooters; ++i) licences << TBaseSchutter::KeyForm(bench::Lic(i));
     int cells = 0;
+    QImage plainPage(board.size(), QImage::Format_RGB32);
+    // the page's texts, as the board laid them out, for the floor
+    board.NextPage();
+    board.TimerTick();
+    const TMonitorHeader header = MonitorHeaderOf(LoadLeagueMatch(control, *Schutter));
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
+            const TScorebordItems items = board.Items();
             const bench::Stopwatch plain;
             const int plainRows = ReadPlain(licences);
-            bench::AddRound("plain reading", kShooters, plain, 1);
+            bench::AddRound("plain reading", size, plain, 1);
+            DrawPlainly(plainPage, board.Background().Color(), items, header, board.Header().Font().Name);
+            bench::AddRound("read and draw plainly", size, plain, 1);
             if (plainRows < 2 * kShooters) {
                 state.SkipWithError("the plain reading found too few rows");
                 return;
             }
             const bench::Stopwatch reading;
             const TMonitorMatch read = LoadLeagueMatch(control, *Schutter);
-            bench::AddRound("reading", kShooters, reading, 1);
+            bench::AddRound("reading", size, reading, 1);
             if (read.Items.size() != 15u) {
                 state.SkipWithError("the league was not read");
                 return;
@@ -111,22 +162,23 @@ void BM_LeagueMonitorPage(benchmark::State& state) {
             const bench::Stopwatch page;
             board.NextPage();
             board.TimerTick();
-            bench::AddRound("page", kShooters, page, 1);
+            bench::AddRound("page", size, page, 1);
             cells = int(board.Items().size());
         }
     }
     state.counters["items"] = cells;
-    const double own = bench::MedianOf("page", kShooters);
-    const double floor = bench::MedianOf("plain reading", kShooters);
+    const double own = bench::MedianOf("page", size);
+    const double floor = bench::MedianOf("read and draw plainly", size);
     state.counters["ratio"] = floor > 0 ? own / floor : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_LeagueMonitorPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LeagueMonitorPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
+    bench::PrintRatios("page", "read and draw plainly", "page");
     bench::PrintRatios("page", "plain reading", "page");
     bench::PrintRatios("reading", "plain reading", "page");
     return 0;

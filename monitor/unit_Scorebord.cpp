@@ -3,6 +3,7 @@
 #include "platform/interact/Dialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TickCount.h"
+#include "platform/ui/ShapedLine.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -378,7 +379,17 @@ void TScorebord::Render() {
     const QImage& picture = fCurrentBackground.Picture();
     if (!picture.isNull())
         p.drawImage(PicturePlace(fCurrentBackground.PicturePos(), picture.size(), size), picture);
+    // a page draws a hundred cells in a few fonts: each made once per page
+    fFaces.clear();
     for (TScorebordItem& item : fItems) DrawItem(p, item);
+    fFaces.clear();
+}
+
+const TScorebord::TFace& TScorebord::Face(const QFont& font) {
+    const auto key = std::make_tuple(font.family(), font.pixelSize(), font.bold());
+    auto it = fFaces.find(key);
+    if (it == fFaces.end()) it = fFaces.emplace(key, TFace{font, QFontMetrics(font, &fBuffer)}).first;
+    return it->second;
 }
 
 void TScorebord::DrawItem(QPainter& p, TScorebordItem& item) {
@@ -386,22 +397,28 @@ void TScorebord::DrawItem(QPainter& p, TScorebordItem& item) {
     if (OnAdvancedDrawItem) OnAdvancedDrawItem(item, p, drawDefault);
     // a cell without width has no room for any text
     if (!drawDefault || item.Text.isEmpty() || item.Width() <= 0) return;
-    QFont font = item.Font.ToQFont();
-    if (QFontMetrics(font).horizontalAdvance(item.Text) > item.Width())
-        font.setPixelSize(FitTextHeight(font, item.Text, item.Width()));
-    p.setFont(font);
-    const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(item.Text);
-    const int th = metrics.height();
+    // the text laid out once, for its shadows and itself
+    const TFace* face = &Face(item.Font.ToQFont());
+    TShapedLine shaped = ShapeLine(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+    if (shaped.width > item.Width()) {
+        QFont fitted = face->font;
+        fitted.setPixelSize(FitTextHeight(face->font, item.Text, item.Width()));
+        face = &Face(fitted);
+        shaped = ShapeLine(face->font, face->metrics, item.Text, &fBuffer, p.layoutDirection());
+    }
+    const int textWidth = shaped.width;
+    const int th = face->metrics.height();
     int x = item.Left();
     if (item.Alignment == taRightJustify) x = item.Left() + item.Width() - textWidth;
     else if (item.Alignment == taCenter) x = item.Left() + (item.Width() - textWidth) / 2;
     const int y = item.Top() + item.Height() - th;
-    const int baseline = y + metrics.ascent();
+    const int baseline = y + face->metrics.ascent();
+    if (!shaped.glyphs) p.setFont(face->font);
     p.setPen(ColorToQColor(item.Shadow.Color()));
-    for (const QPoint& offset : item.Shadow.Offsets()) p.drawText(x + offset.x(), baseline + offset.y(), item.Text);
+    for (const QPoint& offset : item.Shadow.Offsets())
+        DrawShapedLine(p, shaped, item.Text, QPointF(x + offset.x(), baseline + offset.y()));
     p.setPen(ColorToQColor(item.Font.Color));
-    p.drawText(x, baseline, item.Text);
+    DrawShapedLine(p, shaped, item.Text, QPointF(x, baseline));
 }
 
 void TScorebord::paintEvent(QPaintEvent*) {

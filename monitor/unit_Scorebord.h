@@ -12,13 +12,17 @@
 
 #include "platform/rtl/Graphics.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -339,6 +343,12 @@ private:
     void LayoutBand(TScorebordBand& band, TScorebordItemKind kind, int& y, int W, int H);
     void LayoutCell(TScorebordColumn& column, int rowTop, int& x, int& y, int W, int rowsHeight);
     void DrawItem(QPainter& p, TScorebordItem& item);
+    // A font of the page with its metrics.
+    struct TFace {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const TFace& Face(const QFont& font);
     void Failed(const QString& message);
 
     bool fActive = false;
@@ -355,6 +365,8 @@ private:
     QImage fBuffer;
     TScorebordBackground fCurrentBackground;
     TScorebordItems fItems;
+    // the fonts of the page being drawn, by family, pixel height and weight
+    std::map<std::tuple<QString, int, bool>, TFace> fFaces;
     QTimer* fTimer = nullptr;
     qint64 fNextStep = 0;
     bool fForceStep = false;

@@ -4,13 +4,13 @@
 #include "core/model/unit_Uitslagen.h"
 #include "core/ranking/unit_ResultsScreenRules.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/ShapedLine.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -170,28 +170,10 @@ const TShowCanvas::TFace& TShowCanvas::Face(int slot, int height)
     if (it == fFaces.end()) {
         QFont font = fFonts[size_t(slot)];
         font.setPixelSize(height);
-        const bool plain = !font.underline() && !font.overline() && !font.strikeOut();
-        it = fFaces.emplace(std::pair{slot, height}, TFace{font, QFontMetrics(font, &fImage), plain}).first;
+        it = fFaces.emplace(std::pair{slot, height}, TFace{font, QFontMetrics(font, &fImage)}).first;
     }
     return it->second;
 }
-
-namespace {
-
-// Texts of left-to-right scripts without control characters lay out as one
-// run of glyphs the same way however they are drawn; anything else (tabs,
-// soft hyphens, right-to-left scripts) is drawn as a plain text.
-bool PlainLeftToRight(const QString& text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= 0x0590)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString& text)
 {
@@ -199,32 +181,17 @@ TShowCanvas::TShapedText TShowCanvas::Shape(int slot, int height, const QString&
     TShapedText shaped;
     shaped.slot = slot;
     shaped.height = face.font.pixelSize();
-    shaped.glyphs = face.plainGlyphs && fPainter->layoutDirection() != Qt::RightToLeft && PlainLeftToRight(text);
-    if (!shaped.glyphs) {
-        shaped.width = face.metrics.horizontalAdvance(text);
-        return shaped;
-    }
     // The text is shaped once, and its glyphs drawn for each shadow and the
-    // text itself; glyphs drawn where a plain text draws them give the same
-    // pixels, and the line's advance is the text's width as the metrics
-    // measure it.
-    QTextLayout layout(text, face.font, &fImage);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    // keeps the shaped glyphs after the layout, or the runs shape them anew
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    shaped.width = qRound(line.horizontalAdvance());
-    shaped.runs = line.glyphRuns();
+    // text itself.
+    const TShapedLine line = ShapeLine(face.font, face.metrics, text, &fImage, fPainter->layoutDirection());
+    shaped.glyphs = line.glyphs;
+    shaped.width = line.width;
+    if (!shaped.glyphs)
+        return shaped;
+    shaped.runs = line.runs;
     // the runs stand on the line's baseline; the text's is the font's ascent
     // below its top
-    shaped.origin = QPointF(0, face.metrics.ascent() - (line.y() + line.ascent()));
+    shaped.origin = QPointF(0, face.metrics.ascent() - line.ascent);
     // Where the glyphs' pixels may fall: their outlines' box, widened for
     // the rounding of hinted and antialiased glyphs.
     QRectF box;

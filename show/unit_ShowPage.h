@@ -78,9 +78,6 @@ private:
     struct TFace {
         QFont font;
         QFontMetrics metrics;
-        // no underline, overline or strike-out: its texts may be drawn from
-        // their laid-out glyphs
-        bool plainGlyphs = false;
     };
     // A text at one height: its width, and the glyphs it was laid out in,
     // drawn for each of its copies (none: drawn as a plain text).
