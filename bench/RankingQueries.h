@@ -1,19 +1,19 @@
 #pragma once
 // The rows the results outputs must read: a results order of every kind over
 // the classes of "LG", and every block of it read plainly, the very SELECT
-// and values the ranking runs, through QtSql with every column of every row
-// read and nothing made of them. The floors of the printout and the exports
-// start from it.
+// and values the ranking runs, on SQLite itself with every column of every
+// row read and nothing made of them. The floors of the printout and the
+// exports start from it.
 
 #include "bench/BenchMatch.h"
 #include "bench/RowWrites.h"
+#include "bench/SqliteWrites.h"
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/scoring/unit_ZQTotalen.h"
 #include "platform/db/DbQuery.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <vector>
 
@@ -59,15 +59,20 @@ inline std::vector<PlainBlock> PlainBlocks(const TVolgordeList& order)
     return blocks;
 }
 
-// Every block read to its end on the match's connection: the rows read.
+// Every block read to its end on the match's connection, on SQLite itself:
+// the rows read.
 inline int ReadPlainBlocks(const std::vector<PlainBlock>& blocks)
 {
-    QSqlQuery q(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false));
-    q.setForwardOnly(true);
+    sqlite3* handle = SqliteHandle(QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false));
     int rows = 0;
     for (const PlainBlock& block : blocks) {
-        q.prepare(block.sql);
-        rows += ReadAll(q, block.binds);
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(handle, block.sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK)
+            return -1;
+        for (int i = 0; i < block.binds.size(); ++i)
+            BindValue(q, i + 1, block.binds[i]);
+        rows += ReadAll(q);
+        sqlite3_finalize(q);
     }
     return rows;
 }

@@ -2,7 +2,7 @@
 // of 250 (personal, team, fixed-lane and championship lists of every class)
 // as an HTML site and as the workbook Uitslagen.xlsx. Each floor is the least
 // the export must do: the same rows read plainly (every block's ranking
-// SELECT with its values through QtSql, every column of every row read; the
+// SELECT with its values on SQLite itself, every column of every row read; the
 // site shows every block on three pages but reads it once), and then the
 // same bytes written: for the site every file it wrote, each saved safely as
 // the site saves them (one sync each); for the workbook every part of the

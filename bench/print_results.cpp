@@ -3,7 +3,7 @@
 // lists of every class.
 //
 // The floor is the least the print must do: every block's rows read plainly
-// (the ranking's own SELECT and values through QtSql, every column read) and
+// (the ranking's own SELECT and values on SQLite itself, every column read) and
 // the very text items the print drew, drawn by a bare QPainter on a
 // QPdfWriter (the same paper, border and resolution), each at its place in
 // its font and colour, the font and pen set only when they change. Beside it
