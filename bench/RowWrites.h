@@ -104,6 +104,25 @@ private:
     int fCommits = 0;
 };
 
+// The statement that makes a recorded write of the table with these columns:
+// an insert as INSERT OR REPLACE of every column with its rowid (so it may be
+// made again), an update of every column by rowid, a delete by rowid. The
+// values are bound in that order: rowid first for an insert, last otherwise.
+inline QString WriteStatement(const QString& table, int op, const QStringList& columns) {
+    QStringList cols, marks, sets;
+    for (const QString& c : columns) {
+        cols << QLatin1Char('"') + c + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        sets << cols.last() + QStringLiteral(" = ?");
+    }
+    if (op == SQLITE_INSERT)
+        return QStringLiteral("INSERT OR REPLACE INTO \"%1\" (rowid, %2) VALUES (?, %3)")
+            .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (op == SQLITE_UPDATE)
+        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", ")));
+    return QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table);
+}
+
 // Makes recorded writes on another connection: an insert as INSERT OR
 // REPLACE of every column with its rowid (so it may be made again), an update
 // of every column by rowid, a delete by rowid. Statements are prepared once
@@ -131,22 +150,10 @@ private:
         auto& slot = fStatements[{w.table, w.op}];
         if (slot) return *slot;
         const QSqlRecord rec = fDb.record(w.table);
-        QStringList cols, marks, sets;
-        for (int c = 0; c < rec.count(); ++c) {
-            cols << QLatin1Char('"') + rec.fieldName(c) + QLatin1Char('"');
-            marks << QStringLiteral("?");
-            sets << cols.last() + QStringLiteral(" = ?");
-        }
-        QString sql;
-        if (w.op == SQLITE_INSERT)
-            sql = QStringLiteral("INSERT OR REPLACE INTO \"%1\" (rowid, %2) VALUES (?, %3)")
-                      .arg(w.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        else if (w.op == SQLITE_UPDATE)
-            sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(w.table, sets.join(QStringLiteral(", ")));
-        else
-            sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(w.table);
+        QStringList columns;
+        for (int c = 0; c < rec.count(); ++c) columns << rec.fieldName(c);
         slot = std::make_unique<QSqlQuery>(fDb);
-        slot->prepare(sql);
+        slot->prepare(WriteStatement(w.table, w.op, columns));
         return *slot;
     }
 

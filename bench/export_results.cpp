@@ -1,15 +1,17 @@
-// Exporting the results of a match of 5,000 shooters in 20 classes
-// (personal, team, fixed-lane and championship lists of every class) as an
-// HTML site and as the workbook Uitslagen.xlsx. Each floor is the least the
-// export must do: the same rows read (every block's ranking query opened
-// and walked to its end; the site shows every block on three pages but reads
-// it once), and then the same bytes written: for the site every
-// file it wrote, each saved safely as the site saves them (one sync each);
-// for the workbook every part of the file deflated again and written into
-// one file, saved safely (one sync). The queries alone are printed beside.
+// Exporting the results of a match of N shooters (1,000 and 10,000) in classes
+// of 250 (personal, team, fixed-lane and championship lists of every class)
+// as an HTML site and as the workbook Uitslagen.xlsx. Each floor is the least
+// the export must do: the same rows read plainly (every block's ranking
+// SELECT with its values on SQLite itself, every column of every row read; the
+// site shows every block on three pages but reads it once), and then the
+// same bytes written: for the site every file it wrote, each saved safely as
+// the site saves them (one sync each); for the workbook every part of the
+// file deflated again and written into one file, saved safely (one sync).
+// The plain read alone and the ranking read with its texts are printed
+// beside.
 //
-// Wall clock, three rounds each; the medians and their ratios are printed at
-// the end (the aim: each export adds no more than three times its floor).
+// Wall clock, three rounds each, per shooter; the medians, their ratios and
+// the growth per shooter from 1,000 to 10,000 are printed at the end.
 
 #include "bench/BenchMain.h"
 #include "bench/BenchMatch.h"
@@ -30,8 +32,9 @@
 
 namespace {
 
-constexpr int kShooters = 5000;
-constexpr int kClasses = 20;
+// Classes of 250 shooters, so that the blocks and pages grow with the match
+// as its rows do.
+constexpr int kPerClass = 250;
 constexpr int kRounds = 3;
 
 // Every column of the rows, so every row writes all its cells.
@@ -54,23 +57,6 @@ QList<std::pair<QString, QByteArray>> FilesOf(const QString& folder)
             files.append({QDir(folder).relativeFilePath(f.fileName()), f.readAll()});
     }
     return files;
-}
-
-// Every block's ranking query opened and walked to its end: the rows read.
-int ReadRankingRows(const TVolgordeList& order)
-{
-    TZQTotalen ranking;
-    int rows = 0;
-    for (const QString& name : order.Vormen()) {
-        const int kind = StringToDisciplineVorm(name);
-        for (int d = 0; d < order.DisciplineCount(); ++d)
-            for (int k = 0; k < order.KlassenCount(d); ++k) {
-                ranking.RunQuery(kind, order.GetDiscipline(d), order.GetKlasse(d, k));
-                for (ranking.First(); !ranking.Eof(); ranking.Next())
-                    ++rows;
-            }
-    }
-    return rows;
 }
 
 // Writes the files into the folder as the site does: each saved safely.
@@ -152,8 +138,11 @@ qsizetype WriteDeflated(const QString& file, const QList<std::pair<QByteArray, Q
 
 void BM_ExportResults(benchmark::State& state)
 {
-    const bench::Match match(kShooters, kClasses);
-    const TVolgordeList order = bench::ResultsOrder(kClasses);
+    const int n = int(state.range(0));
+    const int classes = n / kPerClass;
+    const bench::Match match(n, classes);
+    const TVolgordeList order = bench::ResultsOrder(classes);
+    const std::vector<bench::PlainBlock> blocks = bench::PlainBlocks(order);
     TSaveTotalResults engine;
     engine.Uitslagen().Volgorde().Assign(order);
     EnableColumns(engine.SaveResultsOptions());
@@ -164,32 +153,35 @@ void BM_ExportResults(benchmark::State& state)
     TFormatProgress progress;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            const bench::Stopwatch queries;
-            if (bench::RunRankingQueries(order) < kShooters) {
-                state.SkipWithError("the ranking read too few rows");
+            const bench::Stopwatch plainRead;
+            if (bench::ReadPlainBlocks(blocks) < n) {
+                state.SkipWithError("the plain read found too few rows");
                 return;
             }
-            bench::AddRound("queries", kShooters, queries, 1);
+            bench::AddRound("plain read", n, plainRead, n);
+            const bench::Stopwatch queries;
+            bench::RunRankingQueries(order);
+            bench::AddRound("ranking with texts", n, queries, n);
 
             QDir(html).removeRecursively();
             engine.SetFileType(TResultsFileType::Html);
             engine.SetOutPutDir(html);
             const bench::Stopwatch site;
             engine.ExportResults(progress);
-            bench::AddRound("HTML site", kShooters, site, 1);
+            bench::AddRound("HTML site", n, site, n);
 
             engine.SetFileType(TResultsFileType::Excel);
             engine.SetOutPutDir(excel);
             const bench::Stopwatch workbook;
             engine.ExportResults(progress);
-            bench::AddRound("workbook", kShooters, workbook, 1);
+            bench::AddRound("workbook", n, workbook, n);
             if (!QFile::exists(QDir(html).filePath("Items.js")) ||
                 !QFile::exists(QDir(excel).filePath("Uitslagen.xlsx"))) {
                 state.SkipWithError("an export wrote nothing");
                 return;
             }
 
-            // the floors: the queries, then the same bytes written
+            // the floors: the rows read plainly, then the same bytes written
             const auto siteFiles = FilesOf(html);
             QFile book(QDir(excel).filePath("Uitslagen.xlsx"));
             book.open(QIODevice::ReadOnly);
@@ -200,30 +192,30 @@ void BM_ExportResults(benchmark::State& state)
             }
             QDir(floorSite).removeRecursively();
             const bench::Stopwatch siteFloor;
-            ReadRankingRows(order);
+            bench::ReadPlainBlocks(blocks);
             WriteFiles(floorSite, siteFiles);
-            bench::AddRound("site floor", kShooters, siteFloor, 1);
+            bench::AddRound("site floor", n, siteFloor, n);
             const bench::Stopwatch workbookFloor;
-            ReadRankingRows(order);
+            bench::ReadPlainBlocks(blocks);
             WriteDeflated(floorBook, parts);
-            bench::AddRound("workbook floor", kShooters, workbookFloor, 1);
+            bench::AddRound("workbook floor", n, workbookFloor, n);
         }
     }
-    const double siteFloor = bench::MedianOf("site floor", kShooters);
-    const double bookFloor = bench::MedianOf("workbook floor", kShooters);
-    state.counters["ratio site"] = siteFloor > 0 ? bench::MedianOf("HTML site", kShooters) / siteFloor : 0;
-    state.counters["ratio workbook"] = bookFloor > 0 ? bench::MedianOf("workbook", kShooters) / bookFloor : 0;
+    state.counters["shooters"] = n;
+    const double siteFloor = bench::MedianOf("site floor", n);
+    const double bookFloor = bench::MedianOf("workbook floor", n);
+    state.counters["ratio site"] = siteFloor > 0 ? bench::MedianOf("HTML site", n) / siteFloor : 0;
+    state.counters["ratio workbook"] = bookFloor > 0 ? bench::MedianOf("workbook", n) / bookFloor : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_ExportResults)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportResults)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
-    bench::PrintRatios("HTML site", "site floor", "site");
-    bench::PrintRatios("workbook", "workbook floor", "workbook");
-    bench::PrintRatios("HTML site", "queries", "site");
-    bench::PrintRatios("workbook", "queries", "workbook");
+    bench::PrintRatios("HTML site", "site floor", "shooter");
+    bench::PrintRatios("workbook", "workbook floor", "shooter");
+    bench::PrintRatios("ranking with texts", "plain read", "shooter");
     return 0;
 }

@@ -1,9 +1,9 @@
 // Storing shooters as an import does: N shooters with two disciplines each,
 // written through TNaw inside one transaction and then found again (the
 // tables opened inside the timing), next to the floor: the same rows with
-// every column written by plain prepared SQLite statements in one
+// every column written by plain prepared statements on SQLite itself in one
 // transaction (the writes of the measured path, found once with SQLite's
-// update hook) and a plain prepared select of each.
+// update hook) and a plain prepared select of each, every column read.
 //
 // Wall clock, five rounds each; the medians and their ratio are printed at
 // the end (the aim is within ten times the floor). The time per shooter must
@@ -21,6 +21,7 @@
 
 #include "bench/BenchMedians.h"
 #include "bench/RowWrites.h"
+#include "bench/SqliteWrites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,37 +134,35 @@ void BM_PlainSqliteShooters(benchmark::State& state) {
             db.setDatabaseName(match->dir.filePath(QLatin1String(TDatabase::kDatabaseFileName)));
             db.open();
             QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db);
+            sqlite3* handle = bench::SqliteHandle(db);
             const bench::Stopwatch clock;
-            bench::PlainWrites plain(db);
-            QSqlQuery findPerson(db), findDiscipline(db);
-            findPerson.setForwardOnly(true);
-            findPerson.prepare(QStringLiteral("SELECT rowid, * FROM SNaw WHERE LicNr = ?"));
-            findDiscipline.setForwardOnly(true);
-            findDiscipline.prepare(QStringLiteral("SELECT rowid, * FROM SDisciplines WHERE LicNr = ? AND Discipline = ?"));
-
-            db.transaction();
-            for (const bench::RowWrite& w : writes)
-                if (!plain.Apply(w)) state.SkipWithError("a plain write failed");
-            db.commit();
             int found = 0;
-            for (int i = 0; i < n; ++i) {
-                const QString lic = Lic(i).rightJustified(8, QLatin1Char(' '));
-                for (const char* d : kDisciplines) {
-                    findPerson.bindValue(0, lic);
-                    findPerson.exec();
-                    const bool p = findPerson.next();
-                    findPerson.finish();
-                    findDiscipline.bindValue(0, lic);
-                    findDiscipline.bindValue(1, QString::fromLatin1(d));
-                    findDiscipline.exec();
-                    found += p && findDiscipline.next();
-                    findDiscipline.finish();
+            {
+                bench::SqliteWrites plain(handle);
+                sqlite3_stmt* findPerson = nullptr;
+                sqlite3_stmt* findDiscipline = nullptr;
+                sqlite3_prepare_v2(handle, "SELECT rowid, * FROM SNaw WHERE LicNr = ?", -1, &findPerson, nullptr);
+                sqlite3_prepare_v2(handle, "SELECT rowid, * FROM SDisciplines WHERE LicNr = ? AND Discipline = ?", -1,
+                                   &findDiscipline, nullptr);
+                sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+                for (const bench::RowWrite& w : writes)
+                    if (!plain.Apply(w)) state.SkipWithError("a plain write failed");
+                sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+                for (int i = 0; i < n; ++i) {
+                    const QByteArray lic = Lic(i).rightJustified(8, QLatin1Char(' ')).toUtf8();
+                    for (const char* d : kDisciplines) {
+                        sqlite3_bind_text(findPerson, 1, lic.constData(), int(lic.size()), SQLITE_TRANSIENT);
+                        const bool p = bench::ReadAll(findPerson) == 1;
+                        sqlite3_bind_text(findDiscipline, 1, lic.constData(), int(lic.size()), SQLITE_TRANSIENT);
+                        sqlite3_bind_text(findDiscipline, 2, d, -1, SQLITE_STATIC);
+                        found += p && bench::ReadAll(findDiscipline) == 1;
+                    }
                 }
+                sqlite3_finalize(findPerson);
+                sqlite3_finalize(findDiscipline);
             }
             if (found != 2 * n) state.SkipWithError("a stored row was not found");
             Report(state, "plain", n, clock);
-            findPerson.finish();
-            findDiscipline.finish();
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

@@ -1,19 +1,19 @@
-// Printing the results list of a match of 5,000 shooters in 20 classes to a
-// PDF file: personal, team, fixed-lane and championship lists of every class.
-// The floor is running the same ranking queries alone: every block's query
-// opened and every row made into its texts (ReadRow), as the print reads
-// them, without drawing. Beside it the same print to a recording canvas
-// only: the list's own layout work without the PDF writer.
+// Printing the results list of a match of N shooters (1,000 and 10,000) in
+// classes of 250 to a PDF file: personal, team, fixed-lane and championship
+// lists of every class.
 //
-// A second floor is the PDF writer alone: a bare QPainter on a QPdfWriter
-// (the same paper, border and resolution) drawing the very text items the
-// print recorded, each at its place in its font and colour, the font and
-// pen set only when they change. That is what no printout can beat; the
-// aim is within 1.3 times it. The time until the first page is ready (the
-// print of the list's first class alone) is printed as well.
+// The floor is the least the print must do: every block's rows read plainly
+// (the ranking's own SELECT and values on SQLite itself, every column read) and
+// the very text items the print drew, drawn by a bare QPainter on a
+// QPdfWriter (the same paper, border and resolution), each at its place in
+// its font and colour, the font and pen set only when they change. Beside it
+// the parts alone: the plain read, the ranking read with its texts (ReadRow)
+// as the print reads it, and the print to a recording canvas (the list's own
+// layout work without the PDF writer). The time until the first page is
+// ready (the print of the list's first class alone) is printed as well.
 //
-// Wall clock, three rounds each; the medians and their ratios are printed at
-// the end (the aim: printing adds no more than three times the queries).
+// Wall clock, three rounds each, per shooter; the medians, their ratios and
+// the growth per shooter from 1,000 to 10,000 are printed at the end.
 
 #include "bench/BenchMain.h"
 #include "core/model/unit_Uitslagen.h"
@@ -37,8 +37,9 @@
 
 namespace {
 
-constexpr int kShooters = 5000;
-constexpr int kClasses = 20;
+// Classes of 250 shooters, so that the blocks and pages grow with the match
+// as its rows do.
+constexpr int kPerClass = 250;
 constexpr int kRounds = 3;
 // The recorded pages drawn by a bare painter into a PDF file; the text items drawn.
 int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrinter& layoutOf)
@@ -84,9 +85,12 @@ int DrawBare(const TCanvasRecording& recording, const QString& file, const TPrin
 
 void BM_PrintResultsToPdf(benchmark::State& state)
 {
-    const bench::Match match(kShooters, kClasses);
+    const int n = int(state.range(0));
+    const int classes = n / kPerClass;
+    const bench::Match match(n, classes);
     TWedstrijd::Current()->SetTitel(QStringLiteral("Bondskampioenschap"));
-    const TVolgordeList order = bench::ResultsOrder(kClasses);
+    const TVolgordeList order = bench::ResultsOrder(classes);
+    const std::vector<bench::PlainBlock> blocks = bench::PlainBlocks(order);
     TPrinter printer;
     TPrintUitslagen print;
     print.SetPrinter(&printer);
@@ -98,39 +102,42 @@ void BM_PrintResultsToPdf(benchmark::State& state)
     int firstPages = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            const bench::Stopwatch queries;
-            const int rows = bench::RunRankingQueries(order);
-            if (rows < kShooters) {
-                state.SkipWithError("the ranking read too few rows");
+            const bench::Stopwatch plainRead;
+            if (bench::ReadPlainBlocks(blocks) < n) {
+                state.SkipWithError("the plain read found too few rows");
                 return;
             }
-            bench::AddRound("queries", kShooters, queries, 1);
+            bench::AddRound("plain read", n, plainRead, n);
+            const bench::Stopwatch queries;
+            bench::RunRankingQueries(order);
+            bench::AddRound("ranking with texts", n, queries, n);
             const bench::Stopwatch printing;
             print.Print();
-            bench::AddRound("print to PDF", kShooters, printing, 1);
+            bench::AddRound("print to PDF", n, printing, n);
             pages = printer.PageNumber();
             TCanvasRecording rec;
             {
                 printer.SetRecording(&rec);
                 const bench::Stopwatch r;
                 print.Print();
-                bench::AddRound("print to recording", kShooters, r, 1);
+                bench::AddRound("print to recording", n, r, n);
                 printer.SetRecording(nullptr);
             }
             {
-                const bench::Stopwatch bare;
-                items = DrawBare(rec, match.File(QStringLiteral("bare.pdf")), printer);
-                bench::AddRound("bare painter to PDF", kShooters, bare, 1);
+                const bench::Stopwatch floor;
+                bench::ReadPlainBlocks(blocks);
+                items = DrawBare(rec, match.File(QStringLiteral("floor.pdf")), printer);
+                bench::AddRound("plain read and bare painter", n, floor, n);
             }
             {
                 // the first page: the list of the first class alone
                 TVolgordeList firstClass;
                 firstClass.AddVorm(DisciplineVormToString(dvPersoonlijk));
-                firstClass.AddKlasse(firstClass.AddDiscipline(QStringLiteral("LG")), bench::ClassCode(0, kClasses));
+                firstClass.AddKlasse(firstClass.AddDiscipline(QStringLiteral("LG")), bench::ClassCode(0, classes));
                 print.Uitslagen().Volgorde().Assign(firstClass);
                 const bench::Stopwatch firstPage;
                 print.Print();
-                bench::AddRound("first page to PDF", kShooters, firstPage, 1);
+                bench::AddRound("first page to PDF", n, firstPage.Seconds());
                 firstPages = printer.PageNumber();
                 print.Uitslagen().Volgorde().Assign(order);
             }
@@ -140,26 +147,27 @@ void BM_PrintResultsToPdf(benchmark::State& state)
             }
         }
     }
+    state.counters["shooters"] = n;
     state.counters["pages"] = pages;
     state.counters["text items"] = items;
     state.counters["first class pages"] = firstPages;
-    const double own = bench::MedianOf("print to PDF", kShooters);
-    const double floor = bench::MedianOf("queries", kShooters);
+    const double own = bench::MedianOf("print to PDF", n);
+    const double floor = bench::MedianOf("plain read and bare painter", n);
     state.counters["ratio"] = floor > 0 ? own / floor : 0;
-    const double bare = bench::MedianOf("bare painter to PDF", kShooters);
-    state.counters["ratio to bare"] = bare > 0 ? own / bare : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_PrintResultsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintResultsToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!bench::RunOffscreen(argc, argv)) return 1;
-    bench::PrintRatios("print to PDF", "queries", "list");
-    bench::PrintRatios("print to recording", "queries", "list");
-    bench::PrintRatios("print to PDF", "bare painter to PDF", "list");
-    std::printf("\nthe first page (the first class's list alone): %.1f ms\n",
-                bench::MedianOf("first page to PDF", kShooters) * 1e3);
+    bench::PrintRatios("print to PDF", "plain read and bare painter", "shooter");
+    bench::PrintRatios("ranking with texts", "plain read", "shooter");
+    bench::PrintRatios("print to recording", "plain read", "shooter");
+    for (int n : {1000, 10000})
+        if (bench::MedianOf("first page to PDF", n) > 0)
+            std::printf("\nN=%d: the first page (the first class's list alone): %.1f ms\n", n,
+                        bench::MedianOf("first page to PDF", n) * 1e3);
     return 0;
 }

@@ -5,12 +5,12 @@
 // shooters, each with a card, in teams of four; then 200 cards are stored
 // again and timed (wall clock: the syncs of every commit count).
 //
-// The floor does the same work with plain prepared SQLite statements through
-// QtSql on a connection of its own: per card one transaction that reads the
-// shooter (SNaw, SDisciplines), his team's members and his fixed-lane cards
-// (one ordered, limited query each) and writes every column of every row the
-// measured store wrote for that card (found once, before the timing, with
-// SQLite's update hook), on a copy of the match made before the timing.
+// The floor (CardFloor.h) does the same work with plain prepared statements
+// on SQLite itself on a connection of its own: per card one transaction that
+// reads the shooter (SNaw, SDisciplines), his team's members and his
+// fixed-lane cards (one ordered, limited query each) and writes every column
+// of every row the measured store wrote for that card, on a copy of the match
+// made before the timing.
 //
 // Measured and floor run in turns, several rounds; the medians and their
 // ratio are printed at the end. The time per card must stay flat from 1,000
@@ -34,6 +34,7 @@
 
 #include "bench/BenchMatch.h"
 #include "bench/BenchMedians.h"
+#include "bench/CardFloor.h"
 #include "bench/RowWrites.h"
 
 #include <benchmark/benchmark.h>
@@ -53,75 +54,6 @@ constexpr int kAllRounds = 3;
 
 int ShooterOfCard(int c, int n) { return (c * 37) % n; }
 
-// ---------------------------------------------------------------- what a store writes
-
-struct FloorCard {
-    QString lic;            // stored form
-    QVariantList teamKey;   // VerCode, Discipline, Klasse, KorpsNr of his KSC2 row
-    std::vector<bench::RowWrite> writes;
-};
-
-// ---------------------------------------------------------------- the floor
-
-class Floor {
-public:
-    Floor(const QString& file, const std::vector<FloorCard>& cards) : fCards(cards) {
-        fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        fDb.setDatabaseName(file);
-        fDb.open();
-        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), fDb);
-        fWrites = std::make_unique<bench::PlainWrites>(fDb);
-        Prepare(fNaw, "SELECT rowid, * FROM SNaw WHERE LicNr = ?");
-        Prepare(fDisc, "SELECT rowid, * FROM SDisciplines WHERE LicNr = ? AND Discipline = 'LG'");
-        Prepare(fTeam, "SELECT rowid, * FROM KSC2 WHERE VerCode = ? AND Discipline = ? AND Klasse = ? AND KorpsNr = ? "
-                       "ORDER BY \"Gem.\" DESC, LicNr DESC LIMIT 3");
-        Prepare(fLanes, "SELECT rowid, * FROM NVB2 WHERE LicNr = ? AND Discipline = 'LG' "
-                        "ORDER BY \"Gem.\" DESC, Nummer DESC LIMIT 10");
-        Prepare(fBegin, "BEGIN IMMEDIATE");
-        Prepare(fCommit, "COMMIT");
-    }
-    ~Floor() {
-        for (QSqlQuery* q : {&fNaw, &fDisc, &fTeam, &fLanes, &fBegin, &fCommit}) *q = QSqlQuery();
-        fWrites.reset();
-        fDb.close();
-        fDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-    // Every card once, timed as round of N; false when a statement failed.
-    bool Run(int n) {
-        const bench::Stopwatch clock;
-        int read = 0;
-        for (const FloorCard& c : fCards) {
-            Read(fNaw, {c.lic}, read);
-            if (!fBegin.exec()) return false;
-            Read(fDisc, {c.lic}, read);
-            Read(fTeam, c.teamKey, read);
-            Read(fLanes, {c.lic}, read);
-            for (const bench::RowWrite& w : c.writes)
-                if (!fWrites->Apply(w)) return false;
-            if (!fCommit.exec()) return false;
-        }
-        bench::AddRound("floor", n, clock, int(fCards.size()));
-        return read > 0;
-    }
-
-private:
-    static constexpr const char* kName = "floor";
-    void Prepare(QSqlQuery& q, const char* sql) {
-        q = QSqlQuery(fDb);
-        q.setForwardOnly(true);
-        q.prepare(QString::fromLatin1(sql));
-    }
-    static void Read(QSqlQuery& q, const QVariantList& binds, int& rows) { rows += bench::ReadAll(q, binds); }
-
-    const std::vector<FloorCard>& fCards;
-    QSqlDatabase fDb;
-    std::unique_ptr<bench::PlainWrites> fWrites;
-    QSqlQuery fNaw, fDisc, fTeam, fLanes, fBegin, fCommit;
-};
-
 // ---------------------------------------------------------------- the benchmark
 
 void StoreCards(int n, int round) {
@@ -134,23 +66,18 @@ void StoreCards(int n, int round) {
     bench::AddRound("card", n, clock, kTimedCards);
 }
 
-// The rows each timed card writes, with their values after its store.
-std::vector<FloorCard> RecordWrites(int n) {
+// The reads and the rows each timed card writes, with their values after its store.
+std::vector<bench::FloorCard> RecordWrites(int n) {
     const QSqlDatabase db = QSqlDatabase::database(dmBasis->Database1->ConnectionName(), false);
-    const QSqlRecord ksc = db.record(QStringLiteral("KSC2"));
-    std::vector<FloorCard> cards(kTimedCards);
+    std::vector<bench::FloorCard> cards(kTimedCards);
     bench::WriteRecorder recorder(db);
     for (int c = 0; c < kTimedCards; ++c) {
-        FloorCard& card = cards[size_t(c)];
+        bench::FloorCard& card = cards[size_t(c)];
         const int i = ShooterOfCard(c, n);
         Schutter->Naw().Load(Lic(i), QStringLiteral("LG"));
         Schutter->StorePscShots(CardOf(i), true);
-        card.lic = Lic(i).rightJustified(8, QLatin1Char(' '));
         card.writes = recorder.Take();
-        for (const bench::RowWrite& w : card.writes)
-            if (w.table == QLatin1String("KSC2") && !w.values.isEmpty())
-                for (const char* f : {"VerCode", "Discipline", "Klasse", "KorpsNr"})
-                    card.teamKey << w.values.value(ksc.indexOf(QLatin1String(f)));
+        card.reads = bench::CardReads(Lic(i).rightJustified(8, QLatin1Char(' ')), bench::TeamKeyOf(db, card.writes));
     }
     return cards;
 }
@@ -158,9 +85,9 @@ std::vector<FloorCard> RecordWrites(int n) {
 void BM_StoreCardAndRecompute(benchmark::State& state) {
     const int n = int(state.range(0));
     const bench::Match match(n);
-    const std::vector<FloorCard> cards = RecordWrites(n);
+    const std::vector<bench::FloorCard> cards = RecordWrites(n);
     std::size_t rowsPerCard = 0;
-    for (const FloorCard& c : cards) rowsPerCard += c.writes.size();
+    for (const bench::FloorCard& c : cards) rowsPerCard += c.writes.size();
 
     // The floor works on a copy of the match as it is now: the same rows at
     // the same rowids, whatever the measured store moves meanwhile.
@@ -168,13 +95,15 @@ void BM_StoreCardAndRecompute(benchmark::State& state) {
     QFile::copy(dmBasis->Database1->FileName(), floorFile);
 
     for (auto _ : state) {
-        Floor plain(floorFile, cards);
+        bench::CardFloor plain(floorFile, cards);
         for (int round = 0; round < kRounds; ++round) {
             StoreCards(n, round);
-            if (!plain.Run(n)) {
+            const bench::Stopwatch clock;
+            if (plain.Run() <= 0) {
                 state.SkipWithError("the floor failed");
                 break;
             }
+            bench::AddRound("floor", n, clock, int(cards.size()));
         }
     }
     const double measured = bench::MedianOf("card", n), floor = bench::MedianOf("floor", n);
@@ -195,68 +124,27 @@ void BM_StoreCardAndRecompute(benchmark::State& state) {
 // after each, so that other programs on the match can store meanwhile: its
 // time is printed whole and without those pauses (the work), the work beside
 // the floor on the wall clock and on the processor (the pauses cost none).
-class EveryTotalFloor {
-public:
-    EveryTotalFloor(const QString& file, const std::vector<bench::RowWrite>& writes) : fWrites(writes) {
-        fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        fDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        fDb.setDatabaseName(file);
-        fDb.open();
-        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), fDb);
-        QSqlQuery shooters(QStringLiteral("SELECT LicNr, VerCode, Discipline, Klasse, KorpsNr FROM KSC2"), fDb);
-        while (shooters.next())
-            fShooters.push_back({shooters.value(0), {shooters.value(1), shooters.value(2), shooters.value(3),
-                                                     shooters.value(4)}});
+bench::FloorCard EveryTotalFloor(const QString& file, std::vector<bench::RowWrite> writes) {
+    bench::FloorCard all;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shooters"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery shooters(QStringLiteral("SELECT LicNr, VerCode, Discipline, Klasse, KorpsNr FROM KSC2"), db);
+        while (shooters.next()) {
+            const QVariant lic = shooters.value(0);
+            all.reads.push_back({QStringLiteral("SELECT rowid, * FROM PSC2 WHERE LicNr = ? AND Discipline = 'LG'"), {lic}});
+            for (bench::FloorRead& r : bench::TotalsReads(lic.toString(), {shooters.value(1), shooters.value(2),
+                                                                            shooters.value(3), shooters.value(4)}))
+                all.reads.push_back(std::move(r));
+        }
         shooters.finish();
-        fPlain = std::make_unique<bench::PlainWrites>(fDb);
-        for (auto [q, sql] : {std::pair{&fCard, "SELECT rowid, * FROM PSC2 WHERE LicNr = ? AND Discipline = 'LG'"},
-                              {&fTeam, "SELECT rowid, * FROM KSC2 WHERE VerCode = ? AND Discipline = ? AND Klasse = ? "
-                                       "AND KorpsNr = ? ORDER BY \"Gem.\" DESC, LicNr DESC LIMIT 3"},
-                              {&fLanes, "SELECT rowid, * FROM NVB2 WHERE LicNr = ? AND Discipline = 'LG' "
-                                        "ORDER BY \"Gem.\" DESC, Nummer DESC LIMIT 10"},
-                              {&fBegin, "BEGIN IMMEDIATE"}, {&fCommit, "COMMIT"}}) {
-            *q = QSqlQuery(fDb);
-            q->setForwardOnly(true);
-            q->prepare(QString::fromLatin1(sql));
-        }
+        db.close();
     }
-    ~EveryTotalFloor() {
-        for (QSqlQuery* q : {&fCard, &fTeam, &fLanes, &fBegin, &fCommit}) *q = QSqlQuery();
-        fPlain.reset();
-        fDb.close();
-        fDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-    bool Run(int n) {
-        const bench::Stopwatch clock;
-        if (!fBegin.exec()) return false;
-        for (const Shooter& shooter : fShooters) {
-            Read(fCard, {shooter.lic});
-            Read(fTeam, shooter.team);
-            Read(fLanes, {shooter.lic});
-        }
-        for (const bench::RowWrite& w : fWrites)
-            if (!fPlain->Apply(w)) return false;
-        if (!fCommit.exec()) return false;
-        bench::AddRound("every total floor", n, clock, n);
-        return true;
-    }
-
-private:
-    static constexpr const char* kName = "every-total-floor";
-    struct Shooter {
-        QVariant lic;
-        QVariantList team;
-    };
-    static void Read(QSqlQuery& q, const QVariantList& binds) { bench::ReadAll(q, binds); }
-
-    const std::vector<bench::RowWrite>& fWrites;
-    std::vector<Shooter> fShooters;
-    QSqlDatabase fDb;
-    std::unique_ptr<bench::PlainWrites> fPlain;
-    QSqlQuery fCard, fTeam, fLanes, fBegin, fCommit;
-};
+    QSqlDatabase::removeDatabase(QStringLiteral("shooters"));
+    all.writes = std::move(writes);
+    return all;
+}
 
 // Counts the commits of a connection while it lives.
 class CommitCounter {
@@ -293,9 +181,10 @@ void BM_RecomputeEveryTotal(benchmark::State& state) {
         Schutter->RecalculateAllTotals();
         writes = recorder.Take();
     }
+    const std::vector<bench::FloorCard> floorWork{EveryTotalFloor(floorFile, writes)};
     int batches = 0;
     for (auto _ : state) {
-        EveryTotalFloor plain(floorFile, writes);
+        bench::CardFloor plain(floorFile, floorWork);
         for (int round = 0; round < kAllRounds; ++round) {
             const CommitCounter commits(db);
             const bench::Stopwatch clock;
@@ -307,10 +196,12 @@ void BM_RecomputeEveryTotal(benchmark::State& state) {
             bench::AddRound("every total pauses", n, pauses / n);
             bench::AddRound("every total work", n, (wall - pauses) / n);
             bench::AddRound("every total work cpu", n, clock.CpuSeconds() / n);
-            if (!plain.Run(n)) {
+            const bench::Stopwatch floorClock;
+            if (plain.Run() <= 0) {
                 state.SkipWithError("the floor failed");
                 break;
             }
+            bench::AddRound("every total floor", n, floorClock, n);
         }
     }
     state.counters["batches"] = batches;

@@ -1,8 +1,9 @@
 // The table engine's cost per row: opening the table, storing N rows through
 // TTable (find the key, append, set the fields, post) inside one transaction
 // and then finding each of them again, next to the floor: a plain prepared
-// SQLite insert of the same columns and rows and a plain prepared select by
-// key, also in one transaction, statements prepared inside the timing too.
+// insert of the same columns and rows and a plain prepared select by key
+// (every column read), on SQLite itself, also in one transaction, statements
+// prepared inside the timing too.
 // Wall clock, five rounds each; the medians and their ratio are printed at
 // the end. The time per row must stay flat from 1,000 to 10,000 rows: a table
 // never reads itself whole to find or store one row.
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchMedians.h"
+#include "bench/SqliteWrites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,46 +122,50 @@ void BM_PlainSqliteStoreAndFind(benchmark::State& state) {
             db.setDatabaseName(dir.filePath(QLatin1String(TDatabase::kDatabaseFileName)));
             db.open();
             QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db);
+            sqlite3* handle = bench::SqliteHandle(db);
             const bench::Stopwatch clock;
-            QSqlQuery insert(db), select(db);
-            insert.prepare(QStringLiteral(
-                "INSERT INTO SNaw (LicNr, Discipline, Naam, AchterNaam, Adres, PostCode, Plaats, VerCode, KlPers, "
-                "KorpsNr, SchotPers, BaanNr, Persoonlijk, KvX, InvDatum) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            select.setForwardOnly(true);
-            select.prepare(QStringLiteral("SELECT rowid, * FROM SNaw WHERE LicNr = ? AND Discipline = ?"));
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_stmt* select = nullptr;
+            sqlite3_prepare_v2(handle,
+                               "INSERT INTO SNaw (LicNr, Discipline, Naam, AchterNaam, Adres, PostCode, Plaats, VerCode, "
+                               "KlPers, KorpsNr, SchotPers, BaanNr, Persoonlijk, KvX, InvDatum) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                               -1, &insert, nullptr);
+            sqlite3_prepare_v2(handle, "SELECT rowid, * FROM SNaw WHERE LicNr = ? AND Discipline = ?", -1, &select,
+                               nullptr);
+            const auto text = [](sqlite3_stmt* q, int at, const QString& v) { bench::BindValue(q, at, v); };
 
-            db.transaction();
+            sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
             for (int i = 0; i < n; ++i) {
-                insert.bindValue(0, Lic(i));
-                insert.bindValue(1, Disc(i));
-                insert.bindValue(2, QStringLiteral("Jan"));
-                insert.bindValue(3, QStringLiteral("Jansen %1").arg(i));
-                insert.bindValue(4, QStringLiteral("Dorpsstraat 1"));
-                insert.bindValue(5, QStringLiteral("1234 AB"));
-                insert.bindValue(6, QStringLiteral("Ergens"));
-                insert.bindValue(7, QStringLiteral("      12"));
-                insert.bindValue(8, QStringLiteral("A"));
-                insert.bindValue(9, i % 4);
-                insert.bindValue(10, 20);
-                insert.bindValue(11, i % 30);
-                insert.bindValue(12, 1);
-                insert.bindValue(13, 0);
-                insert.bindValue(14, QStringLiteral("2023-03-15 12:00:00"));
-                insert.exec();
+                text(insert, 1, Lic(i));
+                text(insert, 2, Disc(i));
+                text(insert, 3, QStringLiteral("Jan"));
+                text(insert, 4, QStringLiteral("Jansen %1").arg(i));
+                text(insert, 5, QStringLiteral("Dorpsstraat 1"));
+                text(insert, 6, QStringLiteral("1234 AB"));
+                text(insert, 7, QStringLiteral("Ergens"));
+                text(insert, 8, QStringLiteral("      12"));
+                text(insert, 9, QStringLiteral("A"));
+                sqlite3_bind_int(insert, 10, i % 4);
+                sqlite3_bind_int(insert, 11, 20);
+                sqlite3_bind_int(insert, 12, i % 30);
+                sqlite3_bind_int(insert, 13, 1);
+                sqlite3_bind_int(insert, 14, 0);
+                text(insert, 15, QStringLiteral("2023-03-15 12:00:00"));
+                if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("a plain insert failed");
+                sqlite3_reset(insert);
             }
-            db.commit();
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
             int found = 0;
             for (int i = 0; i < n; ++i) {
-                select.bindValue(0, Lic(i));
-                select.bindValue(1, Disc(i));
-                select.exec();
-                if (select.next()) found += select.value(12).toInt() >= 0;
-                select.finish();
+                text(select, 1, Lic(i));
+                text(select, 2, Disc(i));
+                found += bench::ReadAll(select);
             }
             if (found != n) state.SkipWithError("a stored row was not found");
             Report(state, "plain", n, clock);
-            insert.finish();
-            select.finish();
+            sqlite3_finalize(insert);
+            sqlite3_finalize(select);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

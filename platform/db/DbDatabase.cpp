@@ -527,9 +527,13 @@ void TDatabase::ExecPlain(const QString& sql) {
 int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
     CheckConnected();
     const DbSql::TParsedSql parsed = DbSql::ParseParams(sql);
-    QSqlQuery q(QSqlDatabase::database(fConnectionName, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(parsed.Sql)) Fail(q.lastError());
+    // a row statement comes again for every shooter of a recompute: it is
+    // prepared once; any other (a schema change) is prepared for this run
+    const QString head = parsed.Sql.trimmed().left(6).toUpper();
+    const bool rowStatement = head == QLatin1String("DELETE") || head == QLatin1String("UPDATE") ||
+                              head == QLatin1String("INSERT");
+    const std::shared_ptr<QSqlQuery> prepared = rowStatement ? Prepared(parsed.Sql) : PrepareOnce(parsed.Sql);
+    QSqlQuery& q = *prepared;
     QVariantMap lower;
     for (auto it = params.begin(); it != params.end(); ++it) {
         QString key = it.key();
@@ -546,7 +550,6 @@ int TDatabase::ExecSQL(const QString& sql, const QVariantMap& params) {
     const int affected = q.numRowsAffected();
     q.finish();
     // a statement given as text may change the schema: then look at it again
-    const QString head = parsed.Sql.trimmed().left(6).toUpper();
     if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
         head.startsWith(QLatin1String("ALTER")))
         fSchemaCheckedInTransaction = false;

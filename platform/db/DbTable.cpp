@@ -151,6 +151,20 @@ QStringList TTable::IndexFields() const {
 }
 
 void TTable::BuildOrder() {
+    // the indexes are switched back and forth several times per card: each
+    // order is built once per layout
+    if (fOrdersGeneration != fLayoutGeneration || fOrdersTable != fTableName) {
+        fOrders.clear();
+        fOrdersGeneration = fLayoutGeneration;
+        fOrdersTable = fTableName;
+    }
+    const QString key = fIndexName + QLatin1Char('\n') + fIndexFieldNames;
+    if (const auto it = fOrders.constFind(key); it != fOrders.constEnd()) {
+        fOrder = it->Order;
+        fOrderForward = it->Forward;
+        fOrderBackward = it->Backward;
+        return;
+    }
     QVector<OrderCol> order;
     const TIndexDef* ix = CurrentIndex();
     const bool desc = ix && ix->Descending();
@@ -172,6 +186,7 @@ void TTable::BuildOrder() {
             parts << col.Sql + (forward != col.Desc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         (forward ? fOrderForward : fOrderBackward) = parts.join(QStringLiteral(", "));
     }
+    fOrders.insert(key, {fOrder, fOrderForward, fOrderBackward});
 }
 
 void TTable::SetIndexName(const QString& name) {

@@ -13,6 +13,7 @@
 
 #include "platform/db/DbDataSet.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -149,6 +150,11 @@ private:
         QString Sql;
         QVariantList Values;
     };
+    struct OrderSql {
+        QVector<OrderCol> Order;
+        QString Forward;
+        QString Backward;
+    };
 
     void CheckBrowseMode();
     void CheckEditing() const;
@@ -187,6 +193,11 @@ private:
     QVector<OrderCol> fOrder;
     QString fOrderForward;
     QString fOrderBackward;
+    // the orders built on this layout (generations are unique over every
+    // database), by index name and field names
+    QHash<QString, OrderSql> fOrders;
+    quint64 fOrdersGeneration = 0;
+    QString fOrdersTable;
     QString fSelectList;
     quint64 fSelectListGeneration = 0;
     QString fSelectListTable;
