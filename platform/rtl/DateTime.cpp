@@ -3,6 +3,9 @@
 #include "platform/rtl/NumberText.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace rtl {
 
@@ -114,7 +117,24 @@ TDateTime Now()
 {
     if (NowSource())
         return NowSource()();
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    // Asking for the local time reads the zone's file again on every call
+    // (tzset stats it), and a run that stores thousands of rows asks as
+    // often; the offset from UTC is looked up once a second instead, and at
+    // once when TZ is set otherwise, so a change of zone or of summer time
+    // is followed within that second.
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    const char* zone = std::getenv("TZ");
+    thread_local qint64 offsetSecond = std::numeric_limits<qint64>::min();
+    thread_local qint64 offsetMs = 0;
+    thread_local std::string offsetZone;
+    thread_local bool offsetZoneSet = false;
+    if (utc / 1000 != offsetSecond || offsetZoneSet != (zone != nullptr) || (zone && offsetZone != zone)) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+        offsetSecond = utc / 1000;
+        offsetZoneSet = zone != nullptr;
+        offsetZone = zone ? zone : "";
+    }
+    return QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(utc + offsetMs, Qt::UTC));
 }
 
 TDateTime Date() { return std::trunc(Now()); }

@@ -197,6 +197,24 @@ TEST_F(DateTimeTest, StrToDateFollowsTheShortDateFormat)
     EXPECT_EQ(DateTimeToQDate(StrToDate("2024-03-05")), QDate(2024, 3, 5));
 }
 
+TEST_F(DateTimeTest, NowIsTheLocalTimeOfTheZoneInForce)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    // a zone half an hour off a whole hour, far from UTC, set after the
+    // clock was read in the zone before
+    Now();
+    qputenv("TZ", "Asia/Kolkata");
+    const TDateTime now = Now();
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const TDateTime local = QDateTimeToDateTime(QDateTime(utc.date(), utc.time()).addSecs(5 * 3600 + 1800));
+    EXPECT_NEAR(now, local, 2.0 / 86400) << FormatDateTime("yyyy-mm-dd hh:nn:ss", now).toStdString();
+    if (hadZone)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+}
+
 TEST_F(DateTimeTest, NowReadsTheClockOrTheFakeOne)
 {
     const TDateTime before = QDateTimeToDateTime(QDateTime::currentDateTime());
