@@ -126,7 +126,7 @@ void BM_RankingReadToTheEnd(benchmark::State& state) {
                     state.SkipWithError("the SELECT through QtSql read other rows");
                     return;
                 }
-                bench::AddRound(std::string(k.name) + " QtSql", n, qtSql, rows);
+                bench::AddRound(std::string(k.name) + " through QtSql (beside, no floor)", n, qtSql, rows);
             }
         }
     }
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     for (const auto& k : kKinds) {
         bench::PrintRatios(k.name, std::string(k.name) + " floor", "row");
         bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " floor", "row");
-        bench::PrintRatios(k.name, std::string(k.name) + " QtSql", "row");
-        bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " QtSql", "row");
+        bench::PrintRatios(k.name, std::string(k.name) + " through QtSql (beside, no floor)", "row");
+        bench::PrintRatios(std::string(k.name) + " texts", std::string(k.name) + " through QtSql (beside, no floor)", "row");
     }
     return 0;
 }

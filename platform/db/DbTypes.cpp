@@ -328,7 +328,28 @@ QString DateTimeText(double dayNumber) {
     QDateTime dt = WallClock(dayNumber);
     const int ms = dt.time().msec();
     dt = dt.addMSecs(ms >= 500 ? 1000 - ms : -ms);
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // every stored row's time stamp passes here: its digits are written
+    // directly, as the locale's general formatting costs more than the row
+    // (years of four digits; any other year as Qt writes it)
+    const QDate d = dt.date();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = dt.time();
+    char text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = '-';
+    put(5, d.month(), 2);
+    text[7] = '-';
+    put(8, d.day(), 2);
+    text[10] = ' ';
+    put(11, t.hour(), 2);
+    text[13] = ':';
+    put(14, t.minute(), 2);
+    text[16] = ':';
+    put(17, t.second(), 2);
+    return QString::fromLatin1(text, 19);
 }
 
 QString TimeText(double dayNumber) {

@@ -105,6 +105,19 @@ TEST(DbTypes, ValuesTakeTheirStoredForm) {
     EXPECT_THROW(ToStored(TFieldDef("W", TFieldType::ftWord), -1), ERangeError);
 }
 
+TEST(DbTypes, TimeStampsAreWrittenAsTheCalendarWritesThem) {
+    // from the first year to beyond the last of four digits, with times
+    // that round up into the next day, month and year
+    for (const double day : {-693593.0, -693593.999994, -36522.25, 0.5, 2.0, 45000.999999, 45291.9999999, 2958465.5,
+                             2958465.9999999, 2958466.25, 1e7 + 0.125})
+        EXPECT_EQ(DateTimeText(day), [&] {
+            QDateTime dt = WallClock(day);
+            const int ms = dt.time().msec();
+            return dt.addMSecs(ms >= 500 ? 1000 - ms : -ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }()) << day;
+    EXPECT_EQ(DateTimeText(45291.9999999), QStringLiteral("2024-01-01 00:00:00"));
+}
+
 TEST(DbTypes, DayNumbersCountFrom30December1899) {
     EXPECT_EQ(DayNumber(QDate(1899, 12, 30)), 0);
     EXPECT_EQ(DayNumber(QDate(1900, 1, 1)), 2);
