@@ -590,16 +590,7 @@ TEST_F(SaveTotalResultsTest, APrizeLimitOfNoneMarksEveryRow)
 TEST_F(SaveTotalResultsTest, AOneClassChampionshipIsExportedInEveryType)
 {
     match->KvX().SetEenKlasse(true);
-    for (const Entry& e : results_match::Entries()) {
-        if (!e.team)
-            continue;
-        TNaw n;
-        ASSERT_TRUE(n.Load(e.lic, "LG"));
-        n.SetKlKvX(TKvXOptions::EenKlasseCode());
-        n.SaveToTable(e.lic, "LG", true);
-        ASSERT_TRUE(s->Naw().Load(e.lic, "LG"));
-        s->StorePscShots(results_match::CardOf(e.series), true);
-    }
+    ASSERT_NO_FATAL_FAILURE(PutTeamsInTheCommonKvXClass());
     TVolgordeList& order = engine.Uitslagen().Volgorde();
     order.AddKlasse(order.IndexOfDiscipline("LG"), TKvXOptions::EenKlasseCode());
     engine.SetNewPageByDisciplineVorm(true);

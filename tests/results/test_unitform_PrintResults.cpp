@@ -233,16 +233,7 @@ TEST_F(PrintResultsFormTest, AOneClassChampionshipIsOfferedAndPrinted)
     lg->KlasseByCode("A")->SetPrijsKvX(3);
     lg->KlasseByCode("B")->SetPrijsKvX(2);
     ASSERT_TRUE(match->SaveToFile(dir.File("match/Config/default.zqc")));
-    for (const Entry& e : Entries()) {
-        if (!e.team)
-            continue;
-        TNaw n;
-        ASSERT_TRUE(n.Load(e.lic, "LG"));
-        n.SetKlKvX(TKvXOptions::EenKlasseCode());
-        n.SaveToTable(e.lic, "LG", true);
-        ASSERT_TRUE(s->Naw().Load(e.lic, "LG"));
-        s->StorePscShots(CardOf(e.series), true);
-    }
+    ASSERT_NO_FATAL_FAILURE(PutTeamsInTheCommonKvXClass());
 
     TfrmPrintResults form;
     gui_test::ShowActive(form);

@@ -137,6 +137,22 @@ protected:
         finale(2, "2", 101);
     }
 
+    // The team shooters of LG/A entered in the championship's one common
+    // class (with the option "one class" on), their totals made again.
+    void PutTeamsInTheCommonKvXClass()
+    {
+        for (const Entry& e : Entries()) {
+            if (!e.team)
+                continue;
+            TNaw n;
+            ASSERT_TRUE(n.Load(e.lic, "LG"));
+            n.SetKlKvX(TKvXOptions::EenKlasseCode());
+            n.SaveToTable(e.lic, "LG", true);
+            ASSERT_TRUE(s->Naw().Load(e.lic, "LG"));
+            s->StorePscShots(CardOf(e.series), true);
+        }
+    }
+
     static void AddClub(const QString& code, const QString& naam, const QString& plaats)
     {
         TVer ver;
