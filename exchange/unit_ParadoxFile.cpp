@@ -174,10 +174,22 @@ void RecordPxError(pxdoc_t*, int level, const char* msg, void* data) {
 }
 } // namespace
 
-pxdoc_t* NewParadoxDocument(QString* error) {
+TParadoxDocument::TParadoxDocument(std::FILE* stream) : fStream(stream) {
     static std::once_flag boot;
     std::call_once(boot, [] { PX_boot(); });
-    return PX_new3(&RecordPxError, nullptr, nullptr, nullptr, error);
+    if (fStream) fDoc = PX_new3(&RecordPxError, nullptr, nullptr, nullptr, &fError);
+}
+
+void TParadoxDocument::Close() {
+    if (fDoc) {
+        PX_close(fDoc);
+        PX_delete(fDoc);
+        fDoc = nullptr;
+    }
+    if (fStream) {
+        if (std::fclose(fStream) != 0 && fError.isEmpty()) fError = QStringLiteral("Het schrijven is mislukt.");
+        fStream = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- writing
@@ -187,57 +199,40 @@ namespace {
 // A pxlib document writing one file of its own.
 class TParadoxOut {
 public:
-    TParadoxOut(const QString& file, const QList<TParadoxField>& fields, int type) : fFile(file) {
-        fDoc = NewParadoxDocument(&fError);
-        fFp = fDoc ? std::fopen(QFile::encodeName(file).constData(), "w+b") : nullptr;
-        if (!fFp) Fail();
+    TParadoxOut(const QString& file, const QList<TParadoxField>& fields, int type)
+        : fFile(file), fPx(std::fopen(QFile::encodeName(file).constData(), "w+b")) {
+        pxdoc_t* doc = fPx.Doc();
+        if (!doc) Fail();
         // pxlib takes the field list and frees it with the document
-        auto* list = static_cast<pxfield_t*>(fDoc->malloc(fDoc, sizeof(pxfield_t) * size_t(fields.size()), "fields"));
+        auto* list = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * size_t(fields.size()), "fields"));
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const QByteArray& n = fields[i].Name;
-            list[i].px_fname = static_cast<char*>(fDoc->malloc(fDoc, size_t(n.size()) + 1, "field name"));
+            list[i].px_fname = static_cast<char*>(doc->malloc(doc, size_t(n.size()) + 1, "field name"));
             std::memcpy(list[i].px_fname, n.constData(), size_t(n.size()) + 1);
             list[i].px_ftype = fields[i].Type;
             list[i].px_flen = fields[i].Length;
             list[i].px_fdc = 0;
         }
-        if (PX_create_fp(fDoc, list, int(fields.size()), fFp, type) < 0) Fail();
+        if (PX_create_fp(doc, list, int(fields.size()), fPx.Stream(), type) < 0) Fail();
         // the table's name as the older programs keep it: the file name alone
-        if (PX_set_parameter(fDoc, "tablename", QFile::encodeName(QFileInfo(file).fileName()).constData()) < 0) Fail();
+        if (PX_set_parameter(doc, "tablename", QFile::encodeName(QFileInfo(file).fileName()).constData()) < 0) Fail();
     }
-    ~TParadoxOut() { Release(); }
-    TParadoxOut(const TParadoxOut&) = delete;
-    TParadoxOut& operator=(const TParadoxOut&) = delete;
 
-    pxdoc_t* Doc() const { return fDoc; }
+    pxdoc_t* Doc() const { return fPx.Doc(); }
     [[noreturn]] void Fail() {
-        const QString why = fError;
-        Release();
+        fPx.Close();
+        const QString& why = fPx.Error();
         throw EDatabaseError(QStringLiteral("Het bestand '%1' kan niet worden geschreven.%2")
                                  .arg(QDir::toNativeSeparators(fFile), why.isEmpty() ? QString() : QStringLiteral("\n") + why));
     }
     void Close() {
-        Release();
-        if (!fError.isEmpty()) Fail();
+        fPx.Close();
+        if (!fPx.Error().isEmpty()) Fail();
     }
 
 private:
-    void Release() {
-        if (fDoc) {
-            PX_close(fDoc);
-            PX_delete(fDoc);
-            fDoc = nullptr;
-        }
-        if (fFp) {
-            if (std::fclose(fFp) != 0 && fError.isEmpty()) fError = QStringLiteral("Het schrijven is mislukt.");
-            fFp = nullptr;
-        }
-    }
-
     QString fFile;
-    pxdoc_t* fDoc = nullptr;
-    std::FILE* fFp = nullptr;
-    QString fError;
+    TParadoxDocument fPx;
 };
 
 void PutDays(pxdoc_t* doc, char* at, int length, const QDate& date) {

@@ -19,9 +19,30 @@ extern "C" {
 #include <QString>
 #include <QVariant>
 
-// A new pxlib document, pxlib booted once for the program; pxlib's errors
-// (not its warnings) land in *error.
-pxdoc_t* NewParadoxDocument(QString* error);
+#include <cstdio>
+
+// A pxlib document on a stdio stream it owns, pxlib booted once for the
+// program; pxlib's errors (not its warnings) land in Error(). Without a
+// stream (it could not be opened) no document is made.
+class TParadoxDocument {
+public:
+    explicit TParadoxDocument(std::FILE* stream);
+    ~TParadoxDocument() { Close(); }
+    TParadoxDocument(const TParadoxDocument&) = delete;
+    TParadoxDocument& operator=(const TParadoxDocument&) = delete;
+
+    pxdoc_t* Doc() const { return fDoc; }
+    std::FILE* Stream() const { return fStream; }
+    const QString& Error() const { return fError; }
+    // Closes the document, then its stream; a stream that does not close
+    // cleanly (its last writes lost) is an error when none came before.
+    void Close();
+
+private:
+    std::FILE* fStream;
+    pxdoc_t* fDoc = nullptr;
+    QString fError;
+};
 
 // A Paradox date counts days from 1 January of the year 1 (day 1); this is
 // Qt's Julian day of the day before it.

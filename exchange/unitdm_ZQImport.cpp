@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 
 // ================================================================ TSourceTable
 
@@ -171,42 +170,17 @@ namespace {
 
 // pxlib reading the checked bytes of a table from memory, so that what it
 // reads is what was checked, not the file as it may be a moment later.
-class TParadoxFile {
+class TParadoxFile : public TParadoxDocument {
 public:
-    TParadoxFile(QByteArray& bytes, const QString& file) {
-        fFp = fmemopen(bytes.data(), size_t(bytes.size()), "rb");
-        fDoc = fFp ? NewParadoxDocument(&fError) : nullptr;
-        if (!fDoc) {
-            Release();
-            throw EDatabaseError(QStringLiteral("Er is geen geheugen om '%1' te lezen.").arg(file));
-        }
-        if (PX_open_fp(fDoc, fFp) < 0) {
-            const QString why = fError;
-            Release();
+    TParadoxFile(QByteArray& bytes, const QString& file)
+        : TParadoxDocument(fmemopen(bytes.data(), size_t(bytes.size()), "rb")) {
+        if (!Doc()) throw EDatabaseError(QStringLiteral("Er is geen geheugen om '%1' te lezen.").arg(file));
+        if (PX_open_fp(Doc(), Stream()) < 0) {
+            const QString why = Error();
             throw EDatabaseError(QStringLiteral("Het bestand '%1' is geen leesbare Paradox tabel.%2")
                                      .arg(file, why.isEmpty() ? QString() : QStringLiteral("\n") + why));
         }
     }
-    ~TParadoxFile() { Release(); }
-    TParadoxFile(const TParadoxFile&) = delete;
-    TParadoxFile& operator=(const TParadoxFile&) = delete;
-    pxdoc_t* Doc() const { return fDoc; }
-    QString Error() const { return fError; }
-
-private:
-    void Release() {
-        if (fDoc) {
-            PX_close(fDoc);
-            PX_delete(fDoc);
-            fDoc = nullptr;
-        }
-        if (fFp) std::fclose(fFp);
-        fFp = nullptr;
-    }
-
-    std::FILE* fFp = nullptr;
-    pxdoc_t* fDoc = nullptr;
-    QString fError;
 };
 
 // The latest time stamp a table may hold: the last day Qt counts with,
