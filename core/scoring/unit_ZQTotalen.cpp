@@ -191,17 +191,10 @@ const std::array<QString, cColumnCount>& ColumnNames() {
 
 // ---------------------------------------------------------------- field values
 
-// NULL, or an empty text (a text is never NULL for us), as TField::IsNull
-// says, from the value read once.
-bool IsNullValue(const TField& f, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return true;
-    return v.typeId() == QMetaType::QString && f.Def().IsText() && static_cast<const QString*>(v.constData())->isEmpty();
-}
-
 // The field's text: numbers with the program's decimal separator, NULL empty.
 QString Text(const TField& f) {
     const QVariant v = f.Value();
-    if (IsNullValue(f, v)) return QString();
+    if (f.IsNull(v)) return QString();
     if (v.typeId() == QMetaType::Double || f.DataType() == TFieldType::ftFloat || f.DataType() == TFieldType::ftBCD)
         return rtl::FloatToStr(DbValues::AsFloat(f.DataType(), v));
     return DbValues::AsString(f.DataType(), v);
@@ -210,7 +203,7 @@ QString Text(const TField& f) {
 // The field's number; ifNull when it holds none.
 double Number(const TField& f, double ifNull) {
     const QVariant v = f.Value();
-    return IsNullValue(f, v) ? ifNull : DbValues::AsFloat(f.DataType(), v);
+    return f.IsNull(v) ? ifNull : DbValues::AsFloat(f.DataType(), v);
 }
 
 bool HasFraction(double v) {

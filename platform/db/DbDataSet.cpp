@@ -53,10 +53,11 @@ void TField::SetVisible(bool visible) { fDs->SetFieldVisible(fDef.Name, visible)
 
 QVariant TField::Value() const { return fDs->FieldValue(fIndex); }
 
-bool TField::IsNull() const {
-    const QVariant v = Value();
+bool TField::IsNull() const { return IsNull(Value()); }
+
+bool TField::IsNull(const QVariant& v) const {
     if (!v.isValid() || v.isNull()) return true;
-    return fDef.IsText() && v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    return fDef.IsText() && v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty();
 }
 
 QString TField::AsString() const { return DbValues::AsString(fDef.DataType, Value()); }

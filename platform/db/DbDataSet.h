@@ -51,6 +51,9 @@ public:
     QVariant Value() const;
     // True for NULL, and for an empty text (a text is never NULL for us).
     bool IsNull() const;
+    // Whether a value read from the field counts as NULL: no value, or an
+    // empty text in a text field (a text is never NULL for the program).
+    bool IsNull(const QVariant& value) const;
     QString AsString() const;
     int AsInteger() const;
     qint64 AsLargeInt() const;
