@@ -5,7 +5,9 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/DateTime.h"
 
+#include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 // ================================================================ field types
@@ -61,19 +63,31 @@ QString UnquoteCSVValue(const QString& field) {
 rtl::TDateTime CSVDateTime(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0;
-    const qsizetype space = t.indexOf(QLatin1Char(' '));
+    // "1983-04-30", as most membership programs write a date, cannot be
+    // mistaken for another day; a time may follow after a blank or a "T"
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](.*))?$"));
     rtl::TDateTime date = 0;
-    if (!rtl::TryStrToDate(space < 0 ? t : t.left(space), date)) return 0;
-    if (space < 0) return date;
+    QString timeText;
+    if (const QRegularExpressionMatch m = iso.match(t); m.hasMatch()) {
+        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!day.isValid()) return 0;
+        date = rtl::QDateToDateTime(day);
+        timeText = m.captured(4);
+    } else {
+        const qsizetype space = t.indexOf(QLatin1Char(' '));
+        if (!rtl::TryStrToDate(space < 0 ? t : t.left(space), date)) return 0;
+        if (space >= 0) timeText = t.mid(space + 1);
+    }
+    if (timeText.trimmed().isEmpty()) return date;
     static const QRegularExpression time(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
-    const QRegularExpressionMatch m = time.match(t.mid(space + 1).trimmed());
+    const QRegularExpressionMatch m = time.match(timeText.trimmed());
     if (!m.hasMatch()) return 0;
     const int h = m.captured(1).toInt(), min = m.captured(2).toInt(), s = m.captured(3).toInt();
     if (h > 23 || min > 59 || s > 59) return 0;
     return date + (h * 3600 + min * 60 + s) / 86400.0;
 }
 
-void ApplyCSVField(TNaw& naw, int fieldType, const QString& value) {
+bool ApplyCSVField(TNaw& naw, int fieldType, const QString& value) {
     switch (fieldType) {
     case cftAchterNaam: naw.SetAchterNaam(value); break;
     case cftNaam: naw.SetNaam(value); break;
@@ -81,7 +95,18 @@ void ApplyCSVField(TNaw& naw, int fieldType, const QString& value) {
     case cftPostCode: naw.SetPostCode(value); break;
     case cftPlaats: naw.SetPlaats(value); break;
     case cftTelefoon: naw.SetTelNr(value); break;
-    case cftGeboorteDatum: naw.SetGebDatum(CSVDateTime(value)); break;
+    case cftGeboorteDatum: {
+        // an empty cell clears the date as it clears any field; a text that
+        // is no date must not wipe the one stored
+        if (value.trimmed().isEmpty()) {
+            naw.SetGebDatum(0);
+            break;
+        }
+        const rtl::TDateTime date = CSVDateTime(value);
+        if (date == 0) return false;
+        naw.SetGebDatum(date);
+        break;
+    }
     case cftRekeningnummer: naw.SetBankRekNr(value); break;
     case cftOpmerking: naw.SetOpm(value); break;
     case cftInternetSite: naw.SetINetSite(value); break;
@@ -99,6 +124,24 @@ void ApplyCSVField(TNaw& naw, int fieldType, const QString& value) {
     }
     default: break;   // none, or the licence (the key, set by the import)
     }
+    return true;
+}
+
+QString CSVFieldCaption(const QString& field) {
+    static const QHash<QString, int> types{
+        {QStringLiteral("AchterNaam"), cftAchterNaam}, {QStringLiteral("Naam"), cftNaam},
+        {QStringLiteral("Adres"), cftAdres},           {QStringLiteral("PostCode"), cftPostCode},
+        {QStringLiteral("Plaats"), cftPlaats},         {QStringLiteral("TelNr"), cftTelefoon},
+        {QStringLiteral("BankRekNr"), cftRekeningnummer}, {QStringLiteral("Opm"), cftOpmerking},
+        {QStringLiteral("INetSite"), cftInternetSite}, {QStringLiteral("EMail"), cftEMail},
+        {QStringLiteral("VerCode"), cftVerenigingscode},
+    };
+    // the club's texts come from the club table, not from a column
+    static const QHash<QString, QString> club{{QStringLiteral("VerNaam"), QStringLiteral("Vereniging")},
+                                              {QStringLiteral("District"), QStringLiteral("District")},
+                                              {QStringLiteral("Regio"), QStringLiteral("Regio")}};
+    if (const auto it = types.constFind(field); it != types.constEnd()) return CSVFieldTypeCaptions()[*it];
+    return club.value(field, field);
 }
 
 // ================================================================ reader
@@ -188,6 +231,7 @@ void TZQCSVShooterImport::Run(const QString& fileName, TFormatProgress& progress
     fNew = fUpdated = 0;
     fSkippedLines = TNamedCount(kSkippedNamed);
     fRenamed = TNamedCount();
+    fUnreadDates = TNamedCount();
     fCuts = TCutValues();
     if (!fReader.Loaded) {
         fReader.FileName = fileName;
@@ -238,15 +282,30 @@ void TZQCSVShooterImport::ImportRow(int licenceColumn) {
     const QString storedName = FullName(naw);
     naw.SetLicentie(licence);
     naw.SetDiscipline(fDiscipline);
+    bool clubGiven = false;
     for (size_t i = 0; i < fReader.FieldMaps.size(); ++i) {
         const TZQCSVFieldMap& map = *fReader.FieldMaps[i];
-        ApplyCSVField(naw, map.FieldType, UnquoteCSVValue(map.Value));
+        const QString value = UnquoteCSVValue(map.Value);
+        if (!ApplyCSVField(naw, map.FieldType, value))
+            fUnreadDates.Add(QStringLiteral("regel %1 (%2)").arg(fReader.CurrentRow + 1).arg(value.trimmed()));
+        if (map.FieldType == cftVerenigingscode) clubGiven = !value.trimmed().isEmpty();
     }
-    fImport.CheckShooterCuts(fCuts);
+    // a row without a club code leaves the shooter's club as it was
+    if (clubGiven) TakeClub(naw);
+    fImport.CheckShooterCuts(fCuts, CSVFieldCaption);
     if (known && FullName(naw) != storedName)
         fRenamed.Add(QStringLiteral("%1: \"%2\" wordt \"%3\"").arg(licence, storedName, FullName(naw)));
     naw.SaveToTable(QString(), QString(), true);
     ++(known ? fUpdated : fNew);
+}
+
+void TZQCSVShooterImport::TakeClub(TNaw& naw) {
+    QString naamPlaats, district, regio;
+    if (!fImport.Ver().Lookup(naw.VerCode(), naamPlaats, district, regio)) return;
+    naw.SetVerCode(fImport.Ver().VerCode().trimmed());   // the club's own form of the code ("0123" is "123")
+    naw.SetVerNaam(naamPlaats);
+    naw.SetDistrict(district);
+    naw.SetRegio(regio);
 }
 
 QString TZQCSVShooterImport::EndText() const {
@@ -262,6 +321,10 @@ QString TZQCSVShooterImport::EndText() const {
         lines << QStringLiteral("%1 bekende licentie(s) met een andere naam bijgewerkt: %2")
                      .arg(fRenamed.Count())
                      .arg(fRenamed.Names(QStringLiteral("; ")));
+    if (fUnreadDates.Count() > 0)
+        lines << QStringLiteral("%1 datum(s) niet gelezen, bewaarde waarde behouden: %2")
+                     .arg(fUnreadDates.Count())
+                     .arg(fUnreadDates.Names(QStringLiteral(", ")));
     if (fCuts.Count() > 0) lines << fCuts.Text();
     return lines.join(QLatin1Char('\n'));
 }

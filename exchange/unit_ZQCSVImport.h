@@ -51,10 +51,16 @@ QStringList SplitCSVLine(const QString& line, QChar separator);
 // removed (the doubled quotes inside were made single by the split).
 QString UnquoteCSVValue(const QString& field);
 // Writes a column's value to the shooter field of its type; "Geen" and
-// "Licentie" write nothing. The value is taken as it stands (unquoted by the caller).
-void ApplyCSVField(TNaw& naw, int fieldType, const QString& value);
-// A date with an optional time in the current date format; 0 when unreadable.
+// "Licentie" write nothing. The value is taken as it stands (unquoted by the
+// caller); an empty one clears the field. False when the value is no date for
+// "Geboorte datum": nothing is written then, the stored date stays.
+bool ApplyCSVField(TNaw& naw, int fieldType, const QString& value);
+// A date with an optional time, in the current date format ("30-04-1983") or
+// as year-month-day ("1983-04-30"); 0 when unreadable.
 rtl::TDateTime CSVDateTime(const QString& text);
+// A shooter field's name as the mapping dialog shows it ("BankRekNr" is
+// "Rekeningnummer"); a field no column maps to keeps its name.
+QString CSVFieldCaption(const QString& field);
 
 class TZQCSVFieldMap {
 public:
@@ -104,7 +110,9 @@ protected:
 // one discipline, in one transaction. A row whose licence is empty, or longer
 // than 8 characters without its leading zeros, is skipped and counted. A row
 // whose licence is stored already (in any discipline) counts as updated, else
-// as new.
+// as new. A birth date that cannot be read is not written and is named at the
+// end. A row whose club code is in the club table gives the shooter the club's
+// name and place, district and region, as the shooter editor does.
 class TZQCSVShooterImport : public TFileFormat {
 public:
     // The skipped rows whose line numbers the end of a run names.
@@ -122,14 +130,18 @@ public:
     int Updated() const { return fUpdated; }
     int Imported() const { return fNew + fUpdated; }
     int Skipped() const { return fSkippedLines.Count(); }
+    int UnreadDates() const { return fUnreadDates.Count(); }
     const TCutValues& Cuts() const { return fCuts; }
     // The message of the end of a run: the rows read, stored as new, updated
     // and skipped, the lines of the first skipped rows, the first known
-    // licences whose name changed, and the values cut to their field.
+    // licences whose name changed, the dates not read and the values cut to
+    // their field.
     QString EndText() const;
 
 private:
     void ImportRow(int licenceColumn);
+    // The club's texts for a code the club table knows; others stay as they are.
+    void TakeClub(TNaw& naw);
 
     TZQCSVImport& fReader;
     QString fDiscipline;
@@ -139,5 +151,6 @@ private:
     int fUpdated = 0;
     TNamedCount fSkippedLines{kSkippedNamed};   // line numbers from 1, a header line counted
     TNamedCount fRenamed;
+    TNamedCount fUnreadDates;   // "regel 8 (1983-04-30)"
     TCutValues fCuts;
 };

@@ -47,12 +47,14 @@ QString TNamedCount::Names(const QString& separator) const {
     return fNames.join(separator) + (fCount > fNames.size() ? separator + QStringLiteral("...") : QString());
 }
 
-void TCutValues::Check(const QString& key, TTable& table, const QString& field, const QString& value) {
+void TCutValues::Check(const QString& key, TTable& table, const QString& field, const QString& value,
+                       const QString& caption) {
     const TField* f = table.FindField(field);
     if (!f || f->Size() <= 0) return;
     QString kept = value;
     while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);
-    if (rtl::CharCount(kept) > f->Size()) fCuts.Add(key.trimmed() + QLatin1Char(' ') + field);
+    if (rtl::CharCount(kept) > f->Size())
+        fCuts.Add(key.trimmed() + QLatin1Char(' ') + (caption.isEmpty() ? field : caption));
 }
 
 QString TCutValues::Text() const {
@@ -71,11 +73,14 @@ void TZQImport::ClearShooter() {
     fNaw.SetTussenvoegsel(QString());
 }
 
-void TZQImport::CheckShooterCuts(TCutValues& cuts) {
+void TZQImport::CheckShooterCuts(TCutValues& cuts, QString (*caption)(const QString& field)) {
     const QString key = fNaw.Licentie();
+    auto check = [&](TTable& table, const TNawTextField& f) {
+        const QString name = QString::fromLatin1(f.Name);
+        cuts.Check(key, table, name, (fNaw.*f.Get)(), caption ? caption(name) : QString());
+    };
     if (TTable* naw = fNaw.NawTable())
-        for (const TNawTextField& f : NawPersonTexts()) cuts.Check(key, *naw, QString::fromLatin1(f.Name), (fNaw.*f.Get)());
+        for (const TNawTextField& f : NawPersonTexts()) check(*naw, f);
     if (TTable* disc = fNaw.DisciplinesTable())
-        for (const TNawTextField& f : NawKlasseTexts())
-            cuts.Check(key, *disc, QString::fromLatin1(f.Name), (fNaw.*f.Get)());
+        for (const TNawTextField& f : NawKlasseTexts()) check(*disc, f);
 }

@@ -57,8 +57,10 @@ private:
 class TCutValues {
 public:
     // Notes the value when it is longer than the field of that table (trailing
-    // blanks aside); a field without a size, or a table without the field, cuts nothing.
-    void Check(const QString& key, TTable& table, const QString& field, const QString& value);
+    // blanks aside); a field without a size, or a table without the field, cuts
+    // nothing. The note names the field by `caption`, by its name when that is empty.
+    void Check(const QString& key, TTable& table, const QString& field, const QString& value,
+               const QString& caption = QString());
     int Count() const { return fCuts.Count(); }
     // "n waarde(n) ingekort tot de lengte van hun veld: 21234 BankRekNr, ..."; empty when none.
     QString Text() const;
@@ -92,7 +94,8 @@ public:
     void ClearShooter();
     // Notes every text of the shooter record longer than its field in the
     // open shooter tables (a stored value fits, so these are the imported ones).
-    void CheckShooterCuts(TCutValues& cuts);
+    // `caption` names a field as the user knows it; none: by the field's name.
+    void CheckShooterCuts(TCutValues& cuts, QString (*caption)(const QString& field) = nullptr);
 
 private:
     TNaw fNaw;

@@ -148,7 +148,7 @@ TEST_F(ImportMenuTest, TheEndOfACsvImportAlwaysTellsReadNewUpdatedSkippedRenamed
               "5 regel(s) gelezen: 1 nieuw opgeslagen, 2 bijgewerkt, 2 overgeslagen.\n"
               "Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel 4, 5.\n"
               "1 bekende licentie(s) met een andere naam bijgewerkt: 21234: \"Jan de Vries\" wordt \"Noor Dam\"\n"
-              "1 waarde(n) ingekort tot de lengte van hun veld: 600 BankRekNr");
+              "1 waarde(n) ingekort tot de lengte van hun veld: 600 Rekeningnummer");
     EXPECT_EQ(Naw("AchterNaam", "21234"), "Dam");
     EXPECT_EQ(Naw("BankRekNr", "600"), "NL91ABNA0417164");
 

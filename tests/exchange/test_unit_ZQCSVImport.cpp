@@ -168,11 +168,26 @@ TEST(CSVFieldTypes, CaptionsAndWhatEachTypeWrites) {
         ApplyCSVField(naw, cftGeslacht, QString::fromUtf8(g.value));
         EXPECT_EQ(naw.Geslacht(), g.gender);
     }
-    EXPECT_EQ(CSVDateTime("5-3-2024"), rtl::EncodeDate(2024, 3, 5));
-    EXPECT_DOUBLE_EQ(CSVDateTime("5-3-2024 12:00"), rtl::EncodeDate(2024, 3, 5) + 0.5);
-    EXPECT_EQ(CSVDateTime("geen datum"), 0);
-    EXPECT_EQ(CSVDateTime("31-2-2024"), 0);
-    EXPECT_EQ(CSVDateTime(""), 0);
+    const struct {
+        const char* text;
+        rtl::TDateTime date;
+    } dates[] = {
+        {"5-3-2024", rtl::EncodeDate(2024, 3, 5)},
+        {"5-3-2024 12:00", rtl::EncodeDate(2024, 3, 5) + 0.5},
+        // year-month-day, as membership programs write it, with or without a time
+        {"1983-04-30", rtl::EncodeDate(1983, 4, 30)},
+        {"1983-4-5", rtl::EncodeDate(1983, 4, 5)},
+        {"1983-04-30 06:00", rtl::EncodeDate(1983, 4, 30) + 0.25},
+        {"1983-04-30T18:00:00", rtl::EncodeDate(1983, 4, 30) + 0.75},
+        {"geen datum", 0},
+        {"31-2-2024", 0},
+        {"31-02-1990", 0},
+        {"1990-02-31", 0},
+        {"1983-04-30 25:00", 0},
+        {"1983-04-30x", 0},
+        {"", 0},
+    };
+    for (const auto& d : dates) EXPECT_DOUBLE_EQ(CSVDateTime(QString::fromUtf8(d.text)), d.date) << d.text;
 
     TNaw naw(nullptr, nullptr);
     naw.SetNaam("blijft");
@@ -259,7 +274,8 @@ TEST_F(CSVImportTest, ARealisticFileLandsInTheShooterTablesAndSkippedRowsAreCoun
               "5 regel(s) gelezen: 1 nieuw opgeslagen, 2 bijgewerkt, 2 overgeslagen.\n"
               "Overgeslagen, omdat de licentie leeg is of langer dan 8 tekens: regel 4, 5.\n"
               "2 bekende licentie(s) met een andere naam bijgewerkt: 124: \"Jan Jansen\" wordt \"Anna D'Hondt; van\"; "
-              "125: \"Jan Jansen\" wordt \"Sjors Hart \"Sjors\"\"");
+              "125: \"Jan Jansen\" wordt \"Sjors Hart \"Sjors\"\"\n"
+              "1 datum(s) niet gelezen, bewaarde waarde behouden: regel 3 (geen)");
 
     // 00123: stored as "     123", accents whole, the apostrophe a letter
     EXPECT_EQ(Field("SNaw", "AchterNaam", "123"), QString::fromUtf8("Müller"));
@@ -390,10 +406,81 @@ TEST_F(CSVImportTest, ValuesLongerThanTheirFieldAreCountedAndTheFirstFewNamed) {
     ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
     EXPECT_EQ(run.Cuts().Count(), 7);
     EXPECT_EQ(run.EndText(), "7 regel(s) gelezen: 7 nieuw opgeslagen, 0 bijgewerkt, 0 overgeslagen.\n"
-                             "7 waarde(n) ingekort tot de lengte van hun veld: 21234 Adres, 21234 BankRekNr, 1 Adres, "
-                             "2 Adres, 3 Adres, ...");
+                             "7 waarde(n) ingekort tot de lengte van hun veld: 21234 Adres, 21234 Rekeningnummer, "
+                             "1 Adres, 2 Adres, 3 Adres, ...");
     // the data stays as the stored layout allows
     EXPECT_EQ(Field("SNaw", "BankRekNr", "21234"), "NL91ABNA0417164");
     EXPECT_EQ(Field("SNaw", "Adres", "21234"), "Lange Laan der Verenigde Schut");
     EXPECT_EQ(Field("SNaw", "Plaats", "9"), QString(30, 'p'));
+}
+
+TEST_F(CSVImportTest, ADateThatCannotBeReadKeepsTheStoredOneAndIsNamed) {
+    // stored by hand with their birth dates
+    for (const char* lic : {"21234", "21235", "21236"}) {
+        StoreShooter(Shooter(lic, "LG"));
+        Amend(lic, "LG", [](TNaw& n) { n.SetGebDatum(rtl::EncodeDate(1985, 3, 12)); });
+    }
+    OpenFile("Lic;Naam;Geboren\r\n"
+             "21234;Piet;30 april 1983\r\n"   // no date: the stored one stays
+             "21235;Klaas;1983-04-30\r\n"      // year-month-day is read
+             "21236;Kees;\r\n"                 // empty: cleared, as any field
+             "300;Nieuw;31-02-1990\r\n"        // new: no date at all
+             "301;Ook;x\r\n"
+             "302;Ook;y\r\n"
+             "303;Ook;z\r\n"
+             "304;Ook;w\r\n"
+             "305;Ook;v\r\n",
+             {cftLicentie, cftNaam, cftGeboorteDatum});
+    TZQCSVShooterImport run(reader, "LG", import);
+    TSteps steps;
+    ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
+    EXPECT_EQ(Field("SNaw", "GebDatum", "21234"), "1985-03-12");
+    EXPECT_EQ(Field("SNaw", "Naam", "21234"), "Piet");   // the rest of the row is taken
+    EXPECT_EQ(Field("SNaw", "GebDatum", "21235"), "1983-04-30");
+    EXPECT_EQ(Field("SNaw", "GebDatum", "21236"), "");
+    EXPECT_EQ(Field("SNaw", "GebDatum", "300"), "");
+    EXPECT_EQ(run.UnreadDates(), 7);
+    EXPECT_EQ(run.EndText().split('\n').last(),
+              "7 datum(s) niet gelezen, bewaarde waarde behouden: regel 2 (30 april 1983), regel 5 (31-02-1990), "
+              "regel 6 (x), regel 7 (y), regel 8 (z), ...");
+}
+
+TEST_F(CSVImportTest, ARowOfAKnownClubGetsTheClubsNameAtOnce) {
+    TVer club;
+    club.SetVerCode("12");
+    club.SetVerNaam("Schietvereniging Willem Tell");
+    club.SetVerPlaats("Zwolle");
+    club.SetDistrict("03");
+    club.SetRegio("05");
+    club.SaveToTable(QString(), false);
+    // typed by hand in another club, with that club's name
+    TShooterFields member = Shooter("21234", "LG");
+    member.ver = "77";
+    member.verNaam = "Oude Club - EDE";
+    StoreShooter(member);
+    OpenFile("Lic;Naam;Club\r\n"
+             "21234;Piet;0012\r\n"    // known, in another form: the club's own code
+             "400;Nieuw;12\r\n"
+             "401;Ander;99\r\n"       // unknown: as the file gives it, no name
+             "402;Zonder;\r\n",       // no code: no club looked up
+             {cftLicentie, cftNaam, cftVerenigingscode});
+    TZQCSVShooterImport run(reader, "LG", import);
+    TSteps steps;
+    ASSERT_TRUE(RunFileFormat(run, QString(), steps, "x").Done());
+    const struct {
+        const char* lic;
+        const char *code, *name, *district, *regio;
+    } rows[] = {
+        {"21234", "      12", "Schietvereniging Willem Tell - ZWOLLE", "03", "05"},
+        {"400", "      12", "Schietvereniging Willem Tell - ZWOLLE", "03", "05"},
+        {"401", "      99", "", "", ""},
+        {"402", "", "", "", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.lic);
+        EXPECT_EQ(Field("SNaw", "VerCode", r.lic), r.code);
+        EXPECT_EQ(Field("SNaw", "VerNaam", r.lic), r.name);
+        EXPECT_EQ(Field("SNaw", "District", r.lic), r.district);
+        EXPECT_EQ(Field("SNaw", "Regio", r.lic), r.regio);
+    }
 }
