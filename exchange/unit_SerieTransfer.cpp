@@ -6,6 +6,7 @@
 #include "exchange/unit_SerieData.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QList>
 #include <QPair>
@@ -121,6 +122,20 @@ TSerieTransfer::TOutcome TSerieTransfer::TransferRow(const QString& licence, con
     }
     TPscShots shots{};
     const int count = std::clamp(std::max(naw.SchotPers(), naw.SchotKorps()), 0, TSerieData::ShotCount);
+    // a ring above 10.9 is no shot but a fault of the bridge: stored, it would
+    // make a card of thousands
+    for (int n = 1; n <= count; ++n) {
+        const int value = data.S(n);
+        if (value <= kHighestShot) continue;
+        LogFailure(key,
+                   QStringLiteral("Schot %1 heeft de onmogelijke waarde %2%3%4")
+                       .arg(n)
+                       .arg(value / 10)
+                       .arg(rtl::Formats().DecimalSeparator)
+                       .arg(value % 10),
+                   licence, discipline);
+        return TOutcome::ImpossibleShot;
+    }
     for (int n = 1; n <= count; ++n) {
         TShotItem& shot = shots[size_t(n - 1)];
         shot.SetShot(data.S(n));

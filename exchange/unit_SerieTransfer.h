@@ -25,12 +25,15 @@ class TSchutter;
 class TSerieTransfer {
 public:
     enum TCode { LogInformation = 1, LogNotice = 2, LogError = 3 };
+    // The highest value a shot can have, in tenths (10.9).
+    static constexpr int kHighestShot = 109;
     enum class TOutcome {
         Transferred,      // stored, printed and marked
         Gone,             // the row is no longer there, complete and unprinted: nothing to do
         BadLicence,       // the licence is empty or too long for the key: stays unprinted
         UnknownShooter,   // stays unprinted
         NoClass,          // stays unprinted
+        ImpossibleShot,   // a shot above 10.9: nothing stored, stays unprinted
         Rewritten,        // stored, but the bridge wrote a new series meanwhile: stays unprinted
         Failed,           // an error; stays unprinted
     };

@@ -430,3 +430,51 @@ TEST(SerieTransferLogText, ListTextNamesTheRowWhenBothPartsAreGiven) {
 }
 
 } // namespace
+
+TEST_F(SerieTransferTest, ARowWithAShotAboveTenNineIsRefusedLoggedOnceAndLeftUnprinted) {
+    const struct {
+        const char* lic;
+        int schotPers, schotKorps, shot, value;
+        TOutcome outcome;
+        const char* error;   // empty: taken
+    } cases[] = {
+        {"21234", 60, 60, 1, 10000, TOutcome::ImpossibleShot, "[ 21234 - LG ] Schot 1 heeft de onmogelijke waarde 1000,0"},
+        {"2", 60, 60, 60, 110, TOutcome::ImpossibleShot, "[ 2 - LG ] Schot 60 heeft de onmogelijke waarde 11,0"},
+        // beyond the shooter's shot count the row's values are not taken at all
+        {"3", 40, 40, 41, 10000, TOutcome::Transferred, ""},
+        {"4", 60, 60, 7, 109, TOutcome::Transferred, ""},
+        // a negative value stays "no shot"
+        {"5", 60, 60, 7, -10000, TOutcome::Transferred, ""},
+    };
+    for (const auto& c : cases) {
+        Shooter(c.lic, c.schotPers, c.schotKorps);
+        TSerieRow row;
+        row.Licence = c.lic;
+        row.Discipline = "LG";
+        row.Complete = true;
+        row.S.fill(95);
+        row.S[size_t(c.shot - 1)] = c.value;
+        BridgeRows::WriteSerieRow(dir.File("match"), row);
+    }
+    transfer->Start();
+    ASSERT_TRUE(transfer->Poll());
+    ASSERT_TRUE(transfer->Poll());
+    std::vector<TLine> expected;
+    for (const auto& c : cases)
+        if (*c.error) expected.push_back({c.error, 3});
+    EXPECT_EQ(Errors(), expected);   // each once, not at every poll
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lic);
+        const bool taken = *c.error == 0;
+        EXPECT_EQ(Printed(c.lic).toInt(), taken ? 1 : 0);
+        TPscShots shots;
+        EXPECT_EQ(s->GetPscShots(shots, c.lic, "LG"), taken);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM TotPers WHERE LicNr = :l", {{"l", TBaseSchutter::KeyForm(c.lic)}}).toInt(),
+                  taken ? 1 : 0);
+        if (taken) {
+            EXPECT_LE(Value("SELECT Totaal FROM TotPers WHERE LicNr = :l", {{"l", TBaseSchutter::KeyForm(c.lic)}}).toInt(),
+                      600);
+        }
+    }
+    EXPECT_EQ(transfer->Transfer("21234", "LG"), TOutcome::ImpossibleShot);
+}
