@@ -12,6 +12,7 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -291,8 +292,9 @@ void TDatabase::Open() {
             const QSqlError err = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(fConnectionName);
-            throw EDatabaseError(QStringLiteral("De database '%1' kan niet worden geopend.\n(%2)")
-                                     .arg(QDir::toNativeSeparators(file), err.text()));
+            throw EDatabaseError(DbSql::ErrorText(
+                QStringLiteral("De database '%1' kan niet worden geopend.").arg(QDir::toNativeSeparators(file)),
+                err.nativeErrorCode().toInt(), err.databaseText().isEmpty() ? err.text() : err.databaseText()));
         }
     }
     fConnected = true;
@@ -488,6 +490,8 @@ bool TDatabase::IsBusy(const QSqlError& error) {
 
 void TDatabase::Fail(const QSqlError& error, const QString& table) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    bool codeOk = false;
+    const int code = error.nativeErrorCode().toInt(&codeOk);
     QString message;
     if (IsBusy(error)) {
         message = QStringLiteral("De database is in gebruik door een ander programma en bleef te lang bezet.\n"
@@ -505,9 +509,11 @@ void TDatabase::Fail(const QSqlError& error, const QString& table) {
     } else if (engine.startsWith(QLatin1String("no such column"))) {
         message = QStringLiteral("Veld '%1' bestaat niet.").arg(engine.section(QLatin1Char(':'), 1).trimmed());
     } else {
-        message = QStringLiteral("Fout in de database.");
+        throw EDatabaseError(DbSql::ErrorText(QStringLiteral("Fout in de database."), codeOk ? code : 0, engine));
     }
-    throw EDatabaseError(message + QStringLiteral("\n(") + engine + QLatin1Char(')'));
+    // the Dutch message says it all; the engine's words are for the log
+    qWarning().noquote() << "SQLite:" << engine;
+    throw EDatabaseError(message);
 }
 
 void TDatabase::Exec(QSqlQuery& query, const QString& table) {
@@ -1045,6 +1051,50 @@ void TSavepoint::Release() {
 // ================================================================ DbSql
 
 namespace DbSql {
+
+QString ErrorReason(int code, const QString& engineText) {
+    switch (code & 0xff) {
+    case SQLITE_FULL: return QStringLiteral("de schijf is vol");
+    case SQLITE_READONLY: return QStringLiteral("de database is alleen-lezen");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("geen toestemming voor de database");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("de database is bezet door een ander programma");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("het databasebestand is beschadigd");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("het databasebestand kan niet worden geopend: de map ontbreekt of er is geen toestemming");
+    case SQLITE_IOERR: return QStringLiteral("de schijf geeft een leesfout of schrijffout");
+    default: break;
+    }
+    // a caller that has no code still has the engine's words
+    static const struct {
+        const char* text;
+        int code;
+    } texts[] = {
+        {"database or disk is full", SQLITE_FULL},
+        {"readonly database", SQLITE_READONLY},
+        {"access permission denied", SQLITE_PERM},
+        {"authorization denied", SQLITE_AUTH},
+        {"database is locked", SQLITE_BUSY},
+        {"database table is locked", SQLITE_LOCKED},
+        {"database disk image is malformed", SQLITE_CORRUPT},
+        {"file is not a database", SQLITE_NOTADB},
+        {"unable to open database file", SQLITE_CANTOPEN},
+        {"disk I/O error", SQLITE_IOERR},
+    };
+    for (const auto& t : texts)
+        if (engineText.contains(QLatin1String(t.text), Qt::CaseInsensitive)) return ErrorReason(t.code, QString());
+    return QString();
+}
+
+QString ErrorText(const QString& what, int code, const QString& engineText) {
+    const QString reason = ErrorReason(code, engineText);
+    if (reason.isEmpty()) return what + QStringLiteral("\n(") + engineText + QLatin1Char(')');
+    qWarning().noquote() << "SQLite:" << engineText;
+    return what + QStringLiteral("\n(") + reason + QLatin1Char(')');
+}
+
 
 TParsedSql ParseParams(const QString& sql) {
     TParsedSql out;

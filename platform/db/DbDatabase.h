@@ -264,7 +264,8 @@ public:
     // Changes whenever kept layouts are dropped; never the same for two databases.
     quint64 LayoutGeneration() const { return fLayoutGeneration; }
     // Throws EDatabaseError for a failed statement, with a Dutch message
-    // (key violation, locked database, missing value) and the engine's text.
+    // (key violation, locked database, missing value, full or read-only disk,
+    // ...); the engine's own text only where no Dutch reason fits.
     [[noreturn]] static void Fail(const QSqlError& error, const QString& table = QString());
     // The error is another program's lock that outlasted the busy timeout.
     static bool IsBusy(const QSqlError& error);
@@ -376,4 +377,14 @@ QVariant BindValue(const QVariant& value);
 // it, the text made from SQLite's own UTF-8 at once (the driver has SQLite
 // make a UTF-16 copy first, which a long list feels).
 QVariant ColumnValue(sqlite3_stmt* statement, int column);
+// The Dutch reason for an SQLite result code a user can meet: a full disk, a
+// read-only file or disk, no permission, a lock, a damaged file, a file that
+// cannot be opened, a read or write error. Extended codes count as their
+// primary code; without a code the engine's English text is recognised.
+// Empty when no Dutch reason fits.
+QString ErrorReason(int code, const QString& engineText);
+// What failed with the reason in brackets on a line of its own: the Dutch
+// reason when there is one (the engine's text then goes only to the log),
+// else the engine's own text.
+QString ErrorText(const QString& what, int code, const QString& engineText);
 } // namespace DbSql

@@ -1,5 +1,6 @@
 #include "platform/db/DbFileCopy.h"
 
+#include "platform/db/DbDatabase.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ struct TRawConnection {
 };
 
 [[noreturn]] void Fail(sqlite3* handle, const QString& what) {
-    throw EDatabaseError(QStringLiteral("%1\n(%2)").arg(what, QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "")));
+    throw EDatabaseError(DbSql::ErrorText(what, handle ? sqlite3_errcode(handle) : 0,
+                                          QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "")));
 }
 
 void Open(TRawConnection& c, const QString& file, int flags, int busyTimeoutMs) {

@@ -275,10 +275,13 @@ void TQuery::DoOpen() {
                 AddStatementRow(fRows, statement, n);
             while ((step = sqlite3_step(statement)) == SQLITE_ROW);
             if (step != SQLITE_DONE) {
-                const QString reason = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+                sqlite3* handle = sqlite3_db_handle(statement);
+                const QString engine = QString::fromUtf8(sqlite3_errmsg(handle));
+                const int code = sqlite3_errcode(handle);
                 fRows.Clear(n);
                 q->finish();
-                throw EDatabaseError(QStringLiteral("%1: de rijen konden niet worden gelezen.\n%2").arg(DataSetName(), reason));
+                throw EDatabaseError(DbSql::ErrorText(
+                    QStringLiteral("%1: de rijen konden niet worden gelezen.").arg(DataSetName()), code, engine));
             }
         } else {
             do

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <functional>
+#include <sqlite3.h>
 #include <thread>
 
 using DatabaseTest = DbTest;
@@ -255,6 +257,63 @@ TEST_F(DatabaseTest, ATableTellsAKeyViolationAndALockThatOutlastsTheTimeoutInDut
     t.First();
     EXPECT_EQ(t.FieldByName("LicNr").AsString(), "1");
     EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST_F(DatabaseTest, AFullOrReadOnlyDatabaseIsToldInDutchWithoutTheEnginesEnglish) {
+    TTable t;
+    MakeScores(t);
+    t.Open();
+    Add(t, "1", "GK", 1);
+    auto failureOf = [&](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const EDatabaseError& e) {
+            t.Cancel();
+            return e.Message();
+        }
+        return QString("nothing failed");
+    };
+    // the file may not grow: as a full disk
+    db.ExecSQL(QStringLiteral("PRAGMA max_page_count = ") +
+               QString::number(Scalar("PRAGMA page_count").toInt()));
+    const QString full = failureOf([&] {
+        for (int i = 2; i < 100000; ++i) Add(t, QString::number(i), "GK", i, QString(40, QLatin1Char('x')));
+    });
+    EXPECT_EQ(full, "Fout in de database.\n(de schijf is vol)");
+    db.ExecSQL(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    db.ExecSQL(QStringLiteral("PRAGMA query_only = 1"));
+    EXPECT_EQ(failureOf([&] { Add(t, "x", "GK", 1); }), "Fout in de database.\n(de database is alleen-lezen)");
+}
+
+TEST(DatabaseErrors, EachResultCodeAUserCanMeetHasADutchReason) {
+    const struct {
+        int code;
+        const char* engine;
+        const char* reason;
+    } cases[] = {
+        {SQLITE_FULL, "database or disk is full", "de schijf is vol"},
+        {SQLITE_READONLY, "attempt to write a readonly database", "de database is alleen-lezen"},
+        {SQLITE_READONLY | (1 << 8), "", "de database is alleen-lezen"},   // an extended code
+        {SQLITE_PERM, "access permission denied", "geen toestemming voor de database"},
+        {SQLITE_BUSY, "database is locked", "de database is bezet door een ander programma"},
+        {SQLITE_LOCKED, "database table is locked", "de database is bezet door een ander programma"},
+        {SQLITE_CORRUPT, "database disk image is malformed", "het databasebestand is beschadigd"},
+        {SQLITE_NOTADB, "file is not a database", "het databasebestand is beschadigd"},
+        {SQLITE_CANTOPEN, "unable to open database file",
+         "het databasebestand kan niet worden geopend: de map ontbreekt of er is geen toestemming"},
+        {SQLITE_IOERR, "disk I/O error", "de schijf geeft een leesfout of schrijffout"},
+        // without a code the engine's words are recognised
+        {0, "database or disk is full", "de schijf is vol"},
+        {0, "attempt to write a readonly database", "de database is alleen-lezen"},
+        // no Dutch reason fits: the engine's own text stays
+        {SQLITE_ERROR, "near \"SELEC\": syntax error", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        EXPECT_EQ(DbSql::ErrorReason(c.code, c.engine), c.reason);
+        const QString expected = *c.reason ? QString(c.reason) : QString(c.engine);
+        EXPECT_EQ(DbSql::ErrorText("Mislukt.", c.code, c.engine), "Mislukt.\n(" + expected + ")");
+    }
 }
 
 TEST_F(DatabaseTest, ALockHeldBeyondTheBusyTimeoutAsksWhetherToTryAgain) {
