@@ -401,6 +401,7 @@ void TSaveTotalResultsForm::SaveClick()
         ~TReenable()
         {
             form->SetBusy(false);
+            form->ProgressBar->setValue(0);
             field->setText(folder); // the type rules must not undo a folder the user chose
         }
     } reenable{this, keptFolder, deExportDir};
@@ -436,6 +437,15 @@ void TSaveTotalResultsForm::SaveClick()
         written = int(fEngine->WrittenFiles().size());
     }
     wait.Restore();
+    // the dialog behind the closing message shows how the run ended
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(result.Done() ? 100 : 0);
+    if (result.Done())
+        fStatus->setText(QStringLiteral(" Opslaan gereed"));
+    else if (result.State == TFormatResult::TState::Cancelled)
+        fStatus->setText(QStringLiteral(" Opslaan afgebroken"));
+    else
+        fStatus->setText(QStringLiteral(" Opslaan mislukt"));
     if (result.Done())
         MessageDlg(QStringLiteral("Exporteren"), ExportedFilesText(folder, written), MsgIcon::Information);
     else if (!result.Message.isEmpty())

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -95,7 +96,17 @@ TEST_F(SaveTotalResultsFormTest, OpslaanWritesTheCsvFilesOfEachKindIntoTheFolder
     Control<QPlainTextEdit>("MemoTopText").setPlainText("Clubkampioenschap");
     const QString folder = Folder();
     dialogs.QueueAnswer(ModalResult::OK);
+    // what the dialog behind the closing message shows
+    QString statusBehind;
+    int barBehind = -1;
+    dialogs.SetOnMessage([&](const MessageRequest&) {
+        statusBehind = Control<QLabel>("StatusPanel").text();
+        barBehind = Control<QProgressBar>("ProgressBar").value() * 100 / Control<QProgressBar>("ProgressBar").maximum();
+    });
     Click(Control<QPushButton>("but_Save"));
+    dialogs.SetOnMessage({});
+    EXPECT_EQ(statusBehind, " Opslaan gereed");
+    EXPECT_EQ(barBehind, 100);
     EXPECT_EQ(FilesIn(folder), (QStringList{"IP.csv", "KORPS.csv", "KVX.csv", "PERS.csv", "VB.csv"}));
     // the word when it is done: how many files, and where
     ASSERT_EQ(dialogs.MessageCount(), 1) << dialogs.Texts().join(" / ").toStdString();
@@ -198,7 +209,12 @@ TEST_F(SaveTotalResultsFormTest, AFolderThatCannotBeMadeIsToldAsTheTypesFailure)
         Click(Control<QRadioButton>(c.button));
         gui_test::TypeText(Control<QLineEdit>("deExportDir"), dir.File("blocker/out"));
         dialogs.QueueAnswer(ModalResult::OK);
+        QString statusBehind;
+        dialogs.SetOnMessage([&](const MessageRequest&) { statusBehind = Control<QLabel>("StatusPanel").text(); });
         Click(Control<QPushButton>("but_Save"));
+        dialogs.SetOnMessage({});
+        EXPECT_EQ(statusBehind, " Opslaan mislukt");
+        EXPECT_EQ(Control<QProgressBar>("ProgressBar").value(), 0);
         ASSERT_EQ(dialogs.MessageCount(), 1) << c.button;
         EXPECT_EQ(dialogs.Messages()[0].caption, "Fout !");
         const QString text = dialogs.Messages()[0].text;
