@@ -765,12 +765,16 @@ void TShotDiagram::DrawAverage()
             sum += shot->Shot() / 10.0;
     }
     const double average = sum / (fMaxNr - fMinNr + 1);
-    const int y = fOriginY - T((average - fLow + 1) * fVScale);
-    QPen pen = SolidPen(clBlack, 1);
-    pen.setStyle(Qt::DashLine);
-    fCanvas->setPen(pen);
-    fCanvas->drawLine(fCanvasX1, y, fCanvasX2, y);
+    // inside the frame, never over the value labels left of it
+    const int y = std::clamp(fOriginY - T((average - fLow + 1) * fVScale), fCanvasY1, fOriginY);
+    // The dashes are drawn one by one at a length that follows the chart: a
+    // pen's dash style is measured in pen widths, which on a printer's
+    // resolution makes dashes too fine to see, or shows them one chart and
+    // not the next.
+    const int dash = std::max(2, T((fCanvasX2 - fOriginX) / 60.0));
     fCanvas->setPen(SolidPen(clBlack, 1));
+    for (int x = fOriginX; x < fCanvasX2; x += 2 * dash)
+        fCanvas->drawLine(x, y, std::min(x + dash, fCanvasX2), y);
 }
 
 // ======================================================================

@@ -1046,6 +1046,43 @@ TEST_F(ShotPlacingTest, DiagramBreakMarkOnlyForAZoomAboveOne)
     }
 }
 
+// The mean line lies inside the chart's frame, dashed alike wherever the
+// chart stands (the three charts of a three-position form side by side).
+TEST_F(ShotPlacingTest, DiagramMeanLineStaysInsideItsFrameDashedAlikeInEveryChart)
+{
+    Shots shots({80, 90, 80, 90, 80, 90, 80, 90, 80, 90});   // mean 8.5, between two value labels
+    QImage image(2400, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    std::vector<TShotDiagram> charts(3);
+    for (int k = 0; k < 3; ++k) {
+        TShotDiagram& d = charts[size_t(k)];
+        d.SetCanvas(&painter);
+        d.SetRect(k * 800 + 13 * k, 0, k * 800 + 13 * k + 760, 780);
+        d.SetShots(shots.array);
+        d.SetRange(1, 10);
+        d.Draw();
+    }
+    painter.end();
+    std::vector<std::vector<bool>> rows;
+    for (const TShotDiagram& d : charts) {
+        const int y = d.OriginY() - int((8.5 - d.Low() + 1) * d.VScale());
+        // nothing on the line's row left of the frame: the labels stay readable
+        int outside = 0;
+        for (int x = d.OriginX() - 60; x < d.OriginX() - 1; ++x) outside += IsBlack(image.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_EQ(outside, 0) << "left of the frame at x " << d.OriginX();
+        // inside: dashes, with gaps
+        std::vector<bool> row;
+        for (int x = d.OriginX() + 1; x < d.OriginX() + 600; ++x) row.push_back(IsBlack(image.pixelColor(x, y)));
+        const auto dark = std::count(row.begin(), row.end(), true);
+        EXPECT_GT(dark, 150);
+        EXPECT_LT(dark, 450);
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_EQ(rows[2], rows[0]);
+}
+
 // ---------------------------------------------------------------- statistics
 
 TEST_F(ShotPlacingTest, TextStatisticsCountsWholeRingsHighestFirst)
