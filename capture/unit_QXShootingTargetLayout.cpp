@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QScreen>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -77,6 +79,7 @@ TTargetLayout::TTargetLayout(QWidget* host, bool persistShowing)
     : QObject(host), fPlacing(std::make_unique<TShotPlacing>()), fPersistShowing(persistShowing) {
     fForm = new TTargetLayoutForm(host);
     fOwnsForm = host == nullptr;
+    if (QWidget* window = HostWindow()) window->installEventFilter(this);
     fForm->hide();
     fPlacement = new TFormStorage(fForm);
     fPlacement->SetAppStorage(&PlacementStorage());
@@ -156,36 +159,80 @@ void TTargetLayout::Update(bool markLast) {
     FitSquare();
     if (markLast && fHasShots) MarkLastShot(targetlayout::LastPlacedShot(fShots));
     fForm->update();
-    if (fShowing && !fForm->isVisible()) Show();
+    if (fShowing && !fForm->isVisible() && !fShowPending) Show();
 }
 
 void TTargetLayout::SetBorder() { fForm->SetBare(fAutoZoom); }
 
+QWidget* TTargetLayout::HostWindow() const {
+    return fForm && fForm->parentWidget() ? fForm->parentWidget()->window() : nullptr;
+}
+
 void TTargetLayout::PlaceBesideHost() {
-    if (fPlaced || !fForm || fForm->isVisible()) return;
+    if (!fForm) return;
     // the storage restores nothing more when the window shows
     if (!fPlacement->Restored()) fPlacement->RestoreFormPlacement();
-    QWidget* host = fForm->parentWidget() ? fForm->parentWidget()->window() : nullptr;
+    QWidget* host = HostWindow();
     if (!host || !host->isVisible() || !host->screen()) return;
-    fPlaced = true;
-    // the window has no frame of its own yet: it will get one like the host's
+    auto margins = [](const QWidget& w) {
+        const QRect outer = w.frameGeometry(), inner = w.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
     const QRect hostFrame = host->frameGeometry();
-    const QRect hostClient = host->geometry();
-    const QMargins frame(hostClient.left() - hostFrame.left(), hostClient.top() - hostFrame.top(),
-                         hostFrame.right() - hostClient.right(), hostFrame.bottom() - hostClient.bottom());
-    QRect stored = fPlacement->StoredGeometry();
-    if (stored.isValid()) stored = stored.marginsAdded(frame);
-    const QRect placed = targetlayout::PlaceBeside(hostFrame, stored, fForm->geometry().marginsAdded(frame).size(),
-                                                   host->screen()->availableGeometry());
+    // a window not shown yet has no frame of its own: it will get one like the host's
+    const QMargins frame = fForm->isVisible() ? margins(*fForm) : margins(*host);
+    // where it stands now: the restored place, or where it was shown last
+    const QRect current = fForm->geometry().marginsAdded(frame);
+    const QRect placed =
+        targetlayout::PlaceBeside(hostFrame, current, current.size(), host->screen()->availableGeometry());
+    if (placed == current) return;
+    fMoving = true;
     fForm->setGeometry(placed.marginsRemoved(frame));
+    fMoving = false;
 }
 
 void TTargetLayout::ShowBesideHost() {
+    QWidget* host = HostWindow();
+    if (host && !host->isVisible()) {
+        // its place is known only when the host's window stands at its final place and size
+        fShowPending = true;
+        return;
+    }
+    fShowPending = false;
     PlaceBesideHost();
     QWidget* active = QApplication::activeWindow();
     fForm->show();
     // the card being typed in keeps the keyboard
     if (active && active != fForm && active->isVisible()) active->activateWindow();
+    // once the frames are known (the window system gives them as the windows
+    // appear), the place is checked against them
+    QTimer::singleShot(0, this, [this] {
+        if (fForm && fForm->isVisible()) PlaceBesideHost();
+    });
+}
+
+bool TTargetLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (fForm && watched == HostWindow() && !fMoving) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (fShowPending) {
+                SetBorder();
+                ShowBesideHost();
+                Refresh();
+                fShowing = fForm->isVisible();
+            }
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            // a card that grew or moved under the window pushes it aside
+            if (fForm->isVisible()) PlaceBesideHost();
+            break;
+        case QEvent::Hide: fShowPending = false; break;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TTargetLayout::Show() {
@@ -193,7 +240,7 @@ void TTargetLayout::Show() {
     SetBorder();
     ShowBesideHost();
     Refresh();
-    fShowing = fForm->isVisible();
+    fShowing = fForm->isVisible() || fShowPending;
 }
 
 void TTargetLayout::Toggle() {
@@ -214,9 +261,10 @@ void TTargetLayout::SetVisible(bool value) {
         ShowBesideHost();
         Refresh();
     } else {
+        fShowPending = false;
         fForm->hide();
     }
-    fShowing = fForm->isVisible();
+    fShowing = fForm->isVisible() || fShowPending;
 }
 
 void TTargetLayout::SetAutoZoom(bool value) {

@@ -91,13 +91,22 @@ public:
     // The digit keys of the window: the zoom.
     void KeyPress(QChar key);
 
+protected:
+    // The host's window: the target window waits for it to show, and gives
+    // way when it grows or moves under it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FitSquare();
     void SetBorder();
-    // Before the window is shown for the first time: its place beside the host.
+    // Every time the window shows: where it stood (restored from the registry
+    // the first time), unless that covers the host's window; then beside it.
     void PlaceBesideHost();
-    // Shows the window without taking the keyboard from the host's window.
+    // Shows the window without taking the keyboard from the host's window;
+    // before the host's window shows, the window waits for it, so that it is
+    // placed against the host's final place and size.
     void ShowBesideHost();
+    QWidget* HostWindow() const;
 
     std::unique_ptr<TShotPlacing> fPlacing;
     QPointer<TTargetLayoutForm> fForm;
@@ -113,5 +122,6 @@ private:
     bool fPersistShowing = true;
     bool fStoredShowing = false;
     bool fFitting = false;
-    bool fPlaced = false;
+    bool fShowPending = false;   // to show once the host's window shows
+    bool fMoving = false;   // the window is being moved by PlaceBesideHost
 };

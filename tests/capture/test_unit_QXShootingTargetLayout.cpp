@@ -102,7 +102,12 @@ TEST(TargetLayoutRules, LastPlacedShotIsTheLastWithAPosition) {
 
 class TargetLayoutWindow : public ::testing::Test {
 protected:
-    void SetUp() override { rtl::SetBesideProgramFolderForTests(dir.Path()); }
+    void SetUp() override {
+        rtl::SetBesideProgramFolderForTests(dir.Path());
+        // a card on the screen, as the window's host always is
+        host.setGeometry(0, 0, 300, 200);
+        host.show();
+    }
     void TearDown() override { rtl::SetBesideProgramFolderForTests(QString()); }
     static bool StoredShowing() {
         return TRegIniFile("Software\\Quenvix\\QXShooting").ReadBool(QString(), "Showing", false);
@@ -234,6 +239,38 @@ TEST_F(TargetLayoutWindow, ToggleAndSetVisible) {
     layout.SetVisible(true);
     EXPECT_TRUE(layout.Showing());
     layout.SetVisible(false);
+    EXPECT_FALSE(layout.Showing());
+}
+
+// Shown while its card is not yet on the screen (the card's first Update),
+// the window waits for the card and then stands beside it; a card that grows
+// or moves under it pushes it aside.
+TEST_F(TargetLayoutWindow, TheWindowWaitsForItsHostAndGivesWayWhenTheHostGrows) {
+    QDialog card;
+    card.setGeometry(0, 0, 300, 200);
+    TTargetLayout layout(&card);
+    layout.Show();
+    EXPECT_FALSE(layout.Form()->isVisible());
+    EXPECT_TRUE(layout.Showing());
+    layout.Update(true);
+    EXPECT_FALSE(layout.Form()->isVisible());
+    card.show();
+    ASSERT_TRUE(layout.Form()->isVisible());
+    auto beside = [&] { return layout.Form()->frameGeometry().left() == card.frameGeometry().right() + 1; };
+    EXPECT_TRUE(PumpUntil(beside, 3000)) << layout.Form()->frameGeometry().left();
+    EXPECT_FALSE(layout.Form()->frameGeometry().intersects(card.frameGeometry()));
+    // the card grows to its final size: the window gives way
+    card.resize(420, 200);
+    EXPECT_TRUE(PumpUntil(beside, 3000)) << layout.Form()->frameGeometry().left();
+    // a window standing clear of the card stays where it is
+    layout.Form()->move(450, 300);
+    card.move(10, 0);
+    EXPECT_EQ(layout.Form()->pos(), QPoint(450, 300));
+    // hidden with the card before it showed: nothing comes up later by itself
+    card.hide();
+    layout.SetVisible(false);
+    card.show();
+    EXPECT_FALSE(layout.Form()->isVisible());
     EXPECT_FALSE(layout.Showing());
 }
 

@@ -10,6 +10,7 @@
 
 #include "capture/unit_CaptureCommands.h"
 #include "capture/unit_QXShootingTargetLayout.h"
+#include "capture/unitform_QXShootingTargetLayout.h"
 #include "cardreader/unit_TargetReader.h"
 #include "core/model/unit_Options.h"
 #include "core/model/unit_PrintOptions.h"
@@ -18,6 +19,7 @@
 #include "platform/print/Printer.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/settings/IniFiles.h"
+#include "platform/settings/Registry.h"
 #include "tests/support/CommandFrame.h"
 #include "tests/support/GuiHelpers.h"
 #include "tests/support/PseudoTerminal.h"
@@ -26,6 +28,8 @@
 #include "tests/support/core/CombinedMatch.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -285,6 +289,41 @@ TEST_F(CombinedCardReaderTest, TheLastShotOfACardMovesOnAndTheReaderIsConfigured
 }
 
 // ------------------------------------------------------------ the main window's commands
+
+// The target window that was showing comes back by itself on the next card;
+// a place stored beside a narrower card, or anywhere over this one, gives way
+// to a place beside the card at its final size, card after card.
+TEST_F(CombinedCardTest, TheTargetWindowThatComesBackByItselfStandsBesideTheCard) {
+    Put(20);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TRegIniFile registry("Software\\Quenvix\\QXShooting");
+    registry.WriteBool(QString(), "Showing", true);
+    // in the middle of the screen, where a centred card lies
+    const QRect stored(screen.center() - QPoint(100, 100), QSize(208, 228));
+    registry.WriteInteger("Forms\\ShotLayoutForm", "Left", stored.left());
+    registry.WriteInteger("Forms\\ShotLayoutForm", "Top", stored.top());
+    registry.WriteInteger("Forms\\ShotLayoutForm", "Width", stored.width());
+    registry.WriteInteger("Forms\\ShotLayoutForm", "Height", stored.height());
+    for (int card = 1; card <= 2; ++card) {
+        SCOPED_TRACE(card);
+        Run([&](TfrmScoreDisciplines& f) {
+            QApplication::processEvents();
+            QWidget* target = f.TargetLayout().Form();
+            ASSERT_TRUE(target->isVisible());
+            const QRect card = f.frameGeometry();
+            // right of the card at its final size, as far as the screen allows
+            const QRect storedFrame(stored.topLeft(), target->frameGeometry().size());
+            EXPECT_EQ(target->frameGeometry(), targetlayout::PlaceBeside(card, storedFrame, storedFrame.size(), screen))
+                << "card " << card.left() << ".." << card.right() << ", target at " << target->frameGeometry().left();
+            if (screen.width() >= card.width() + target->frameGeometry().width()) {
+                EXPECT_FALSE(target->frameGeometry().intersects(card));
+            }
+            EXPECT_TRUE(screen.contains(target->frameGeometry()));
+            EXPECT_TRUE(f.TargetLayout().Showing());
+            f.reject();
+        });
+    }
+}
 
 TEST_F(CombinedCardTest, F5OpensTheCombinedCard) {
     Put(10);
