@@ -175,6 +175,62 @@ TEST_F(PrintReportsTest, AClubLineWithoutRoomForFourMembersStartsTheNextPage)
     EXPECT_EQ(clubLines, 42);
 }
 
+// Sections of teams of three, the last of the first section `lastTeam` strong.
+std::vector<TTeamListSection> TeamSections(int teams, int lastTeam)
+{
+    std::vector<TTeamListSection> sections(2);
+    sections[0].heading = "Luchtgeweer  Senioren A";
+    sections[1].heading = "Luchtpistool  Senioren A";
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const int count = s == 0 ? teams : 2;
+        for (int team = 1; team <= count; ++team)
+            for (int m = 0; m < (s == 0 && team == count ? lastTeam : 3); ++m) {
+                TTeamListRow row;
+                row.clubCode = "12";
+                row.korpsNr = team;
+                row.license = QString::number(team * 10 + m);
+                row.total = 300.0;
+                row.lastName = QStringLiteral("Lid%1").arg(team * 10 + m);
+                row.firstName = "Jan";
+                sections[s].rows.push_back(row);
+            }
+    }
+    return sections;
+}
+
+TEST_F(PrintReportsTest, ADisciplineHeadingKeepsItsFirstTeamOnItsPage)
+{
+    // the second heading comes nearer the foot of the first page from case to case
+    bool movedOn = false;
+    for (int teams = 10; teams <= 13; ++teams)
+        for (int lastTeam = 1; lastTeam <= 3; ++lastTeam) {
+            SCOPED_TRACE(QStringLiteral("%1 teams, the last of %2").arg(teams).arg(lastTeam).toStdString());
+            TqrTeamList list(TeamSections(teams, lastTeam), "Clubkampioenschap 2024", "5-3-2024  12:00");
+            list.Report().Prepare();
+            int headings = 0;
+            for (const TCanvasPage& page : list.Report().Pages().pages) {
+                QStringList texts;
+                for (const QString& t : page.Texts())
+                    if (!t.trimmed().isEmpty())
+                        texts << t;
+                for (int n = 0; n < texts.size(); ++n) {
+                    if (!texts[n].startsWith("Lucht"))
+                        continue;
+                    ++headings;
+                    // under the heading on the same page: the club line and a member
+                    ASSERT_LT(n + 2, texts.size()) << texts[n].toStdString();
+                    EXPECT_TRUE(texts[n + 1].contains("  Nr. 1")) << texts[n + 1].toStdString();
+                    EXPECT_TRUE(texts[n + 2].startsWith("Lid")) << texts[n + 2].toStdString();
+                    // the page header's four texts come first on a new page
+                    if (texts[n] == "Luchtpistool  Senioren A" && &page != &list.Report().Pages().pages[0] && n == 4)
+                        movedOn = true;
+                }
+            }
+            EXPECT_EQ(headings, 2);
+        }
+    EXPECT_TRUE(movedOn) << "no case brought a heading to the foot of a page";
+}
+
 TEST_F(PrintReportsTest, TheListIsPreviewedOncePerTeamKindOfTheOrder)
 {
     TUitslagen none;
