@@ -24,9 +24,9 @@ struct Column {
 constexpr Column kColumns[] = {
     {"qrlBaan", "Baan", 0, 32},           {"qrlDiscipline", "Discipline", 36, 62},
     {"qrlLicentie", "Licentie", 102, 58}, {"qrlVereniging", "Vereniging", 164, 216},
-    {"qrlKlPers", "Persoonlijk", 384, 40}, {"qrlPers", "", 426, 26},
-    {"qrlKlKorps", "Korps", 458, 32},      {"qrlKorps", "", 492, 26},
-    {"qrlNaam", "Naam", 522, 196},
+    {"qrlKlPers", "Persoonlijk", 388, 40}, {"qrlPers", "", 430, 26},
+    {"qrlKlKorps", "Korps", 462, 32},      {"qrlKorps", "", 496, 26},
+    {"qrlNaam", "Naam", 526, 192},
 };
 
 QString Text(TQuery& q, const char* field)
