@@ -68,8 +68,10 @@ QString MonitorPageLine(const TMonitorHeader& header, const TScorebordItems& cel
             rows[cell.Row][size_t(cell.Col)] = cell.Text;
     auto shown = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
     for (const auto& [row, texts] : rows) {
-        if (texts[mcName].isEmpty()) continue;   // a separator, or a position without a shooter
-        line += QStringLiteral(" %1 %2 %3 ~%4").arg(texts[mcNr], texts[mcName], shown(texts[mcTotal]),
+        // a separator between pairs shows nothing; a position without a
+        // shooter shows its number, total and points, and is written as shown
+        if (std::all_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); })) continue;
+        line += QStringLiteral(" %1 %2 %3 ~%4").arg(texts[mcNr], shown(texts[mcName]), shown(texts[mcTotal]),
                                                     shown(texts[mcProjected]));
         if (!texts[mcShootOff].isEmpty()) line += QStringLiteral(" (%1)").arg(texts[mcShootOff]);
         line += QStringLiteral(" %1;").arg(shown(texts[mcPoints]));

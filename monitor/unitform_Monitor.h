@@ -80,8 +80,9 @@ private:
 };
 
 // One line for a laid-out score page: both teams with their final and live
-// points, then every shooter row as shown (number, name, total, projected
-// total, shoot-off when shown, match points; "-" for an empty cell):
+// points, then every row shown, a position without a shooter too (number,
+// name, total, projected total, shoot-off when shown, match points; "-" for
+// an empty cell):
 // "page De Roos 2/4 - Willem Tell 0/0: 1 Bakker, Anna 360 ~360 2; 2 ...".
 QString MonitorPageLine(const TMonitorHeader& header, const TScorebordItems& cells);
 

@@ -10,7 +10,11 @@
 namespace {
 
 
-// The columns: left edge and width in report pixels.
+// The columns: left edge and width in report pixels. The lane, codes,
+// classes and shot counts are short; what is left goes to the club (name -
+// place, up to some 35 characters) and the shooter's name (up to 30), which
+// are the texts a reader must see whole. A caption may be wider than its
+// column when the column beside it has none (the shot counts).
 struct Column {
     const char* name;
     const char* caption;
@@ -18,11 +22,11 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = {
-    {"qrlBaan", "Baan", 0, 36},           {"qrlDiscipline", "Discipline", 42, 70},
-    {"qrlLicentie", "Licentie", 116, 70}, {"qrlVereniging", "Vereniging", 190, 170},
-    {"qrlKlPers", "Persoonlijk", 364, 74}, {"qrlPers", "", 440, 28},
-    {"qrlKlKorps", "Korps", 474, 46},      {"qrlKorps", "", 522, 28},
-    {"qrlNaam", "Naam", 556, 162},
+    {"qrlBaan", "Baan", 0, 32},           {"qrlDiscipline", "Discipline", 36, 62},
+    {"qrlLicentie", "Licentie", 102, 58}, {"qrlVereniging", "Vereniging", 164, 216},
+    {"qrlKlPers", "Persoonlijk", 388, 40}, {"qrlPers", "", 430, 26},
+    {"qrlKlKorps", "Korps", 462, 32},      {"qrlKorps", "", 496, 26},
+    {"qrlNaam", "Naam", 526, 192},
 };
 
 QString Text(TQuery& q, const char* field)

@@ -175,11 +175,15 @@ TqrTeamList::TqrTeamList(std::vector<TTeamListSection> sections, const QString& 
         license->SetCaption(row.license.trimmed());
         total->SetCaption(TeamListTotalText(row.total));
     };
-    // a club line keeps at least four members' room beneath it on its page
-    club.BeforePrint = [this](TReportBand& band, bool&) {
-        if (fReport.SpaceLeft() < band.Height() + 4 * kShooterHeight && fReport.CurrentY() > fReport.Margins().top())
+    // A club line keeps at least four members' room beneath it on its page,
+    // and a discipline heading keeps its first team (club line and those
+    // members) with it: neither is left alone at the foot of a page.
+    auto keepWithFirstTeam = [this](int above) {
+        if (fReport.SpaceLeft() < above + kTeamRoom && fReport.CurrentY() > fReport.Margins().top())
             fReport.NewPage();
     };
+    headingBand.BeforePrint = [keepWithFirstTeam](TReportBand& band, bool&) { keepWithFirstTeam(band.Height()); };
+    club.BeforePrint = [keepWithFirstTeam](TReportBand&, bool&) { keepWithFirstTeam(0); };
 }
 
 int TPrintTeamList::TeamKindEntries(const TUitslagen& Uitslagen)

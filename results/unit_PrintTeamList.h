@@ -44,7 +44,8 @@ std::vector<TTeamListSection> TeamListSections(const TUitslagen& results);
 
 // The report over those sections. A club line starts every change of club
 // or team number; a club line with fewer than four member lines' room left
-// above the footer goes to the next page.
+// above the footer goes to the next page, and so does a discipline heading
+// without that room for its first team beneath it.
 class TqrTeamList {
 public:
     TqrTeamList(std::vector<TTeamListSection> sections, const QString& matchTitle, const QString& now);
@@ -52,6 +53,8 @@ public:
 
     static constexpr int kShooterHeight = 17;
     static constexpr int kClubHeight = 22;
+    // What a team needs on the page where its club line prints.
+    static constexpr int kTeamRoom = kClubHeight + 4 * kShooterHeight;
 
 private:
     std::vector<TTeamListSection> fSections;

@@ -140,6 +140,7 @@ TfrmLigaControl::TfrmLigaControl(QWidget* parent) : QDialog(parent) {
     layout->addWidget(colors);
 
     auto* buttons = MakeOkCancelRow(this, &btnOK, &btnCancel);
+    btnOK->setText(QStringLiteral("OK"));
     btnPrint = new QPushButton(QStringLiteral("Afdrukken"), this);
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
     btnPrint->setAutoDefault(false);

@@ -19,6 +19,28 @@ void UseFont(TCanvas& canvas, const TReportFont& font)
     canvas.SetBrushStyle(Qt::NoBrush);
 }
 
+// A text too wide for its place ends in "..." where it is cut, so a reader
+// sees that something is missing instead of taking the rest for the whole.
+QString FitText(TCanvas& canvas, const QString& text, int width)
+{
+    if (canvas.TextWidth(text) <= width)
+        return text;
+    const QString dots = QStringLiteral("...");
+    QString kept = text;
+    while (!kept.isEmpty() && canvas.TextWidth(kept + dots) > width)
+        kept.chop(1);
+    if (kept.isEmpty()) {
+        QString shown = dots;
+        while (!shown.isEmpty() && canvas.TextWidth(shown) > width)
+            shown.chop(1);
+        return shown;
+    }
+    // "Willem ..." would read as a word of its own: the dots follow the last character
+    while (kept.endsWith(QLatin1Char(' ')))
+        kept.chop(1);
+    return kept + dots;
+}
+
 QSize A4Pixels(QPageLayout::Orientation orientation)
 {
     const QSize portrait = A4Size(kReportDpi);
@@ -44,8 +66,7 @@ void TReportLabel::Print(TCanvas& canvas, const QPoint& origin, const TReport& r
     QString text = Text(report);
     UseFont(canvas, fFont);
     if (fCutOff)
-        while (!text.isEmpty() && canvas.TextWidth(text) > Width())
-            text.chop(1);
+        text = FitText(canvas, text, Width());
     int x = origin.x() + Left();
     if (fAlignment != TReportAlignment::Left && Width() > 0) {
         const int free = Width() - canvas.TextWidth(text);

@@ -88,8 +88,8 @@ public:
     const TReportFont& Font() const { return fFont; }
     TReportAlignment Alignment() const { return fAlignment; }
     void SetAlignment(TReportAlignment alignment) { fAlignment = alignment; }
-    // A label of fixed width prints only the characters that fit in it, so a
-    // long value never runs into the next column.
+    // A label of fixed width prints only what fits in it, so a long value
+    // never runs into the next column; a value cut short ends in "...".
     bool CutOff() const { return fCutOff; }
     void SetCutOff(bool cutOff) { fCutOff = cutOff; }
     // The text printed (the caption; system data put theirs in).

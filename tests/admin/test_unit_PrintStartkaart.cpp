@@ -386,16 +386,20 @@ TEST_F(StartKaartTest, ALongCaptionTakesTheRoomItNeedsOrIsCutBeforeItsColon)
         auto* colon = dynamic_cast<TReportLabel*>(report.FindComponent(QString::fromLatin1(c.valueName) + "Colon"));
         auto* value = dynamic_cast<TReportLabel*>(report.FindComponent(QString::fromLatin1(c.valueName)));
         ASSERT_TRUE(colon && value);
+        // the caption whole, or cut and ending in "..."
         const TCanvasItem* text = nullptr;
-        for (const TCanvasItem& item : page.items)
-            if (item.kind == TCanvasItem::Kind::Text && !item.text.isEmpty() &&
-                QString::fromUtf8(c.caption).startsWith(item.text) && item.rect.left() == left + 32 &&
+        for (const TCanvasItem& item : page.items) {
+            const QString kept = item.text.endsWith("...") ? item.text.chopped(3) : item.text;
+            if (item.kind == TCanvasItem::Kind::Text && !kept.isEmpty() &&
+                QString::fromUtf8(c.caption).startsWith(kept) && item.rect.left() == left + 32 &&
                 item.rect.top() == report.Margins().top() + colon->Top())
                 text = &item;
+        }
         ASSERT_NE(text, nullptr);
         // never into the colon; a caption that was moved for keeps some room before it
         EXPECT_LE(text->rect.right() + (c.whole ? 4 : 0), left + colon->Left());
         EXPECT_EQ(text->text == QString::fromUtf8(c.caption), c.whole) << text->text.toStdString();
+        EXPECT_EQ(text->text.endsWith("..."), !c.whole) << text->text.toStdString();
         // the colon column moved right of where it was laid out (157), the
         // value still ends in its box
         EXPECT_GT(colon->Left(), 157);

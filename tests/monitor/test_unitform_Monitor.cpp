@@ -135,6 +135,30 @@ TEST_F(MonitorFormTest, EveryPageShowsOneReadingOfTheMatchInItsHeaderAndRows) {
         EXPECT_EQ(page.startsWith("page De Roos 3/3"), page.contains("Bakker, Anna 400")) << page.toStdString();
 }
 
+TEST_F(MonitorFormTest, TheLogWritesAPositionWithoutAShooterAsTheBoardShowsIt) {
+    TLigaSettings s = LoadLigaSettings(*liga, TLigaSettings::MonitorDefaults());
+    s.TeamB[1] = TLigaPosition{"", "", -10};   // Willem Tell's second place stays empty
+    SaveLigaSettings(*liga, s);
+    QStringList pages;
+    QStringList emptyRow;
+    TfrmMonitor::SetShownLog([&pages](const QString& line) { pages << line; });
+    ModalScript<TfrmMonitor> monitor([&](TfrmMonitor& form) {
+        ASSERT_TRUE(WaitFor([&] { return !pages.isEmpty(); }));
+        // what the board shows in the row of the empty place: row 6 (titles, a pair, a separator, A)
+        for (const TScorebordItem& item : form.Scorebord()->Items())
+            if (item.Kind == TScorebordItemKind::Cell && item.Row == 6 && !item.Text.isEmpty())
+                emptyRow << item.Text;
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    ShowMonitor(QString(), 1, false);
+    TfrmMonitor::SetShownLog({});
+    EXPECT_EQ(emptyRow, (QStringList{"4", "0", "0"}));
+    ASSERT_FALSE(pages.isEmpty());
+    // Dekker against nobody wins his pair: the row is written, "-" for its empty name and points
+    EXPECT_EQ(pages.first(), "page De Roos 3/3 - Willem Tell 1/1: 1 Bakker, Anna 360 ~360 1; 2 Claassen, Bert 360 ~360 1; "
+                             "3 Dekker, Cor 360 ~360 2; 4 - 0 ~0 -;");
+}
+
 TEST_F(MonitorFormTest, ALeagueSettingThatIsNoNumberIsToldOnce) {
     liga->WriteString(liga::kOptions, "PointsByWin", "twee");
     dialogs.QueueAnswer(ModalResult::OK);

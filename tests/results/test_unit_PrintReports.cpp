@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 using results_match::ResultsMatchTest;
@@ -170,6 +173,62 @@ TEST_F(PrintReportsTest, AClubLineWithoutRoomForFourMembersStartsTheNextPage)
                     << item.text.toStdString();
             }
     EXPECT_EQ(clubLines, 42);
+}
+
+// Sections of teams of three, the last of the first section `lastTeam` strong.
+std::vector<TTeamListSection> TeamSections(int teams, int lastTeam)
+{
+    std::vector<TTeamListSection> sections(2);
+    sections[0].heading = "Luchtgeweer  Senioren A";
+    sections[1].heading = "Luchtpistool  Senioren A";
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const int count = s == 0 ? teams : 2;
+        for (int team = 1; team <= count; ++team)
+            for (int m = 0; m < (s == 0 && team == count ? lastTeam : 3); ++m) {
+                TTeamListRow row;
+                row.clubCode = "12";
+                row.korpsNr = team;
+                row.license = QString::number(team * 10 + m);
+                row.total = 300.0;
+                row.lastName = QStringLiteral("Lid%1").arg(team * 10 + m);
+                row.firstName = "Jan";
+                sections[s].rows.push_back(row);
+            }
+    }
+    return sections;
+}
+
+TEST_F(PrintReportsTest, ADisciplineHeadingKeepsItsFirstTeamOnItsPage)
+{
+    // the second heading comes nearer the foot of the first page from case to case
+    bool movedOn = false;
+    for (int teams = 10; teams <= 13; ++teams)
+        for (int lastTeam = 1; lastTeam <= 3; ++lastTeam) {
+            SCOPED_TRACE(QStringLiteral("%1 teams, the last of %2").arg(teams).arg(lastTeam).toStdString());
+            TqrTeamList list(TeamSections(teams, lastTeam), "Clubkampioenschap 2024", "5-3-2024  12:00");
+            list.Report().Prepare();
+            int headings = 0;
+            for (const TCanvasPage& page : list.Report().Pages().pages) {
+                QStringList texts;
+                for (const QString& t : page.Texts())
+                    if (!t.trimmed().isEmpty())
+                        texts << t;
+                for (int n = 0; n < texts.size(); ++n) {
+                    if (!texts[n].startsWith("Lucht"))
+                        continue;
+                    ++headings;
+                    // under the heading on the same page: the club line and a member
+                    ASSERT_LT(n + 2, texts.size()) << texts[n].toStdString();
+                    EXPECT_TRUE(texts[n + 1].contains("  Nr. 1")) << texts[n + 1].toStdString();
+                    EXPECT_TRUE(texts[n + 2].startsWith("Lid")) << texts[n + 2].toStdString();
+                    // the page header's four texts come first on a new page
+                    if (texts[n] == "Luchtpistool  Senioren A" && &page != &list.Report().Pages().pages[0] && n == 4)
+                        movedOn = true;
+                }
+            }
+            EXPECT_EQ(headings, 2);
+        }
+    EXPECT_TRUE(movedOn) << "no case brought a heading to the foot of a page";
 }
 
 TEST_F(PrintReportsTest, TheListIsPreviewedOncePerTeamKindOfTheOrder)
@@ -411,6 +470,57 @@ TEST_F(SerieListTest, TheListInThePdf)
     EXPECT_TRUE(texts.contains("Serie 8"));
     EXPECT_TRUE(texts.contains("Baan"));
     EXPECT_FALSE(texts.contains("Zwart, V51"));
+}
+
+TEST_F(SerieListTest, LongClubTextsAndNamesPrintWholeInTheirColumns)
+{
+    AddClub("102", "Schietvereniging Willem Tell", "Zwolle");
+    AddClub("109", "Schietclub Veluwe", "Apeldoorn");
+    AddClub("113", "Schietvereniging De Eendracht", "Nieuwerkerk aan den IJssel");
+    StoreEntry("61", "Hendriks-van der Molenaar", "102", "LG", "A", "A", 1, 5, 1);
+    StoreEntry("62", "Bos", "109", "LG", "B", "NB", 0, 5, 2);
+    StoreEntry("63", "Vos", "113", "LP", "A", "A", 1, 5, 3);
+    const QString longName = QStringLiteral("Hendriks-van der Molenaar, V61");
+    ASSERT_EQ(longName.size(), 30);
+    const QStringList whole = {"Schietvereniging Willem Tell - Zwolle", "Schietclub Veluwe - Apeldoorn", longName};
+
+    std::unique_ptr<TqrSerieList> list = TPrintSerieList::MakeReport("5");
+    TReport& report = list->Report();
+    report.Prepare();
+    ASSERT_EQ(report.PageCount(), 1);
+    const TCanvasPage& page = report.Pages().pages[0];
+    const QStringList texts = page.Texts();
+    for (const QString& text : whole)
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+    // a club text that no column of an A4 page holds says that it is cut
+    const auto cut = std::find_if(texts.begin(), texts.end(),
+                                  [](const QString& t) { return t.startsWith("Schietvereniging De Eendracht"); });
+    ASSERT_NE(cut, texts.end());
+    EXPECT_TRUE(cut->endsWith("...")) << cut->toStdString();
+
+    // no text of a row runs into the next one, and every row stays on the page
+    const int right = report.PageWidth() - report.Margins().right();
+    std::map<int, std::vector<QRect>> rows;
+    for (const TCanvasItem& item : page.items)
+        if (item.kind == TCanvasItem::Kind::Text && !item.text.isEmpty())
+            rows[item.rect.top()].push_back(item.rect);
+    for (auto& [top, cells] : rows) {
+        std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        for (size_t n = 0; n < cells.size(); ++n) {
+            EXPECT_LE(cells[n].right(), right) << top;
+            if (n > 0)
+                EXPECT_LT(cells[n - 1].right(), cells[n].left()) << top << " cell " << n;
+        }
+    }
+
+    const QString pdf = dir.Path() + "/serie5.pdf";
+    Printer().SetRecording(nullptr);
+    Printer().SetOutputFileName(pdf);
+    report.Print(Printer());
+    const QString text = PdfText(pdf).simplified();
+    for (const QString& t : whole)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString();
+    EXPECT_TRUE(text.contains("Schietvereniging De Eendracht")) << text.toStdString();
 }
 
 TEST_F(SerieListTest, TheDialogOffersTheSeriesAndKeepsTheChoice)

@@ -74,6 +74,10 @@ protected:
 TEST_F(LigaControlFormTest, AnEmptyTableOpensWithTheDefaultsAndOkStoresExactlyThem) {
     ModalScript<TfrmLigaControl> dialog([](TfrmLigaControl& form) {
         EXPECT_EQ(form.windowTitle(), "Liga instellingen");
+        // the three buttons as the window names them
+        EXPECT_EQ(form.btnOK->text(), "OK");
+        EXPECT_EQ(form.btnCancel->text(), "Annuleren");
+        EXPECT_EQ(form.btnPrint->text(), "Afdrukken");
         EXPECT_EQ(form.cbDeelnemersPerTeam->currentText(), "5");
         for (QLineEdit* e : {form.edPuntenBijWinst, form.edPuntenBijWinstSerie}) EXPECT_EQ(e->text(), "1");
         for (QLineEdit* e : {form.edPuntenBijGelijk, form.edPuntenBijVerlies, form.edPuntenBijGelijkSerie,

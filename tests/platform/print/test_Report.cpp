@@ -230,27 +230,49 @@ TEST(Report, LabelsAlignInTheirWidthAndShapesDrawAtTheirPlace)
     EXPECT_TRUE(QRect(QPoint(0, 0), page.size).contains(page.items[4].rect));
 }
 
-TEST(Report, ACutOffLabelPrintsOnlyWhatFitsInItsWidth)
+TEST(Report, ACutOffLabelEndsWhatDoesNotFitWithDots)
 {
-    TReport report;
-    report.SetMargins(QMargins(0, 0, 0, 0));
-    auto* band = report.AddBand(TReportBand::Type::Title, QStringLiteral("Title"), 1);
-    TReportFont font;
-    font.pixels = 13;
-    const QString text = QStringLiteral("Schietvereniging De Vrije Schutters");
-    auto* cut = band->Add<TReportLabel>(QStringLiteral("cut"), QRect(0, 0, 100, 20), text, font);
-    cut->SetCutOff(true);
-    band->Add<TReportLabel>(QStringLiteral("whole"), QRect(0, 30, 100, 20), text, font);
-    band->Add<TReportLabel>(QStringLiteral("fits"), QRect(0, 60, 100, 20), QStringLiteral("Kort"), font)->SetCutOff(true);
-    report.Prepare();
-
-    const QStringList texts = report.Pages().pages[0].Texts();
-    ASSERT_EQ(texts.size(), 3);
     TCanvas measure;
     measure.SetFont(PrintFont(QStringLiteral("Arial"), 13));
-    EXPECT_TRUE(text.startsWith(texts[0]));
-    EXPECT_LE(measure.TextWidth(texts[0]), 100);
-    EXPECT_GT(measure.TextWidth(text.left(texts[0].size() + 1)), 100);
-    EXPECT_EQ(texts[1], text);
-    EXPECT_EQ(texts[2], QStringLiteral("Kort"));
+    const QString club = QStringLiteral("Schietclub Veluwe - Apeldoorn");
+    const int whole = measure.TextWidth(club);
+    struct Case {
+        QString text;
+        int width;
+        QString printed;
+    };
+    const Case cases[] = {
+        {club, whole, club},                                  // just fits: whole, no dots
+        {QStringLiteral("Kort"), 100, QStringLiteral("Kort")},
+        {club, whole - 1, QString()},                         // one pixel short: cut, with dots
+        {club, 100, QString()},
+        // a cut right after a blank: the dots follow the word
+        {club, measure.TextWidth(QStringLiteral("Schietclub Veluwe -...")) - 1, QStringLiteral("Schietclub Veluwe...")},
+        // narrower than the dots themselves: what of them fits
+        {club, measure.TextWidth(QStringLiteral("..")), QStringLiteral("..")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        TReport report;
+        report.SetMargins(QMargins(0, 0, 0, 0));
+        auto* band = report.AddBand(TReportBand::Type::Title, QStringLiteral("Title"), 1);
+        band->Add<TReportLabel>(QStringLiteral("cut"), QRect(0, 0, c.width, 20), c.text, Arial(13))->SetCutOff(true);
+        // the same without cutting prints whole, whatever its width
+        band->Add<TReportLabel>(QStringLiteral("whole"), QRect(0, 30, c.width, 20), c.text, Arial(13));
+        report.Prepare();
+        const QStringList texts = report.Pages().pages[0].Texts();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1], c.text);
+        const QString printed = texts[0];
+        EXPECT_LE(measure.TextWidth(printed), c.width) << printed.toStdString();
+        if (!c.printed.isEmpty()) {
+            EXPECT_EQ(printed, c.printed);
+            continue;
+        }
+        // cut as late as the width allows: one character more and it would not fit
+        ASSERT_TRUE(printed.endsWith(QStringLiteral("..."))) << printed.toStdString();
+        const QString kept = printed.chopped(3);
+        EXPECT_TRUE(c.text.startsWith(kept)) << printed.toStdString();
+        EXPECT_GT(measure.TextWidth(c.text.left(kept.size() + 1) + QStringLiteral("...")), c.width);
+    }
 }
