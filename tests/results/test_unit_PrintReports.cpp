@@ -508,8 +508,9 @@ TEST_F(SerieListTest, LongClubTextsAndNamesPrintWholeInTheirColumns)
         std::sort(cells.begin(), cells.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
         for (size_t n = 0; n < cells.size(); ++n) {
             EXPECT_LE(cells[n].right(), right) << top;
-            if (n > 0)
+            if (n > 0) {
                 EXPECT_LT(cells[n - 1].right(), cells[n].left()) << top << " cell " << n;
+            }
         }
     }
 
