@@ -182,10 +182,16 @@ void TTargetLayout::PlaceBesideHost() {
     const QRect hostFrame = host->frameGeometry();
     // a window not shown yet has no frame of its own: it will get one like the host's
     const QMargins frame = fForm->isVisible() ? margins(*fForm) : margins(*host);
-    // where it stands now: the restored place, or where it was shown last
-    const QRect current = fForm->geometry().marginsAdded(frame);
-    const QRect placed =
-        targetlayout::PlaceBeside(hostFrame, current, current.size(), host->screen()->availableGeometry());
+    // where it stands: where it was shown last, else the place stored, else
+    // none (a first showing goes beside the host)
+    QRect current;
+    if (fPlaced)
+        current = fForm->geometry().marginsAdded(frame);
+    else if (const QRect stored = fPlacement->StoredGeometry(); stored.isValid())
+        current = stored.marginsAdded(frame);
+    fPlaced = true;
+    const QSize size = current.isValid() ? current.size() : fForm->geometry().marginsAdded(frame).size();
+    const QRect placed = targetlayout::PlaceBeside(hostFrame, current, size, host->screen()->availableGeometry());
     if (placed == current) return;
     fMoving = true;
     fForm->setGeometry(placed.marginsRemoved(frame));

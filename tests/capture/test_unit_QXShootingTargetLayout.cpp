@@ -274,6 +274,21 @@ TEST_F(TargetLayoutWindow, TheWindowWaitsForItsHostAndGivesWayWhenTheHostGrows) 
     EXPECT_FALSE(layout.Showing());
 }
 
+TEST_F(TargetLayoutWindow, WithNothingStoredTheFirstShowingStandsBesideTheHost) {
+    // no room right of this card: left of it
+    QDialog card;
+    card.setGeometry(520, 100, 200, 100);
+    card.show();
+    TTargetLayout layout(&card);
+    layout.Form()->move(40, 300);   // where a window system might put a new window
+    layout.Show();
+    ASSERT_TRUE(layout.Form()->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return layout.Form()->frameGeometry().right() == card.frameGeometry().left() - 1; },
+                          3000))
+        << layout.Form()->frameGeometry().left() << ".." << layout.Form()->frameGeometry().right();
+    EXPECT_FALSE(layout.Form()->frameGeometry().intersects(card.frameGeometry()));
+}
+
 TEST_F(TargetLayoutWindow, AssignCopiesKindAndTargets) {
     TTargetLayout a(&host), b(&host);
     a.SetDisciplineKind(3);
