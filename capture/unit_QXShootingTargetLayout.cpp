@@ -193,9 +193,7 @@ void TTargetLayout::PlaceBesideHost() {
     const QSize size = current.isValid() ? current.size() : fForm->geometry().marginsAdded(frame).size();
     const QRect placed = targetlayout::PlaceBeside(hostFrame, current, size, host->screen()->availableGeometry());
     if (placed == current) return;
-    fMoving = true;
     fForm->setGeometry(placed.marginsRemoved(frame));
-    fMoving = false;
 }
 
 void TTargetLayout::ShowBesideHost() {
@@ -219,7 +217,7 @@ void TTargetLayout::ShowBesideHost() {
 }
 
 bool TTargetLayout::eventFilter(QObject* watched, QEvent* event) {
-    if (fForm && watched == HostWindow() && !fMoving) {
+    if (fForm && watched == HostWindow()) {
         switch (event->type()) {
         case QEvent::Show:
             if (fShowPending) {

@@ -124,5 +124,4 @@ private:
     bool fFitting = false;
     bool fShowPending = false;   // to show once the host's window shows
     bool fPlaced = false;        // placed once: its own place counts from then on
-    bool fMoving = false;   // the window is being moved by PlaceBesideHost
 };

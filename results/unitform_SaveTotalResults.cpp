@@ -440,16 +440,15 @@ void TSaveTotalResultsForm::SaveClick()
     // the dialog behind the closing message shows how the run ended
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(result.Done() ? 100 : 0);
-    if (result.Done())
+    if (result.Done()) {
         fStatus->setText(QStringLiteral(" Opslaan gereed"));
-    else if (result.State == TFormatResult::TState::Cancelled)
-        fStatus->setText(QStringLiteral(" Opslaan afgebroken"));
-    else
-        fStatus->setText(QStringLiteral(" Opslaan mislukt"));
-    if (result.Done())
         MessageDlg(QStringLiteral("Exporteren"), ExportedFilesText(folder, written), MsgIcon::Information);
-    else if (!result.Message.isEmpty())
-        MessageDlg(QStringLiteral("Fout !"), result.Message, MsgIcon::Error);
+    } else if (result.State == TFormatResult::TState::Cancelled) {
+        fStatus->setText(QStringLiteral(" Opslaan afgebroken"));
+    } else {
+        fStatus->setText(QStringLiteral(" Opslaan mislukt"));
+        if (!result.Message.isEmpty()) MessageDlg(QStringLiteral("Fout !"), result.Message, MsgIcon::Error);
+    }
 }
 
 void ShowSaveTotalResults(QWidget* parent)

@@ -490,8 +490,6 @@ bool TDatabase::IsBusy(const QSqlError& error) {
 
 void TDatabase::Fail(const QSqlError& error, const QString& table) {
     const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    bool codeOk = false;
-    const int code = error.nativeErrorCode().toInt(&codeOk);
     QString message;
     if (IsBusy(error)) {
         message = QStringLiteral("De database is in gebruik door een ander programma en bleef te lang bezet.\n"
@@ -509,7 +507,9 @@ void TDatabase::Fail(const QSqlError& error, const QString& table) {
     } else if (engine.startsWith(QLatin1String("no such column"))) {
         message = QStringLiteral("Veld '%1' bestaat niet.").arg(engine.section(QLatin1Char(':'), 1).trimmed());
     } else {
-        throw EDatabaseError(DbSql::ErrorText(QStringLiteral("Fout in de database."), codeOk ? code : 0, engine));
+        // a missing or unreadable code is 0: the reason is then read from the engine's words
+        throw EDatabaseError(
+            DbSql::ErrorText(QStringLiteral("Fout in de database."), error.nativeErrorCode().toInt(), engine));
     }
     // the Dutch message says it all; the engine's words are for the log
     qWarning().noquote() << "SQLite:" << engine;
@@ -1094,7 +1094,6 @@ QString ErrorText(const QString& what, int code, const QString& engineText) {
     qWarning().noquote() << "SQLite:" << engineText;
     return what + QStringLiteral("\n(") + reason + QLatin1Char(')');
 }
-
 
 TParsedSql ParseParams(const QString& sql) {
     TParsedSql out;
