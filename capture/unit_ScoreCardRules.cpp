@@ -216,7 +216,9 @@ TScoreCardOkPlan PlanOk(const TShotValues& shots, int cardSize, const TScoreForm
     TScoreCardOkPlan plan;
     const int size = std::clamp(cardSize, 1, kMaxShots);
     const bool complete = shots[size_t(size - 1)] >= 0;
-    plan.Recalculate = complete || shots[0] < 0;
+    // no data: not one shot of the card has a value (the store removes it)
+    const bool noData = std::none_of(shots.begin(), shots.end(), [](int v) { return v >= 0; });
+    plan.Recalculate = complete || noData;
     if (complete) plan.Prints = AutoPrintJobs(options);
     return plan;
 }

@@ -128,8 +128,9 @@ struct TPrintJob {
 };
 struct TScoreCardOkPlan {
     // Every total is computed again with the card: when its last shot has a
-    // value, and when the card holds no data (which removes the stored card,
-    // and with it the shooter's scores from the totals).
+    // value, and when the card holds no data, not one shot with a value
+    // (which removes the stored card, and with it the shooter's scores from
+    // the totals).
     bool Recalculate = false;
     // The score forms to print after storing; only for a complete card.
     std::vector<TPrintJob> Prints;

@@ -470,7 +470,8 @@ bool TfrmScoreDisciplines::OkClick() {
             }
             TPscShots shots;
             for (size_t n = 0; n < shots.size(); ++n) shots[n].Assign(fShots[k][n]);
-            s.StorePscShots(shots, true);
+            // the combined rows are derived once, below, from all three cards
+            s.StorePscShots(shots, true, false);
         }
         s.Naw().Clear();
         s.Naw().Load(fLicence, fDiscipline);

@@ -134,7 +134,7 @@ int TSchutter::CurrentYear() const {
 
 // ================================================================ shots
 
-void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
+void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate, bool DeriveCombined) {
     TNaw& n = *fNaw;
     TPSC& p = *fPsc;
     p.Clear();
@@ -154,7 +154,10 @@ void TSchutter::StorePscShots(const TPscShots& Shots, bool Recalculate) {
             TTableOpener open(*p.Table());
             p.SaveToTable(n.Licentie(), n.Discipline());
         }
-        if (Recalculate) CalculateSteps(QString(), QString(), 0, QString(), QString(), teamRowAllowed);
+        if (Recalculate) {
+            CalculateSteps(QString(), QString(), 0, QString(), QString(), teamRowAllowed);
+            if (DeriveCombined) UpdateCombinedOf(n.Licentie(), n.Discipline());
+        }
     };
     if (Recalculate) {
         InTeamTransaction(store);
@@ -267,17 +270,18 @@ void TSchutter::CalculateAllTotals(const QString& OldLicentie, const QString& Ol
     });
 }
 
-void TSchutter::InTeamTransaction(const std::function<void(bool)>& body) {
+void TSchutter::InTeamTransaction(const std::function<void(bool)>& body, const QString& OldLicentie,
+                                  const QString& OldDiscipline) {
     TDatabase& db = MatchDatabase();
     for (;;) {
         // the question comes before the transaction: no box while the match is locked
-        const TTeamCheck before = CheckTeam();
+        const TTeamCheck before = CheckTeam(OldLicentie, OldDiscipline);
         const bool allowed = !before.Needed || AskFullTeam(before);
         TSQLWaitCursor wait;
         TTransaction transaction(db);
         // Another program may have stored a member between the count and the
         // lock; a changed answer is asked again (nothing is written yet).
-        if (transaction.Owns() && TeamCheckChanged(before, CheckTeam())) continue;
+        if (transaction.Owns() && TeamCheckChanged(before, CheckTeam(OldLicentie, OldDiscipline))) continue;
         body(allowed);
         transaction.Commit();
         return;
@@ -308,9 +312,11 @@ void TSchutter::ApplyShooterChange(const QString& OldLicentie, const QString& Ol
     if (!TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline)) return;
     // the card at the old key, read before the question and the transaction
     LoadPsc(OldLicentie, OldDiscipline);
-    InTeamTransaction([&](bool teamRowAllowed) {
-        ApplyShooterChangeSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
-    });
+    InTeamTransaction(
+        [&](bool teamRowAllowed) {
+            ApplyShooterChangeSteps(OldLicentie, OldDiscipline, OldKorpsNr, OldKlKorps, OldVerCode, teamRowAllowed);
+        },
+        OldLicentie, OldDiscipline);
 }
 
 void TSchutter::ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
@@ -601,7 +607,7 @@ int TSchutter::TeamCards() {
     return cards;
 }
 
-TSchutter::TTeamCheck TSchutter::CheckTeam() {
+TSchutter::TTeamCheck TSchutter::CheckTeam(const QString& OldLicentie, const QString& OldDiscipline) {
     TNaw& n = *fNaw;
     TTeamCheck check;
     if (!IsSet(n.KlKorps()) || n.KorpsNr() <= 0 || fPsc->NoData()) return check;
@@ -615,14 +621,20 @@ TSchutter::TTeamCheck TSchutter::CheckTeam() {
                        QStringLiteral("Deze toch aan het korps toevoegen ?") + kCrLf + kCrLf +
                        QStringLiteral("Schutters reeds ingevoerd :") + kCrLf;
         const QString ownLic = TBaseSchutter::KeyForm(n.Licentie());
+        // The row he had when his editor opened is his own too: under a new
+        // licence he is still the member whose row it is, not a newcomer.
+        const bool oldKey = TBaseSchutter::OldKeyGiven(OldLicentie, OldDiscipline);
+        const QString oldLic = oldKey ? TBaseSchutter::KeyForm(OldLicentie) : QString();
+        const QString oldDisc = oldKey ? TBaseSchutter::DisciplineKey(OldDiscipline) : QString();
         bool member = false;
         // from the last row to the first, read in one go
         t.VisitLastRows(check.Count + 1, [&] {
             const QString lic = t.FieldByName(QStringLiteral("LicNr")).AsString();
+            const QString disc = t.FieldByName(QStringLiteral("Discipline")).AsString();
             text += QStringLiteral(" -") + lic.trimmed() + QStringLiteral(" ") +
                     t.FieldByName(QStringLiteral("Naam")).AsString() + kCrLf;
-            if (TBaseSchutter::KeyForm(lic) == ownLic &&
-                t.FieldByName(QStringLiteral("Discipline")).AsString() == n.Discipline())
+            const QString key = TBaseSchutter::KeyForm(lic);
+            if ((key == ownLic && disc == n.Discipline()) || (oldKey && key == oldLic && disc == oldDisc))
                 member = true;
         });
         // A shooter whose row is in the team already is not being added, also
@@ -1120,6 +1132,38 @@ void TSchutter::UpdateTotKvXFromCombined(const QString& OldLicentie, const QStri
     transaction.Commit();
 }
 
+void TSchutter::UpdateCombinedOf(const QString& Licentie, const QString& Component) {
+    TWedstrijd* match = TWedstrijd::Current();
+    if (!match) return;
+    const QString component = TBaseSchutter::DisciplineKey(Component);
+    const TKlassen& klassen = match->Klassen();
+    for (int i = 1; i < klassen.Count(); ++i) {
+        const TKlassenList& d = *klassen.GetDiscipline(i);
+        if (!d.DrieHoudingen()) continue;
+        const QString parts[] = {d.DisciplineNr1(), d.DisciplineNr2(), d.DisciplineNr3()};
+        if (std::none_of(std::begin(parts), std::end(parts),
+                         [&](const QString& p) { return p.compare(component, Qt::CaseInsensitive) == 0; }))
+            continue;
+        // a facade of its own: this one keeps the component card and its
+        // totals, which the score forms printed after the store read
+        TSchutter combined;
+        if (!combined.Naw().Load(Licentie, d.Code())) continue;
+        TSavepoint mark(MatchDatabase());
+        try {
+            combined.CalculateCombinedTotals();
+            mark.Release();
+        } catch (const EDatabaseError&) {
+            throw;
+        } catch (const Exception& e) {
+            // A combined discipline whose component sizes do not add up
+            // cannot be derived (the combined card and the recompute of
+            // every total say why); the component card is stored all the same.
+            qWarning("%s", qPrintable(QStringLiteral("Totalen van %1 %2 niet afgeleid: %3")
+                                          .arg(Licentie, d.Code(), e.Message())));
+        }
+    }
+}
+
 void TSchutter::CalculateCombinedTotals() {
     TNaw& n = *fNaw;
     TComponentShots c1, c2, c3;
@@ -1313,7 +1357,10 @@ bool TSchutter::HasNvbCards() {
 namespace {
 
 template <class Card> bool HasPositions(const Card& card, int first, int last, int count) {
-    if (card.Shot(1).Shot() < 0) return false;
+    // a card without any shot has no positions to draw
+    bool anyShot = false;
+    for (int k = 1; k <= count && !anyShot; ++k) anyShot = card.Shot(k).Shot() >= 0;
+    if (!anyShot) return false;
     first = std::max(first, 1);
     last = std::min(last, count);
     for (int k = first; k <= last; ++k)

@@ -67,8 +67,11 @@ public:
     // ------------------------------------------------------------ shots
     // Stores the 60 shots as the current shooter's card; with Recalculate
     // every total is computed again (CalculateAllTotals without old key),
-    // in the same transaction as the card.
-    void StorePscShots(const TPscShots& Shots, bool Recalculate);
+    // in the same transaction as the card, and with DeriveCombined the totals
+    // of every combined discipline built on this card's discipline follow
+    // (UpdateCombinedOf). The combined card, which derives them itself once
+    // its three cards are stored, passes false.
+    void StorePscShots(const TPscShots& Shots, bool Recalculate, bool DeriveCombined = true);
     // Loads the current shooter's PSC2 row (Naw's key) into Psc and copies
     // its shots; false, copying nothing, when there is no row.
     bool GetPscShots(TPscShots& Shots);
@@ -161,6 +164,13 @@ public:
     // 24, 30, 40 or 60 shots raises "pShotCount onjuist" for a row that needs
     // it, and nothing is stored.
     void CalculateCombinedTotals();
+    // After a card of a component discipline was stored: the combined rows
+    // (CalculateCombinedTotals) of every combined discipline the match
+    // builds on it, for that licence when he has a row in the combined
+    // discipline, so its ranking never lags behind the card. In the caller's
+    // transaction; a combined discipline that cannot be derived (a wrong
+    // component size) is undone alone and skipped.
+    void UpdateCombinedOf(const QString& Licentie, const QString& Component);
 
     // ------------------------------------------------------------ questions
     // The card counts in tenths for some competition kind of the shooter.
@@ -233,7 +243,9 @@ private:
         int Count = 0;
         QString Text;
     };
-    TTeamCheck CheckTeam();
+    // OldLicentie / OldDiscipline: the shooter's key before a change of it;
+    // his row under that key is his own, not another member's.
+    TTeamCheck CheckTeam(const QString& OldLicentie = QString(), const QString& OldDiscipline = QString());
     // The question; true on Yes.
     bool AskFullTeam(const TTeamCheck& check);
     static bool TeamCheckChanged(const TTeamCheck& before, const TTeamCheck& now);
@@ -241,7 +253,8 @@ private:
     // body(answer) in a transaction of its own (or the caller's); when the
     // team changed between the question and the lock, the transaction is
     // given up and the question asked again.
-    void InTeamTransaction(const std::function<void(bool)>& body);
+    void InTeamTransaction(const std::function<void(bool)>& body, const QString& OldLicentie = QString(),
+                           const QString& OldDiscipline = QString());
     void ApplyShooterChangeSteps(const QString& OldLicentie, const QString& OldDiscipline, int OldKorpsNr,
                                  const QString& OldKlKorps, const QString& OldVerCode, bool teamRowAllowed);
     // Opens every table of a recompute for as long as the result lives.

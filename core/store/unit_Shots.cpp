@@ -5,6 +5,8 @@
 #include "core/store/unitdm_basis.h"
 #include "platform/db/DbDatabase.h"
 
+#include <algorithm>
+
 using store::Element;
 using store::Field;
 using store::TColumns;
@@ -35,7 +37,9 @@ const TShotItem& TPSC::Shot(int n) const {
     return fShots[size_t(n - 1)];
 }
 
-bool TPSC::NoData() const { return fShots[0].Shot() < 0; }
+bool TPSC::NoData() const {
+    return std::none_of(fShots.begin(), fShots.end(), [](const TShotItem& s) { return s.Shot() >= 0; });
+}
 
 const store::TColumns<TPSC>& TPSC::Columns() {
     static const TColumns<TPSC> columns = [] {

@@ -41,7 +41,9 @@ public:
     // Shots 1..60; ERangeError outside.
     TShotItem& Shot(int n);
     const TShotItem& Shot(int n) const;
-    // True when shot 1 has no value (below 0).
+    // True when no shot of the card has a value (every one below 0). A card
+    // that only misses its first shot still holds data: deleting it would
+    // lose every other shot.
     bool NoData() const;
 
     // Klasse "NB", names and club empty, Schoten 0, opTiende false, every
@@ -51,8 +53,8 @@ public:
     void Assign(const TBaseSchutter& source) override;
     void CreateTable() override;
     void LoadFromTable() override;
-    // The store rule on the primary index; a card without shot 1 deletes its
-    // rows under the old and the current key. InvDatum becomes now.
+    // The store rule on the primary index; a card without any shot deletes
+    // its rows under the old and the current key. InvDatum becomes now.
     void SaveToTable(const QString& OldLicentie, const QString& OldDiscipline) override;
 
     // On the primary index (LicNr, Discipline). The table is opened when

@@ -9,6 +9,7 @@
 #include "gui/widgets/unit_QXDateEdit.h"
 #include "platform/print/Printer.h"
 #include "tests/admin/AdminMatch.h"
+#include "tests/support/core/ShooterBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,6 +235,43 @@ TEST_F(ShooterEditor, EditKeepsItsOwnLaneAndAsksOnAnotherKey) {
     EXPECT_EQ(dialogs.Texts(), QStringList{"Schutter bestaat reeds\r\nOverschrijven schutter ?"});
     EXPECT_EQ(Shooter("123", "LGL").value(0).section('|', 4, 4), QString("A"));
     EXPECT_EQ(ShooterRows(), 2);
+}
+
+TEST_F(ShooterEditor, ANewLicenceForAMemberOfAFullTeamAsksNothingAndKeepsTheTeam) {
+    StartSchutter();
+    match->Klassen().DisciplineByCode("LGL")->KlasseByCode("A")->SetMaxShootersKorps(3);
+    const QStringList members{"100021", "100028", "100035"};
+    for (const QString& lic : members) {
+        TShooterFields x;
+        x.AsTeamMember(lic, 1, "123");
+        x.discipline = "LGL";
+        x.klPers = x.klKorps = "A";
+        x.schotPers = x.schotKorps = 40;
+        StoreShooter(x);
+        ASSERT_TRUE(ShootThroughEngine(*s, lic, "LGL", SeriesCard(90 + members.indexOf(lic), 40)));
+    }
+    const QString teamSql = "SELECT Totaal, LicNr1, LicNr2, LicNr3 FROM TotKorps WHERE Discipline = 'LGL'";
+    const QStringList before = Rows(teamSql);
+    ASSERT_EQ(before.size(), 1);
+    ASSERT_EQ(before[0].section('|', 0, 0).toDouble(), 360 + 360 + 360);
+
+    TNaw naw;
+    ASSERT_TRUE(naw.Load("100021", "LGL"));
+    WhenModal<TfrmNawOptions>([](TfrmNawOptions& f) {
+        ShowActive(f);
+        Type(f, "ELicentie", "100999");
+        Save(f);
+    });
+    EXPECT_TRUE(EditShooter(naw, 0));
+    // his own row was in the team: he is no newcomer to it
+    EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(" / ").toStdString();
+    EXPECT_EQ(Rows("SELECT trim(LicNr), Totaal FROM KSC2 WHERE Discipline = 'LGL' ORDER BY LicNr"),
+              QStringList({"100028|360", "100035|360", "100999|360"}));
+    const QStringList after = Rows(teamSql);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].section('|', 0, 0), before[0].section('|', 0, 0));
+    EXPECT_TRUE(after[0].contains("100999"));
+    EXPECT_FALSE(after[0].contains("100021"));
 }
 
 // The extra fixed lanes are shown, not chosen: the editor does not store

@@ -25,6 +25,7 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tests/capture/ConnectedReader.h"
 #include "tests/support/ReaderSimulator.h"
+#include "tests/support/core/CombinedMatch.h"
 #include "tests/support/core/TemporaryMatch.h"
 
 #include <QCheckBox>
@@ -336,15 +337,42 @@ TEST_F(ScoreEditTest, CancelStoresNothing) {
 
 TEST_F(ScoreEditTest, AnEmptiedCardIsRemovedWithItsTotals) {
     Put({});
-    StoreCard(90, 60);
+    StoreCard(90, 1);
     ASSERT_TRUE(TotPers().isValid());
     const bool ok = Run([&](TPersScoreEditForm& f) {
+        // the card opens on shot 2, its first empty one; back to shot 1 and cleared
+        QTest::keyClick(&FindControl<QTableWidget>(f, "SGScores"), Qt::Key_Left);
         Type(f, "\b");
         QTest::mouseClick(&FindControl<QPushButton>(f, "btnOk"), Qt::LeftButton);
+        EXPECT_TRUE(f.LastOkPlan().Recalculate);
     });
     EXPECT_TRUE(ok);
     EXPECT_FALSE(HasCard());
     EXPECT_FALSE(TotPers().isValid());
+}
+
+TEST_F(ScoreEditTest, ACardWhoseFirstShotIsClearedKeepsItsOtherShotsAndEveryTotal) {
+    PutTeamWithMatesScored();
+    StoreCard(90, 10);
+    auto korps = [this] { return Value("SELECT \"Totaal\" FROM \"TotKorps\" WHERE \"KorpsNr\" = 1"); };
+    ASSERT_DOUBLE_EQ(korps().toDouble(), 80 + 80 + 90);
+    const bool ok = Run([&](TPersScoreEditForm& f) {
+        // a full card opens on shot 1
+        Type(f, "\b");
+        QTest::mouseClick(&FindControl<QPushButton>(f, "btnOk"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(HasCard());
+    const TPscShots card = Stored();
+    EXPECT_LT(card[0].Shot(), 0);
+    EXPECT_EQ(card[1].Shot(), 90);
+    EXPECT_EQ(card[9].Shot(), 90);
+    // the empty shot counts as any empty shot does: nothing in whole rings
+    EXPECT_DOUBLE_EQ(TotPers().toDouble(), 81);
+    EXPECT_DOUBLE_EQ(Value("SELECT \"Totaal\" FROM \"KSC2\" WHERE \"LicNr\" = :l", {{"l", TNaw::KeyForm(kLic)}})
+                         .toDouble(),
+                     81);
+    EXPECT_DOUBLE_EQ(korps().toDouble(), 80 + 80 + 81);
 }
 
 TEST_F(ScoreEditTest, PartialCardIsStoredWithoutRecompute) {
@@ -362,6 +390,27 @@ TEST_F(ScoreEditTest, PartialCardIsStoredWithoutRecompute) {
         EXPECT_EQ(f.CurrentCell(), (scorecard::TScoreCardLayout::TCell{1, 4}));
         f.reject();
     });
+}
+
+TEST_F(ScoreEditTest, AComponentCardBringsTheCombinedTotalsUpToDateAsARecomputeOfEveryTotalWould) {
+    combined_test::AddDisciplines(*match, [this](TKlassenList* d) { AddClasses(d); });
+    combined_test::PutTeamAndShoot(*s, {kLic, "4712", "4713"}, 10, 90);
+    TDatabase& db = *dmBasis->Database1;
+    const QStringList before = combined_test::CombinedRows(db);
+    ASSERT_EQ(before.size(), 3 + 3 + 1);
+    dialogs.QueueAnswer(ModalResult::Yes);   // "Klaar met invoer ..." after the last shot
+    ModalScript<TPersScoreEditForm> script([&](TPersScoreEditForm& f) { Type(f, QString("-").repeated(10)); });
+    EXPECT_TRUE(ShowPersScoreEdit(kLic, "ZK", false));
+    EXPECT_DOUBLE_EQ(Value("SELECT \"Totaal\" FROM \"TotPers\" WHERE \"LicNr\" = :l AND \"Discipline\" = 'Z3'",
+                           {{"l", TNaw::KeyForm(kLic)}})
+                         .toDouble(),
+                     280);
+    EXPECT_DOUBLE_EQ(Value("SELECT \"Totaal\" FROM \"TotKorps\" WHERE \"Discipline\" = 'Z3'").toDouble(),
+                     280 + 270 + 270);
+    const QStringList after = combined_test::CombinedRows(db);
+    EXPECT_NE(after, before);
+    s->RecalculateAllTotals();
+    EXPECT_EQ(combined_test::CombinedRows(db), after);
 }
 
 // ------------------------------------------------------------ card sizes

@@ -219,7 +219,7 @@ TEST_F(SchutterTest, LastShotDecidesWhetherTotalsAreComputed) {
     EXPECT_DOUBLE_EQ(s->TotPers().Totaal(), 541);
 }
 
-TEST_F(SchutterTest, CardWithoutFirstShotRemovesEveryRow) {
+TEST_F(SchutterTest, OnlyACardWithoutAnyShotRemovesEveryRow) {
     for (const char* lic : {"2", "3"}) Shoot(Member(lic), SeriesCard(90));
     Shooter x = Member("1");
     x.kvx = true;
@@ -228,9 +228,19 @@ TEST_F(SchutterTest, CardWithoutFirstShotRemovesEveryRow) {
     ASSERT_TRUE(Team("Totaal").isValid());
     ASSERT_TRUE(Field("TotKvX", "Totaal").isValid());
 
+    // the first shot missing: the card and every row stay, the empty shot
+    // counted as any empty shot is
     TPscShots shots = SeriesCard(95);
     shots[0].SetShot(-10);
     s->StorePscShots(shots, true);
+    EXPECT_EQ(Field("PSC2", "S2").toInt(), 95);
+    EXPECT_DOUBLE_EQ(Field("TotPers", "Totaal").toDouble(), 59 * 9);
+    EXPECT_TRUE(Field("TotKvX", "Totaal").isValid());
+    EXPECT_DOUBLE_EQ(Field("KSC2", "Totaal").toDouble(), 59 * 9 - 1);   // -10 adds -1 there
+    EXPECT_DOUBLE_EQ(Team("Totaal").toDouble(), 540 + 540 + 59 * 9 - 1);
+
+    // not one shot: the card cleared by hand goes with every row
+    s->StorePscShots(TPscShots{}, true);
     EXPECT_FALSE(Field("PSC2", "S2").isValid());
     EXPECT_FALSE(Field("TotPers", "Totaal").isValid());
     EXPECT_FALSE(Field("TotKvX", "Totaal").isValid());

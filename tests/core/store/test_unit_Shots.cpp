@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 // ---------------------------------------------------------------- layouts
@@ -172,7 +174,7 @@ TEST_F(ShotsTest, TablesHaveTheirFieldsAndIndexesInOrder) {
 
 // ---------------------------------------------------------------- store rules
 
-TEST_F(ShotsTest, PscStoreRuleDropsACardWithoutAFirstShot) {
+TEST_F(ShotsTest, PscStoreRuleDropsOnlyACardWithoutAnyShot) {
     struct Case {
         const char* what;
         std::function<void(TPSC&)> change;
@@ -180,8 +182,10 @@ TEST_F(ShotsTest, PscStoreRuleDropsACardWithoutAFirstShot) {
     } cases[] = {
         {"first shot 10.9", [](TPSC& r) { r.Shot(1).SetShot(109); }, true},
         {"first shot a zero", [](TPSC& r) { r.Shot(1).SetShot(0); }, true},
-        {"first shot empty, later shots given", [](TPSC& r) { r.Shot(1).SetShot(-10); r.Shot(2).SetShot(100); }, false},
-        {"first shot -1", [](TPSC& r) { r.Shot(1).SetShot(-1); }, false},
+        {"first shot empty, later shots given", [](TPSC& r) { r.Shot(1).SetShot(-10); r.Shot(2).SetShot(100); }, true},
+        {"first shot -1, only the last shot given", [](TPSC& r) { r.Shot(1).SetShot(-1); r.Shot(60).SetShot(0); }, true},
+        {"first shot -1, no other", [](TPSC& r) { r.Shot(1).SetShot(-1); }, false},
+        {"every shot emptied by hand", [](TPSC& r) { for (int k = 1; k <= 60; ++k) r.Shot(k).SetShot(-1); }, false},
         {"class NB counts for nothing here", [](TPSC& r) { r.Shot(1).SetShot(95); r.SetKlasse("NB"); }, true},
     };
     for (const Case& c : cases) {
@@ -659,6 +663,16 @@ TEST_F(ShotsTest, BulkDeletesTakeQuotesInKeysAsPlainText) {
 // ---------------------------------------------------------------- rebuild
 
 TEST_F(ShotsTest, RebuildCopiesTheCardsThatCount) {
+    // a PSC2 row as the program writes it: every shot, -10 where there is none
+    auto card = [](const char* lic, const char* name, std::map<int, int> shots) {
+        QString columns = "LicNr, Discipline, Naam";
+        QString values = QString("'%1', 'LG', '%2'").arg(lic, name);
+        for (int k = 1; k <= 60; ++k) {
+            columns += QString(", S%1").arg(k);
+            values += QString(", %1").arg(shots.count(k) ? shots[k] : -10);
+        }
+        return "INSERT INTO PSC2 (" + columns + ") VALUES (" + values + ")";
+    };
     struct Case {
         TBaseSchutter* rec;
         QString table;
@@ -670,11 +684,10 @@ TEST_F(ShotsTest, RebuildCopiesTheCardsThatCount) {
         {psc.get(),
          "PSC2",
          "Persoonlijke schot gegevens",
-         {"INSERT INTO PSC2 (LicNr, Discipline, S1, Naam) VALUES ('       1', 'LG', 100, 'een')",
-          "INSERT INTO PSC2 (LicNr, Discipline, S1, Naam) VALUES ('       2', 'LG', -10, 'leeg')",
-          "INSERT INTO PSC2 (LicNr, Discipline, S1, Naam) VALUES ('       3', 'LG', 0, 'nul')"},
+         {card("       1", "een", {{1, 100}}), card("       2", "leeg", {{1, -1}}), card("       3", "nul", {{1, 0}}),
+          card("       4", "tweede", {{1, -1}, {2, 90}})},
          {"LicNr", "Naam"},
-         {"       1|een", "       3|nul"}},
+         {"       1|een", "       3|nul", "       4|tweede"}},
         {ksc.get(),
          "KSC2",
          "korps gegevens",

@@ -6,6 +6,7 @@
 #include "core/model/unit_Klassen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/scoring/unit_Schutter.h"
+#include "tests/support/SqlValues.h"
 #include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
 
@@ -62,6 +63,36 @@ inline void Shoot(TSchutter& s, const QString& lic, const std::array<TPscShots, 
     s.Naw().Load(lic, "Z3");
     s.CalculateCombinedTotals();
     s.Clear();
+}
+
+// The combined discipline's rows that its rankings read (personal, team
+// member, team), one text per row, to compare two states of the match.
+inline QStringList CombinedRows(TDatabase& db) {
+    QString series, counts;
+    for (int i = 1; i <= 6; ++i) series += QStringLiteral(" || '|' || Serie%1").arg(i);
+    for (int a = 0; a <= 10; ++a) counts += QStringLiteral(" || '|' || a%1").arg(a);
+    QStringList rows;
+    rows << SqlColumn(db, "SELECT 'P' || LicNr || '|' || Klasse || '|' || Totaal || '|' || \"Gem.\" || '|' || Aantal" +
+                              series + " FROM TotPers WHERE Discipline = 'Z3' ORDER BY LicNr");
+    rows << SqlColumn(db, "SELECT 'M' || LicNr || '|' || KorpsNr || '|' || Totaal || '|' || \"Gem.\"" + series + counts +
+                              " FROM KSC2 WHERE Discipline = 'Z3' ORDER BY LicNr");
+    rows << SqlColumn(db, "SELECT 'K' || VerCode || '|' || KorpsNr || '|' || Totaal || '|' || \"Gem.\" || '|' || Aantal "
+                          "FROM TotKorps WHERE Discipline = 'Z3' ORDER BY VerCode, KorpsNr");
+    return rows;
+}
+
+// Three members of team 1 of club 12 in Z3 (class "K", licences given), each
+// with three component cards of `shots` shots of `value` and the combined
+// rows computed from them.
+inline void PutTeamAndShoot(TSchutter& s, const QStringList& licences, int shots, int value) {
+    for (const QString& lic : licences) {
+        TShooterFields x;
+        x.AsTeamMember(lic);
+        x.klPers = "K";
+        PutShooter(x, shots);
+        const TPscShots card = SeriesCard(value, shots);
+        Shoot(s, lic, {card, card, card});
+    }
 }
 
 } // namespace combined_test
