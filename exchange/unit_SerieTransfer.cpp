@@ -6,7 +6,6 @@
 #include "exchange/unit_SerieData.h"
 #include "platform/db/DbQuery.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
 
 #include <QList>
 #include <QPair>
@@ -127,13 +126,7 @@ TSerieTransfer::TOutcome TSerieTransfer::TransferRow(const QString& licence, con
     for (int n = 1; n <= count; ++n) {
         const int value = data.S(n);
         if (value <= kHighestShot) continue;
-        LogFailure(key,
-                   QStringLiteral("Schot %1 heeft de onmogelijke waarde %2%3%4")
-                       .arg(n)
-                       .arg(value / 10)
-                       .arg(rtl::Formats().DecimalSeparator)
-                       .arg(value % 10),
-                   licence, discipline);
+        LogFailure(key, ImpossibleShotText(n, value), licence, discipline);
         return TOutcome::ImpossibleShot;
     }
     for (int n = 1; n <= count; ++n) {

@@ -13,6 +13,8 @@
 //
 // Codes: 1 information, 2 notice, 3 error.
 
+#include "core/model/unit_QXShootingShots.h"
+
 #include <QHash>
 #include <QString>
 
@@ -26,7 +28,7 @@ class TSerieTransfer {
 public:
     enum TCode { LogInformation = 1, LogNotice = 2, LogError = 3 };
     // The highest value a shot can have, in tenths (10.9).
-    static constexpr int kHighestShot = 109;
+    static constexpr int kHighestShot = TShotItem::HighestShot;
     enum class TOutcome {
         Transferred,      // stored, printed and marked
         Gone,             // the row is no longer there, complete and unprinted: nothing to do

@@ -198,33 +198,32 @@ void TFinaleRun::TakeReaderShot(int lane, int shot, bool equal, double rings, in
 }
 
 bool MergeFinalData(TShooterList& shooters, const TFinalData& row, const QString& finalDiscipline,
-                    const std::function<void(int, int, bool)>& send) {
+                    const std::function<void(int, int, bool)>& send, QStringList* refused) {
     bool changed = false;
+    // false for a value above 10.9: the shot stays as it is and is named in refused
     auto take = [&](TShotItem& item, int k) {
+        if (row.S(k) > TShotItem::HighestShot) {
+            if (refused) *refused << ImpossibleShotText(k, row.S(k));
+            return false;
+        }
         item.SetShot(row.S(k));
         item.SetXOffset(row.X(k));
         item.SetYOffset(row.Y(k));
         changed = true;
+        return true;
     };
     for (int i = 0; i < shooters.Count(); ++i) {
         TShooterItem& s = shooters.Items(i);
         if (s.License.isEmpty() || s.License != row.License() || finalDiscipline != row.Discipline()) continue;
         for (int j = 1; j <= 10; ++j)
-            if (s.Shot(j).Shot() == TShotItem::NoShot && row.S(j) >= 0) {
-                take(s.Shot(j), j);
-                if (send) send(s.Baan, j, false);
-            }
-        if (s.Equal(1).Shot() == TShotItem::NoShot && row.S(11) >= 0) {
-            take(s.Equal(1), 11);
-            if (send) send(s.Baan, 1, true);
-        }
+            if (s.Shot(j).Shot() == TShotItem::NoShot && row.S(j) >= 0 && take(s.Shot(j), j) && send)
+                send(s.Baan, j, false);
+        if (s.Equal(1).Shot() == TShotItem::NoShot && row.S(11) >= 0 && take(s.Equal(1), 11) && send)
+            send(s.Baan, 1, true);
         int k = 0;
         for (int i2 = 12; i2 <= TFinalData::ShotCount; ++i2)
             if (row.S(i2) >= 0) k = i2;
-        if (k > 0 && s.Equal(2).Shot() == TShotItem::NoShot) {
-            take(s.Equal(2), k);
-            if (send) send(s.Baan, 2, true);
-        }
+        if (k > 0 && s.Equal(2).Shot() == TShotItem::NoShot && take(s.Equal(2), k) && send) send(s.Baan, 2, true);
         s.Recalc();
     }
     return changed;
@@ -256,10 +255,22 @@ TImportResult TFinaleRun::ImportElectronic() {
             continue;
         }
         row.Load(lic, disc);
-        changed |= MergeFinalData(fShooters, row, fConfig.Discipline(), [this](int lane, int nr, bool equal) {
-            TShooterItem& s = Lane(lane);
-            fDisplay.SendShot(lane, nr, equal ? s.Equal(nr) : s.Shot(nr));
-        });
+        QStringList refused;
+        changed |= MergeFinalData(
+            fShooters, row, fConfig.Discipline(),
+            [this](int lane, int nr, bool equal) {
+                TShooterItem& s = Lane(lane);
+                fDisplay.SendShot(lane, nr, equal ? s.Equal(nr) : s.Shot(nr));
+            },
+            &refused);
+        if (refused.isEmpty()) continue;
+        // told once for what the row holds; a row written again with other values is told again
+        const QString message = QStringLiteral("[ %1 - %2 ] ").arg(lic.trimmed(), disc.trimmed()) +
+                                refused.join(QStringLiteral("; "));
+        const QString key = lic + QLatin1Char('|') + disc + QLatin1Char('|') + message;
+        if (fRefusedRows.contains(key)) continue;
+        fRefusedRows.insert(key);
+        if (OnRefusedRow) OnRefusedRow(message);
     }
     if (changed) StoreFinal();
     return changed ? TImportResult::Changed : TImportResult::Unchanged;

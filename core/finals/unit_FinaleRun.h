@@ -71,7 +71,9 @@ public:
     // A shot of the card reader into a field.
     void TakeReaderShot(int lane, int shot, bool equal, double rings, int x, int y);
     // One pass over FinalData. A row whose licence is empty or too long for
-    // the key is left alone and told once through OnRefusedRow.
+    // the key is left alone and told once through OnRefusedRow; so is each
+    // value above 10.9 in a row, which is not taken while the row's other
+    // shots are ("[ 100091 - LG ] Schot 7 heeft de onmogelijke waarde 15,0").
     TImportResult ImportElectronic();
     // The Dutch message of a FinalData row that is refused.
     std::function<void(const QString& message)> OnRefusedRow;
@@ -97,7 +99,9 @@ private:
 };
 
 // The shot merge of one FinalData row into the lanes of the final:
-// empty shots only; send(lane, shotNr, equal) for every shot taken.
+// empty shots only; send(lane, shotNr, equal) for every shot taken. A value
+// above 10.9 is not taken: the shot stays empty and refused gets its text.
 class TFinalData;
 bool MergeFinalData(TShooterList& shooters, const TFinalData& row, const QString& finalDiscipline,
-                    const std::function<void(int lane, int shotNr, bool equal)>& send);
+                    const std::function<void(int lane, int shotNr, bool equal)>& send,
+                    QStringList* refused = nullptr);

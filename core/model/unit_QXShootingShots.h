@@ -1,11 +1,16 @@
 #pragma once
 // One shot: its value in tenths of a ring and where it hit the target.
 
+#include <QString>
+
 class TShotItem {
 public:
     // No shot, no position.
     static constexpr int NoShot = -10;
     static constexpr int NoOffset = 32700;
+    // The highest value a shot can have, in tenths (10.9). What an electronic
+    // target reports above it is a fault of its bridge, not a shot.
+    static constexpr int HighestShot = 109;
 
     // The value in tenths of a ring (10.9 is 109); -10 when there is no shot.
     int Shot() const { return fShot; }
@@ -33,3 +38,7 @@ private:
     int fXOffset = NoOffset;
     int fYOffset = NoOffset;
 };
+
+// "Schot <number> heeft de onmogelijke waarde 15,0": what the log and the
+// finals program say of a shot above HighestShot that was not taken.
+QString ImpossibleShotText(int number, int value);

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "tests/support/SqlValues.h"
+#include "tests/support/core/CombinedMatch.h"
 #include "tests/support/core/ShooterBuilder.h"
 #include "tests/support/core/TemporaryMatch.h"
 #include "tools/unit_BridgeRows.h"
@@ -232,6 +233,72 @@ TEST_F(SerieTransferTest, ASeriesWhoseLastShotIsEmptyIsStoredAndEveryTotalComput
     EXPECT_LT(Card("5")[9].Shot(), 0);
     EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = '       5'").toInt(), 90);
     EXPECT_EQ(Printed("5").toInt(), 1);
+}
+
+TEST_F(SerieTransferTest, ASeriesWithoutItsFirstShotKeepsTheCardAndTheTeamWhileAnEmptyOneRemovesTheCard) {
+    // a team of three with 40-shot cards of 9, and a shooter outside any team
+    for (const char* lic : {"100042", "100049", "100056"}) {
+        TShooterFields x;
+        x.AsTeamMember(lic);
+        x.schotPers = x.schotKorps = 40;
+        x.discipline = "LG";
+        StoreShooter(x);
+        ASSERT_TRUE(ShootThroughEngine(*s, lic, "LG", SeriesCard(90, 40)));
+    }
+    Shooter("7", 40, 40);
+    ASSERT_TRUE(ShootThroughEngine(*s, "7", "LG", SeriesCard(90, 40)));
+    auto team = [this] { return Value("SELECT Totaal FROM TotKorps WHERE Discipline = 'LG' AND KorpsNr = 1"); };
+    ASSERT_DOUBLE_EQ(team().toDouble(), 3 * 360);
+
+    TSerieRow row;
+    row.Licence = "100042";
+    row.Discipline = "LG";
+    for (int i = 1; i < 40; ++i) row.S[size_t(i)] = 87;   // S1 stays -1
+    BridgeRows::WriteSerieRow(dir.File("match"), row);
+    TSerieRow empty;
+    empty.Licence = "7";
+    empty.Discipline = "LG";
+    BridgeRows::WriteSerieRow(dir.File("match"), empty);
+    transfer->Start();
+    ASSERT_TRUE(transfer->Poll());
+    EXPECT_TRUE(Errors().empty());
+
+    const TPscShots card = Card("100042");
+    EXPECT_LT(card[0].Shot(), 0);
+    EXPECT_EQ(card[1].Shot(), 87);
+    EXPECT_EQ(card[39].Shot(), 87);
+    EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = '  100042'").toInt(), 39 * 8);
+    EXPECT_EQ(Value("SELECT Totaal FROM KSC2 WHERE LicNr = '  100042'").toInt(), 39 * 8);
+    EXPECT_DOUBLE_EQ(team().toDouble(), 360 + 360 + 39 * 8);
+    EXPECT_EQ(Printed("100042").toInt(), 1);
+
+    // a series without a single shot is a card cleared: it goes, with its totals
+    TPscShots shots;
+    EXPECT_FALSE(s->GetPscShots(shots, "7", "LG"));
+    EXPECT_FALSE(Value("SELECT Totaal FROM TotPers WHERE LicNr = '       7'").isValid());
+}
+
+TEST_F(SerieTransferTest, AComponentSeriesBringsTheCombinedTotalsUpToDateAsARecomputeOfEveryTotalWould) {
+    combined_test::AddDisciplines(*match, [this](TKlassenList* d) { AddClasses(d); });
+    combined_test::PutTeamAndShoot(*s, {"31", "32", "33"}, 10, 90);
+    TDatabase& db = *dmBasis->Database1;
+    const QStringList before = combined_test::CombinedRows(db);
+    ASSERT_EQ(before.size(), 3 + 3 + 1);
+
+    TSerieRow row;
+    row.Licence = "31";
+    row.Discipline = "ZK";
+    for (int i = 0; i < 10; ++i) row.S[size_t(i)] = 100;
+    BridgeRows::WriteSerieRow(dir.File("match"), row);
+    transfer->Start();
+    ASSERT_TRUE(transfer->Poll());
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Value("SELECT Totaal FROM TotPers WHERE LicNr = '      31' AND Discipline = 'Z3'").toInt(), 280);
+    EXPECT_EQ(Value("SELECT Totaal FROM TotKorps WHERE Discipline = 'Z3'").toInt(), 280 + 270 + 270);
+    const QStringList after = combined_test::CombinedRows(db);
+    EXPECT_NE(after, before);
+    s->RecalculateAllTotals();
+    EXPECT_EQ(combined_test::CombinedRows(db), after);
 }
 
 TEST_F(SerieTransferTest, AFailingRowStaysUnprintedAndIsLoggedWhenItsReasonChanges) {

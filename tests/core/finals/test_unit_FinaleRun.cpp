@@ -317,6 +317,51 @@ TEST_F(FinaleRunTest, ElectronicShotsFillOnlyEmptyShots) {
     EXPECT_EQ(list.FindByLane(1)->Equal(2).Shot(), 99);
 }
 
+TEST_F(FinaleRunTest, ShotsAboveTenNineFromTheTargetsAreNotTakenAndToldOncePerRow) {
+    CreateFinalDataTable(*dmBasis->Database1);
+    run->AutoFill();
+    QStringList told;
+    run->OnRefusedRow = [&](const QString& message) { told << message; };
+    const QString lic = run->Lane(1).License.trimmed();
+    std::map<int, std::tuple<int, int, int>> shots;
+    for (int i = 1; i <= 10; ++i) shots[i] = {100, i, -i};
+    shots[7] = {150, 7, -7};
+    shots[9] = {500, 9, -9};
+    shots[11] = {109, 11, -11};   // 10.9 is the highest shot there is: taken
+    shots[12] = {110, 12, -12};   // the second tie-break shot, impossible
+    WriteFinalDataRow(*dmBasis->Database1, lic, "LG", 1, shots);
+    const double preTotal = run->Lane(1).PreTotal;
+
+    for (int pass = 0; pass < 2; ++pass) run->ImportElectronic();
+    const TShooterItem& a = run->Lane(1);
+    EXPECT_EQ(a.Shot(1).Shot(), 100);
+    EXPECT_EQ(a.Shot(7).Shot(), TShotItem::NoShot);
+    EXPECT_EQ(a.Shot(8).Shot(), 100);
+    EXPECT_EQ(a.Shot(9).Shot(), TShotItem::NoShot);
+    EXPECT_EQ(a.Equal(1).Shot(), 109);
+    EXPECT_EQ(a.Equal(2).Shot(), TShotItem::NoShot);
+    // what is shown, counted, stored and ranked is the eight shots taken
+    EXPECT_DOUBLE_EQ(a.Serie, 80.0);
+    EXPECT_DOUBLE_EQ(a.Total, preTotal + 80.0);
+    EXPECT_EQ(Value("SELECT S7 FROM Finale WHERE Baan = 1").toInt(), TShotItem::NoShot);
+    EXPECT_EQ(Value("SELECT S8 FROM Finale WHERE Baan = 1").toInt(), 100);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], "[ " + lic +
+                           " - LG ] Schot 7 heeft de onmogelijke waarde 15,0; Schot 9 heeft de onmogelijke waarde "
+                           "50,0; Schot 12 heeft de onmogelijke waarde 11,0");
+
+    // the bridge mends its row: the shots come in, and nothing more is told
+    shots[7] = {95, 7, -7};
+    shots[9] = {96, 9, -9};
+    shots[12] = {104, 12, -12};
+    WriteFinalDataRow(*dmBasis->Database1, lic, "LG", 1, shots);
+    EXPECT_EQ(run->ImportElectronic(), TImportResult::Changed);
+    EXPECT_EQ(run->Lane(1).Shot(7).Shot(), 95);
+    EXPECT_EQ(run->Lane(1).Equal(2).Shot(), 104);
+    EXPECT_DOUBLE_EQ(run->Lane(1).Serie, 80.0 + 9.5 + 9.6);
+    EXPECT_EQ(told.size(), 1);
+}
+
 TEST_F(FinaleRunTest, AFinalDataRowWhoseLicenceIsTooLongForTheKeyIsRefusedAndToldOnce) {
     CreateFinalDataTable(*dmBasis->Database1);
     run->AutoFill();
