@@ -39,6 +39,29 @@ QString Padded(QString text, int width, TSaveAlign align)
 
 QString RightAligned(const QString& text, int width) { return Padded(text, width, TSaveAlign::Right); }
 
+// A place in its text cell is never cut, as a cut place reads as another
+// one ("* 11" cut to three is "* 1"): wider than the cell it loses the blank
+// behind the prize mark when that makes it fit, or is written whole and its
+// row grows.
+QString PlaceCell(QString place, int width, TSaveAlign align)
+{
+    if (place.length() > width && place.startsWith(QLatin1String("* ")) && place.length() - 1 <= width)
+        place.remove(1, 1);
+    return place.length() >= width ? place : Padded(place, width, align);
+}
+
+// A team's name in its text cell: the club text gives way, so the team
+// number after it stays whole and two teams of one club never read alike.
+QString TeamNameCell(const QString& club, const QString& number, int width)
+{
+    if (number.isEmpty())
+        return club;
+    const QString tail = QLatin1Char(' ') + number;
+    if (club.length() + tail.length() <= width)
+        return club + tail;
+    return club.left(std::max(0, int(width - tail.length()))) + tail;
+}
+
 } // namespace
 
 QString KindFileCode(int kind)
@@ -660,12 +683,16 @@ void TSaveTotalResults::SetSeriesCount(const QString& discipline, const QString&
     const TKlassenList& lijst = DisciplineOf(discipline);
     if (const TKlassenItem* item = KlasseOf(lijst, klasse)) {
         fSeriesCount = count(item);
-        return;
+    } else {
+        // the one common class of the championship: as many as any class has
+        fSeriesCount = 0;
+        for (int i = 1; i < lijst.Count(); ++i)
+            fSeriesCount = std::max(fSeriesCount, count(lijst.GetKlasse(i)));
     }
-    // the one common class of the championship: as many as any class has
-    fSeriesCount = 0;
-    for (int i = 1; i < lijst.Count(); ++i)
-        fSeriesCount = std::max(fSeriesCount, count(lijst.GetKlasse(i)));
+    // a combined discipline's class counts the shots of one position; its
+    // rows hold the series of all three (up to six, as the text shows them)
+    if (lijst.DrieHoudingen())
+        fSeriesCount = std::min(kSeriesColumns, 3 * fSeriesCount);
 }
 
 int TSaveTotalResults::SeriesColumns() const
@@ -868,16 +895,24 @@ void TSaveTotalResults::WriteRow()
     const bool withFinal = fMatch->DB().IncludingFinal() && row.HasFinal();
     BeginRow();
     const TPlaceWalk::TPlace place = fPlaces.Next(row.Totaal());
-    if (fOptions.Item(sePosition).Enabled())
-        Cell(sePosition, place.text, style);
+    if (fOptions.Item(sePosition).Enabled()) {
+        if (fFileType == TResultsFileType::Text) {
+            const TSaveResultsItem& item = fOptions.Item(sePosition);
+            fRow += PlaceCell(place.text, item.CharSize(), item.Align()) + QLatin1Char(' ');
+        } else {
+            Cell(sePosition, place.text, style);
+        }
+    }
     const QString total = row.Totaal();
     const bool totalShown = !total.isEmpty() && ResultNumber(total) > 0;
     if (IsTeam(fKind)) {
         if (fOptions.Item(seTeamName).Enabled()) {
-            QString name = row.Vereniging();
-            if (fOptions.Item(seTeamNr).Enabled())
-                name += QLatin1Char(' ') + row.KorpsNr();
-            Cell(seTeamName, name, style);
+            const QString number = fOptions.Item(seTeamNr).Enabled() ? row.KorpsNr() : QString();
+            if (fFileType == TResultsFileType::Text)
+                Cell(seTeamName, TeamNameCell(row.Vereniging(), number, fOptions.Item(seTeamName).CharSize()), style);
+            else
+                Cell(seTeamName, number.isEmpty() ? row.Vereniging() : row.Vereniging() + QLatin1Char(' ') + number,
+                     style);
         }
         const bool shown = fOptions.Item(seTeamTotal).Enabled() && totalShown;
         WriteSeries(true, shown && total == fPrevTotalen->Totaal(), style);
@@ -917,7 +952,13 @@ void TSaveTotalResults::WriteSeries(bool team, bool tied, TCellStyle style)
     const int first = team ? seTeamSerie1 : seSerie1;
     std::array<bool, 6> shows{};
     if (fFileType == TResultsFileType::Html) {
-        shows.fill(true);
+        // A page shows every series, with no tie walk; a value the other
+        // exports and the printed list never show (a championship's second
+        // sum of 0) stays empty here too.
+        for (int s = 1; s <= 6; ++s) {
+            const QString text = fTotalen->Serie(s);
+            shows[size_t(s - 1)] = !text.isEmpty() && ResultNumber(text) > 0;
+        }
     } else {
         TTieBreakWalk::TSeries row, next;
         std::array<bool, 6> printable{};

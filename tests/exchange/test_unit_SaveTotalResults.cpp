@@ -502,6 +502,16 @@ TNvbShots NvbCardOf(int value)
 
 // The cells of a CSV row, read as a spreadsheet reads them: split at ";"
 // outside quotes, quotes removed.
+// The texts of the cells of an HTML row.
+QStringList HtmlCells(const QString& row)
+{
+    QStringList cells;
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>([^<]*)</td>"));
+    for (auto m = cell.globalMatch(row); m.hasNext();)
+        cells << m.next().captured(1);
+    return cells;
+}
+
 QStringList CsvCells(const QString& line)
 {
     QStringList cells;
@@ -569,6 +579,110 @@ TEST_F(SaveTotalResultsTest, EverySeriesARowHoldsIsWritten)
               QStringList({"60", "60", "60", "60", "", "", "240"}));
     EXPECT_EQ(TextCells(RowOf(Lines("PERS.txt"), "Drie, Jan"), kPersonalWidths).mid(4),
               QStringList({"100", "100", "90", "90", "80", "80", "540"}));
+
+    // the page of the combined discipline: its class counts 20 shots of one
+    // position, its rows hold the six series of all three
+    Export(TResultsFileType::Html);
+    EXPECT_EQ(HtmlCells(RowOf(Lines("Z3_PERS_A.html"), "Drie, Jan")).mid(4),
+              QStringList({"100", "100", "90", "90", "80", "80", "540"}));
+    EXPECT_EQ(HtmlCells(RowOf(Lines("VL_PERS_K.html"), "Kortschot")).mid(4), QStringList({"60", "60", "240"}));
+}
+
+// A place is never cut in its text cell of three: a cut "* 11" would read "* 1".
+TEST_F(SaveTotalResultsTest, EveryPlaceOfTheTextExportReadsWholeFromNineToAHundredAndOne)
+{
+    TKlassenList* vp = match->Klassen().Add();
+    vp->SetCode(QStringLiteral("VP"));
+    vp->SetNaam(QStringLiteral("Veld"));
+    TKlassenItem* a = vp->AddKlasse(QStringLiteral("A"), QStringLiteral("Allen"), 10, 0, 0);
+    a->SetOpTiendePers(true);
+    a->SetPrijsPers(0); // every row a prize holder, every place marked
+    for (int i = 1; i <= 101; ++i) {
+        TShooterFields x;
+        x.lic = QString::number(1000 + i);
+        x.discipline = "VP";
+        x.achter = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
+        x.schotPers = x.schotKorps = 10;
+        StoreShooter(x);
+        TPscShots card = SeriesCard(109, 10);
+        card[9].SetShot(110 - i); // totals fall by a tenth from row to row
+        ASSERT_TRUE(ShootThroughEngine(*s, x.lic, "VP", card));
+    }
+    TVolgordeList& order = engine.Uitslagen().Volgorde();
+    order.AddKlasse(order.AddDiscipline(QStringLiteral("VP")), QStringLiteral("A"));
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Text);
+    const QStringList lines = Lines("PERS.txt");
+    const struct {
+        const char* name;
+        const char* start;
+    } rows[] = {{"S009", "* 9 S009"}, {"S010", "*10 S010"}, {"S011", "*11 S011"}, {"S100", "* 100 S100"},
+                {"S101", "* 101 S101"}};
+    for (const auto& r : rows)
+        EXPECT_TRUE(RowOf(lines, r.name).startsWith(r.start)) << RowOf(lines, r.name).toStdString();
+    // the row of a place written whole is as much longer; the others keep their columns
+    EXPECT_EQ(RowOf(lines, "S101").size(), RowOf(lines, "S011").size() + 2);
+    EXPECT_EQ(RowOf(lines, "S010").size(), RowOf(lines, "S009").size());
+    // the CSV has no widths: the place as the printed list shows it
+    Export(TResultsFileType::Csv);
+    EXPECT_EQ(CsvCells(RowOf(Lines("PERS.csv"), "S011")).value(0), "* 11");
+}
+
+// Two teams of a club whose name fills the team cell: the club text gives
+// way, the team number stays.
+TEST_F(SaveTotalResultsTest, TheTextExportKeepsTheTeamNumberOfALongClubName)
+{
+    AddClub(QStringLiteral("102"), QStringLiteral("Schietvereniging Willem Tell"), QStringLiteral("Zwolle"));
+    for (int i = 0; i < 6; ++i) {
+        TShooterFields x;
+        x.AsTeamMember(QString::number(300 + i), 1 + i / 3, QStringLiteral("102"));
+        x.discipline = "LG";
+        x.klKorps = "A";
+        StoreShooter(x);
+        ASSERT_TRUE(ShootThroughEngine(*s, x.lic, "LG", SeriesCard(90 + i, 60)));
+    }
+    engine.SetNewPageByDisciplineVorm(true);
+    Export(TResultsFileType::Text);
+    const QStringList lines = Lines("KORPS.txt");
+    for (const char* team : {"1", "2"}) {
+        const QString name = QStringLiteral("102 Schietvereniging Willem Tell - Zwo ") + team;
+        ASSERT_EQ(name.size(), 40);
+        const QString row = RowOf(lines, name);
+        EXPECT_EQ(row.mid(4, 40), name) << row.toStdString();
+    }
+    // a name that fits is written as it was
+    EXPECT_FALSE(RowOf(lines, "12 De Roos - Ede 1").isEmpty());
+    Export(TResultsFileType::Csv);
+    EXPECT_FALSE(RowOf(Lines("KORPS.csv"), "102 Schietvereniging Willem Tell - Zwolle 2").isEmpty());
+}
+
+// A championship's second sum of 0 is left empty on its page, as in the
+// other exports and the printed list.
+TEST_F(SaveTotalResultsTest, TheHtmlChampionshipPageLeavesASumOfNothingEmpty)
+{
+    TShooterFields x;
+    x.lic = "60";
+    x.discipline = "LG";
+    x.naam = "Kees";
+    x.achter = "Kortkaart";
+    x.klKvX = "A";
+    x.kvx = true;
+    // thirty shots: the second sum (shots 31 to 55) has none of them
+    x.schotPers = x.schotKorps = 30;
+    StoreShooter(x);
+    ASSERT_TRUE(ShootThroughEngine(*s, "60", "LG", SeriesCard(90, 30)));
+    ASSERT_EQ(Value("SELECT Totaal2 FROM TotKvX WHERE LicNr = '      60'").toDouble(), 0.0);
+    engine.SetNewPageByDisciplineVorm(true);
+
+    Export(TResultsFileType::Html);
+    const QStringList cells = HtmlCells(RowOf(Lines("LG_KVX_A.html"), "Kortkaart"));
+    ASSERT_GE(cells.size(), 5);
+    EXPECT_EQ(cells.value(4), "") << cells.join('|').toStdString();
+    EXPECT_EQ(cells.last(), "135");
+    // a second sum that is there is shown
+    EXPECT_EQ(HtmlCells(RowOf(Lines("LG_KVX_A.html"), "Bakker, Anna")).value(4), "150");
+    Export(TResultsFileType::Csv);
+    EXPECT_EQ(CsvCells(RowOf(Lines("KVX.csv"), "Kortkaart")).value(4), "");
 }
 
 // A prize limit of 0 is no limit: every ranked row of the class holds a prize.
