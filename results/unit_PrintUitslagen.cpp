@@ -253,7 +253,7 @@ void TPrintUitslagen::SaveLayout()
 
 // ---------------------------------------------------------------- the print
 
-void TPrintUitslagen::Print()
+bool TPrintUitslagen::Print()
 {
     TWedstrijd* match = TWedstrijd::Current();
     if (!match)
@@ -268,7 +268,7 @@ void TPrintUitslagen::Print()
             order.DeleteVorm(interval);
     }
     if (order.VormCount() == 0)
-        return;
+        return false;
     if (fPrinter == &Printer() && !fPrinter->HasExportFolderProvider())
         UseMatchExportFolder();
 
@@ -285,8 +285,9 @@ void TPrintUitslagen::Print()
         PrintPageHeader();
         PrintOrder(*match, order);
     };
+    bool printed = false;
     try {
-        RunPrintJob(job, *fPrinter);
+        printed = RunPrintJob(job, *fPrinter);
     } catch (...) {
         // the layout is kept; the first error is the one the user is told
         try {
@@ -296,6 +297,7 @@ void TPrintUitslagen::Print()
         throw;
     }
     SaveLayout();
+    return printed;
 }
 
 void TPrintUitslagen::BeginPrint(const TWedstrijd& match)

@@ -151,13 +151,15 @@ public:
 
     // The printer the list goes to (the program's printer unless set).
     void SetPrinter(TPrinter* printer);
+    TPrinter& OutputPrinter() const { return *fPrinter; }
 
-    // Prints the whole list of the current match. An order without kinds
-    // prints nothing and leaves the layout file alone. An error (a discipline
-    // or class of the order that the match lacks) stops the print; the
-    // document is still ended and the layout still written, and the error
-    // reaches the caller.
-    void Print();
+    // Prints the whole list of the current match; true when it was printed
+    // (or kept as a file). An order without kinds prints nothing and leaves
+    // the layout file alone; a printer that stays busy with another job
+    // prints nothing either (both false). An error (a discipline or class of
+    // the order that the match lacks) stops the print; the document is still
+    // ended and the layout still written, and the error reaches the caller.
+    bool Print();
 
     // The built-in layout of a new object.
     void SetDefaults();

@@ -7,6 +7,7 @@
 #include "core/model/unit_Wedstrijd.h"
 #include "platform/interact/Dialogs.h"
 #include "platform/interact/WaitCursor.h"
+#include "platform/print/Printer.h"
 #include "platform/rtl/Exceptions.h"
 #include "results/unit_PrintUitslagen.h"
 #include "results/unitform_ResultsFileParts.h"
@@ -136,10 +137,18 @@ void TfrmPrintResults::PrintenClick()
     TStatusWhile status(fStatus, QStringLiteral(" Bezig met afdrukken"));
     TWaitCursor wait;
     CopyCheckBoxes();
+    // Where a print kept as a file went is told after the status says how
+    // the print ended, not behind a status that still reads busy.
+    TExportNotices notices(fPrint->OutputPrinter());
     try {
-        fPrint->Print();
+        const bool printed = fPrint->Print();
+        wait.Restore();
+        SetStatus(printed ? QStringLiteral(" Afdrukken gereed") : QStringLiteral(" Afdrukken afgebroken"));
+        notices.Tell();
     } catch (const Exception& e) {
         wait.Restore();
+        SetStatus(QStringLiteral(" Afdrukken mislukt"));
+        notices.Tell();
         MessageDlg(QStringLiteral("Fout !"), e.Message(), MsgIcon::Error);
     }
 }

@@ -107,6 +107,11 @@ void WriteMatchFile(const QString& matchFile, const QString& title) {
     combined->SetDisciplineNr3(Latin(kPositions[2].code));
 
     match.KvX().SetKvXText(QStringLiteral("Utrecht"));
+    // the first and the second twenty shots, and nothing of the default selection
+    for (int shot = 1; shot <= TKvXOptions::ShotCount; ++shot) {
+        match.KvX().SetOptelling1(shot, false);
+        match.KvX().SetOptelling2(shot, false);
+    }
     for (int shot = 1; shot <= kChampionshipShots; ++shot) {
         match.KvX().SetOptelling1(shot, true);
         match.KvX().SetOptelling2(kChampionshipShots + shot, true);

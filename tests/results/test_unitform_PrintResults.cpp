@@ -4,6 +4,7 @@
 #include "results/unitform_PrintResults.h"
 #include "results/unitform_ResultsOrder.h"
 
+#include "tests/platform/print/PrintTestSupport.h"
 #include "tests/results/PrintResultsMatch.h"
 #include "tests/support/GuiHelpers.h"
 
@@ -276,6 +277,29 @@ TEST_F(PrintResultsFormTest, AOneClassChampionshipIsOfferedAndPrinted)
     EXPECT_FALSE(block.contains("* 4")) << "three prizes: the most of LG's classes";
 }
 
+// Without a printer the list is kept as a file: where it went is told
+// behind a status that says how the print ended, not that it still runs.
+TEST_F(PrintResultsFormTest, WithoutAPrinterTheNoticeComesBehindAStatusThatSaysTheListIsDone)
+{
+    InstalledPrinters none({});
+    Printer().SetOutputFileName(QString());
+    const QString exportDir = dir.File("Export");
+    Printer().SetExportFolderProvider([&] { return exportDir; });
+    TfrmPrintResults form;
+    gui_test::ShowActive(form);
+    QString statusBehind;
+    dialogs.SetOnMessage([&](const MessageRequest&) { statusBehind = Status(form); });
+    dialogs.QueueAnswer(ModalResult::OK);
+    Click(FindControl<QPushButton>(form, "but_Printen"));
+    dialogs.SetOnMessage({});
+    Printer().SetExportFolderProvider({});
+    ASSERT_EQ(dialogs.MessageCount(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains("De afdruk is bewaard als")) << dialogs.Texts()[0].toStdString();
+    EXPECT_EQ(QDir(exportDir).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(statusBehind, " Afdrukken gereed");
+    EXPECT_EQ(Status(form), " geen actie");
+}
+
 TEST_F(PrintResultsFormTest, AFailedPrintSaysWhyAndGivesTheCursorAndStatusBack)
 {
     TKlassenList* lg = match->Klassen().DisciplineByCode("LG");
@@ -283,7 +307,11 @@ TEST_F(PrintResultsFormTest, AFailedPrintSaysWhyAndGivesTheCursorAndStatusBack)
     TfrmPrintResults form;
     gui_test::ShowActive(form);
     dialogs.QueueAnswer(ModalResult::OK);
+    QString statusBehind;
+    dialogs.SetOnMessage([&](const MessageRequest&) { statusBehind = Status(form); });
     Click(FindControl<QPushButton>(form, "but_Printen"));
+    dialogs.SetOnMessage({});
+    EXPECT_EQ(statusBehind, " Afdrukken mislukt");
     ASSERT_EQ(dialogs.MessageCount(), 1);
     EXPECT_EQ(dialogs.Messages()[0].text, "Klasse 'B' niet gevonden!");
     EXPECT_EQ(dialogs.Messages()[0].caption, "Fout !");

@@ -7,6 +7,7 @@
 #include "core/finals/unit_FinaleModel.h"
 #include "core/finals/unit_FinaleRun.h"
 #include "core/model/unit_Klassen.h"
+#include "core/model/unit_Options.h"
 #include "core/model/unit_Uitslagen.h"
 #include "core/model/unit_Wedstrijd.h"
 #include "core/ranking/unit_League.h"
@@ -159,6 +160,20 @@ TEST_F(DemoMatchTest, EveryKindRanksAndTheCombinedFinalAndLeagueReadBack) {
         }
         EXPECT_GE(rows, 2);
     }
+    // the championship counts the first and the second twenty shots, nothing more
+    QList<int> first, second, firstTwenty, nextTwenty;
+    for (int shot = 1; shot <= TKvXOptions::ShotCount; ++shot) {
+        if (match.KvX().Optelling1(shot)) first << shot;
+        if (match.KvX().Optelling2(shot)) second << shot;
+    }
+    for (int shot = 1; shot <= 20; ++shot) {
+        firstTwenty << shot;
+        nextTwenty << 20 + shot;
+    }
+    EXPECT_EQ(first, firstTwenty);
+    EXPECT_EQ(second, nextTwenty);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM TotKvX WHERE Totaal > 218 OR Totaal2 > 218"), 0);
+
     // fixed lanes: two cards cut from the card, an extra card for some
     EXPECT_EQ(Count("SELECT COUNT(*) FROM NVB2 WHERE Extra = 0"), 2 * Count("SELECT COUNT(*) FROM TotVB"));
     EXPECT_GT(Count("SELECT COUNT(*) FROM NVB2 WHERE Extra <> 0"), 0);
