@@ -405,7 +405,7 @@ void TIntervalPrijsOptions::Assign(const TIntervalPrijsOptions& source)
 void TIntervalPrijsOptions::LoadFromStream(TQXReader& reader, const Extended80& version)
 {
     SetDescription(reader.ReadString());
-    SetIntervalNumber(reader.ReadInteger());
+    SetIntervalNumber(ValidInterval(reader.ReadInteger()));
     SetIntervalType(reader.ReadInteger());
     SetStartNumber(reader.ReadInteger());
     if (AtLeast(version, "2.6"))

@@ -209,12 +209,17 @@ private:
 // in files of version 2.4 and above (the match configuration decides).
 class TIntervalPrijsOptions : public TOptionsObject {
     ZQ_OPTION(QString, Description, QString())
-    ZQ_OPTION(int, IntervalNumber, 5)
+    ZQ_OPTION(int, IntervalNumber, DefaultInterval)
     ZQ_OPTION(int, IntervalType, 1) // 0 per class, 1 per discipline
     ZQ_OPTION(int, StartNumber, 1)
     ZQ_OPTION(bool, MarkAlwaysNrOne, false) // from 2.6
 
 public:
+    // The interval the winner test divides by is 1 or more: a smaller one
+    // (typed, or read from a file written elsewhere) becomes the default 5.
+    static constexpr int DefaultInterval = 5;
+    static int ValidInterval(int value) { return value >= 1 ? value : DefaultInterval; }
+
     void Assign(const TIntervalPrijsOptions& source);
     void LoadFromStream(TQXReader& reader, const Extended80& version);
     void SaveToStream(TQXWriter& writer, const Extended80& version) const;

@@ -60,7 +60,9 @@ TfrmIntervalPrijsOptions::TfrmIntervalPrijsOptions(TIntervalPrijsOptions& copy, 
 void TfrmIntervalPrijsOptions::accept() {
     fCopy.SetDescription(eDescription->text());
     fCopy.SetStartNumber(NumberOrDefault(eStartNumber->text(), 1));
-    fCopy.SetIntervalNumber(NumberOrDefault(eIntervalNumber->text(), 5));
+    // 0 is no interval: taken as an empty field is
+    fCopy.SetIntervalNumber(TIntervalPrijsOptions::ValidInterval(
+        NumberOrDefault(eIntervalNumber->text(), TIntervalPrijsOptions::DefaultInterval)));
     fCopy.SetIntervalType(rbDiscipline->isChecked() ? 1 : 0);
     fCopy.SetMarkAlwaysNrOne(cbMarkAlwaysNrOne->isChecked());
     QDialog::accept();

@@ -14,6 +14,7 @@
 #include "core/filer/unit_QXFiler.h"
 #include "core/reader/unit_TargetReaderSettings.h"
 #include "core/model/unit_Wedstrijd.h"
+#include "core/ranking/unit_RankingRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -454,6 +455,36 @@ TEST_F(WedstrijdTest, EveryValueRoundTripsByteForByte)
     const QByteArray head = QByteArray("\x06\x18Match Configuration File", 26)
         + QByteArray::fromHex("0566666666666666c60040");
     EXPECT_TRUE(FileBytes(first).startsWith(head));
+}
+
+// The winner test of the interval prize divides by the interval: one that
+// is not 1 or more, written by an older program or by hand, is read as the
+// default 5, and the prize list marks its winners by that.
+TEST_F(WedstrijdTest, AnIntervalBelowOneInTheFileIsReadAsTheDefault)
+{
+    for (const int stored : {0, -3, 1}) {
+        SCOPED_TRACE(stored);
+        TWedstrijd written;
+        written.IntervalPrijs().SetStartNumber(2);
+        written.IntervalPrijs().SetIntervalNumber(stored);
+        const QString file = MatchFolder(QStringLiteral("Interval%1").arg(stored + 10));
+        ASSERT_TRUE(written.SaveToFile(file));
+
+        TWedstrijd read;
+        ASSERT_TRUE(read.LoadFromFile(file));
+        const int expected = stored >= 1 ? stored : 5;
+        EXPECT_EQ(read.IntervalPrijs().IntervalNumber(), expected);
+        TPlaceWalk walk;
+        walk.Start(0, false, &read.IntervalPrijs());
+        QStringList winners;
+        for (int r = 0; r < 12; ++r)
+            if (const TPlaceWalk::TPlace p = walk.Next(QStringLiteral("500")); p.winner)
+                winners << p.text;
+        // every place wins at an interval of 1
+        EXPECT_EQ(winners, expected == 5 ? QStringList({"* 2", "* 7", "* 12"})
+                                         : QStringList({"* 1", "* 2", "* 3", "* 4", "* 5", "* 6", "* 7", "* 8",
+                                                        "* 9", "* 10", "* 11", "* 12"}));
+    }
 }
 
 TEST_F(WedstrijdTest, OlderVersionsLoadWithTheirGates)

@@ -114,6 +114,28 @@ TEST_F(OptionFormsTest, IntervalPrijsNumbersDefaultWhenEmptied) {
     EXPECT_TRUE(options.MarkAlwaysNrOne());
 }
 
+// A prize every 0th place is no interval: taken as an emptied field is.
+TEST_F(OptionFormsTest, AnIntervalOfNoneTypedBecomesTheDefault) {
+    for (const char* typed : {"0", "00", "3"}) {
+        SCOPED_TRACE(typed);
+        TIntervalPrijsOptions options;
+        options.SetIntervalNumber(7);
+        WhenModal<TfrmIntervalPrijsOptions>([&](TfrmIntervalPrijsOptions& form) {
+            Type(form, "eIntervalNumber", typed);
+            Click(form, "btnOK");
+        });
+        EXPECT_TRUE(TfrmIntervalPrijsOptions::Execute(options));
+        const int expected = QString(typed).toInt() >= 1 ? QString(typed).toInt() : 5;
+        EXPECT_EQ(options.IntervalNumber(), expected);
+        // opened again, the dialog shows what was kept
+        WhenModal<TfrmIntervalPrijsOptions>([&](TfrmIntervalPrijsOptions& form) {
+            EXPECT_EQ(Text(form, "eIntervalNumber"), QString::number(expected));
+            form.reject();
+        });
+        EXPECT_FALSE(TfrmIntervalPrijsOptions::Execute(options));
+    }
+}
+
 TEST_F(OptionFormsTest, PakketOptionsEditEachPageOnItsOwn) {
     TPakketOptions options;
     options.Pakket(1).SetPersoonlijk(true);
