@@ -48,7 +48,8 @@ void StoreThroughTSchutter(int i, const QString& keys) {
     for (int k = 0; k < 3; ++k) {
         s.Naw().Clear();
         s.Naw().Load(CombinedLic(i), QString::fromLatin1(kParts[k]));
-        s.StorePscShots(bench::CardOfKeys(keys, k * kShots, kShots), true);
+        // as the combined card stores them: the combined rows once, below
+        s.StorePscShots(bench::CardOfKeys(keys, k * kShots, kShots), true, false);
     }
     s.Naw().Clear();
     s.Naw().Load(CombinedLic(i), QStringLiteral("Z3"));
