@@ -47,7 +47,7 @@ QString PlaceCell(QString place, int width, TSaveAlign align)
 {
     if (place.length() > width && place.startsWith(QLatin1String("* ")) && place.length() - 1 <= width)
         place.remove(1, 1);
-    return place.length() >= width ? place : Padded(place, width, align);
+    return place.length() > width ? place : Padded(place, width, align);
 }
 
 // A team's name in its text cell: the club text gives way, so the team
@@ -904,7 +904,7 @@ void TSaveTotalResults::WriteRow()
         }
     }
     const QString total = row.Totaal();
-    const bool totalShown = !total.isEmpty() && ResultNumber(total) > 0;
+    const bool totalShown = IsShownResult(total);
     if (IsTeam(fKind)) {
         if (fOptions.Item(seTeamName).Enabled()) {
             const QString number = fOptions.Item(seTeamNr).Enabled() ? row.KorpsNr() : QString();
@@ -955,10 +955,8 @@ void TSaveTotalResults::WriteSeries(bool team, bool tied, TCellStyle style)
         // A page shows every series, with no tie walk; a value the other
         // exports and the printed list never show (a championship's second
         // sum of 0) stays empty here too.
-        for (int s = 1; s <= 6; ++s) {
-            const QString text = fTotalen->Serie(s);
-            shows[size_t(s - 1)] = !text.isEmpty() && ResultNumber(text) > 0;
-        }
+        for (int s = 1; s <= 6; ++s)
+            shows[size_t(s - 1)] = IsShownResult(fTotalen->Serie(s));
     } else {
         TTieBreakWalk::TSeries row, next;
         std::array<bool, 6> printable{};

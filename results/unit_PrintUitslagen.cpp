@@ -481,7 +481,7 @@ void TPrintUitslagen::PrintPersonalColumns(bool& tied)
     PrintColumn(rcVerName, row.Vereniging());
     if (!(fMatch->DB().IncludingFinal() && row.HasFinal())) {
         const QString total = row.Totaal();
-        if (!total.isEmpty() && ResultNumber(total) > 0) {
+        if (IsShownResult(total)) {
             PrintColumn(rcTotal, total);
             tied = total == fPrevTotalen->Totaal();
         }
@@ -495,7 +495,7 @@ void TPrintUitslagen::PrintTeamColumns(bool& tied)
     const TZQTotalen& row = *fTotalen;
     PrintColumn(rcTeamName, row.Vereniging() + QStringLiteral(" (") + row.KorpsNr() + QStringLiteral(")"));
     const QString total = row.Totaal();
-    if (Item(rcTeamTotal).Enabled() && !total.isEmpty() && ResultNumber(total) > 0) {
+    if (Item(rcTeamTotal).Enabled() && IsShownResult(total)) {
         PrintColumn(rcTeamTotal, total);
         tied = total == fPrevTotalen->Totaal();
     }

@@ -19,13 +19,6 @@ bool TShowRow::Has(int column) const
     return false;
 }
 
-namespace {
-
-// A total or series is shown when its text is not empty and its value above 0.
-bool Shows(const QString& text) { return !text.isEmpty() && ResultNumber(text) > 0; }
-
-} // namespace
-
 void TShowRowRules::StartList(int kind, int prizeHolders, const TShowRowOptions& options,
                               const TShowScreenSettings& settings)
 {
@@ -61,7 +54,7 @@ TShowRow TShowRowRules::Row(const TZQTotalen& row, const TZQTotalen& next, const
         add(scPosition, QString::number(out.place));
         add(scTeamName, row.VerNaam() + QStringLiteral(" - ") + row.VerPlaats() + QStringLiteral(" ") + row.KorpsNr());
         // a team row whose total is not drawn counts as not tied
-        if (items[scTeamTotal].Enabled && Shows(row.Totaal())) {
+        if (items[scTeamTotal].Enabled && IsShownResult(row.Totaal())) {
             add(scTeamTotal, row.Totaal(), false);
             out.tied = row.Totaal() == next.Totaal();
         }
@@ -71,7 +64,7 @@ TShowRow TShowRowRules::Row(const TZQTotalen& row, const TZQTotalen& next, const
         add(scShooterName, row.Naam());
         add(scLicence, row.LicNr().trimmed());
         add(scVerName, row.VerNaam() + QStringLiteral(" - ") + row.VerPlaats());
-        if (Shows(row.Totaal()))
+        if (IsShownResult(row.Totaal()))
             add(scTotal, fOptions.includingFinal && row.HasFinal() ? row.Totaal2() : row.Totaal());
     }
     DecidingSeries(out, row, next, items);

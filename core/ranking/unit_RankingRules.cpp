@@ -16,6 +16,8 @@ double ResultNumber(const QString& text)
     return ok ? value : 0;
 }
 
+bool IsShownResult(const QString& text) { return !text.isEmpty() && ResultNumber(text) > 0; }
+
 void SetPositionSums(TZQTotalen& row, int shots)
 {
     const int n = shots / 10;
@@ -182,7 +184,7 @@ std::vector<int> TTieBreakWalk::Row(bool tied, const TSeries& row, const TSeries
 {
     auto shows = [&](int s) {
         const QString& text = row[size_t(s - 1)];
-        return printable[size_t(s - 1)] && !text.isEmpty() && ResultNumber(text) > 0;
+        return printable[size_t(s - 1)] && IsShownResult(text);
     };
     std::vector<int> printed;
     if (tied || fAlways) {

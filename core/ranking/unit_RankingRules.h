@@ -22,6 +22,10 @@ class TZQTotalen;
 // A number text of the ranking rows: "," or "." as the decimal separator,
 // 0 for a text that is no number.
 double ResultNumber(const QString& text);
+// A total or series of a ranking row is shown when its text is not empty and
+// its value above 0: the printed list, the exports and the results show
+// leave any other cell empty.
+bool IsShownResult(const QString& text);
 
 // Sums the series of a three-position row per position: series 1..n, n+1..2n
 // and 2n+1..3n (n = shots div 10) become series 1, 2 and 3 (as FloatToStr
